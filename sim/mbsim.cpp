@@ -1,0 +1,200 @@
+// mbsim: simulated disc loaders for trying the suite without hardware. Builds a system root
+// with the loaders asked for, prints the environment to use and serves until SIGINT/SIGTERM.
+#include <signal.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/medium_declaration.h"
+#include "sim/demo_session.h"
+#include "sim/protocol.h"
+#include "sim/simulator.h"
+
+namespace {
+
+struct Options {
+  int loaders = 1;
+  int discsPerTank = 5;
+  int profile = 0x11;
+  std::filesystem::path image;
+  bool demo = false;
+};
+
+constexpr const char* kUsage =
+    "usage: mbsim [--loaders N] [--tank COUNT[:KIND]] [--iso FILE] [--demo]\n"
+    "  --loaders N        number of loaders (default 1)\n"
+    "  --tank COUNT:KIND  discs in each input tank and their medium (default 5:DVD-R;\n"
+    "                     kinds: CD-R, CD-RW, DVD-R, DVD-RW, DVD+R, DVD+RW, DVD+R-DL, ...)\n"
+    "  --iso FILE         put a copy of this image on every disc (default: blank discs)\n"
+    "  --demo             play a short session on loader 1 and describe what happens\n";
+
+std::optional<int> parseCount(std::string_view text, int lowest) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lowest) return std::nullopt;
+  return value;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--demo") {
+      options.demo = true;
+    } else if (arg == "--loaders" && hasValue) {
+      const auto count = parseCount(argv[++i], 1);
+      if (!count || *count > 23) return std::nullopt;  // drive letters D to Z
+      options.loaders = *count;
+    } else if (arg == "--tank" && hasValue) {
+      const std::string_view value = argv[++i];
+      const auto colon = value.find(':');
+      const auto count = parseCount(value.substr(0, colon), 0);
+      if (!count) return std::nullopt;
+      options.discsPerTank = *count;
+      if (colon != std::string_view::npos) {
+        options.profile = platform::profileFromName(value.substr(colon + 1));
+        if (options.profile == 0) return std::nullopt;
+      }
+    } else if (arg == "--iso" && hasValue) {
+      options.image = argv[++i];
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(options.image, ec)) {
+        std::cerr << "mbsim: " << options.image << " is not a readable file\n";
+        return std::nullopt;
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+const char* armText(sim::ArmPosition arm) {
+  switch (arm) {
+    case sim::ArmPosition::Up: return "up";
+    case sim::ArmPosition::GoodDisc: return "down (good)";
+    case sim::ArmPosition::RejectDisc: return "down (reject)";
+  }
+  return "?";
+}
+
+const char* lampText(sim::Lamp lamp) {
+  switch (lamp) {
+    case sim::Lamp::Off: return "off";
+    case sim::Lamp::Red: return "red";
+    case sim::Lamp::Green: return "green";
+    case sim::Lamp::RedFlashing: return "red flashing";
+    case sim::Lamp::GreenFlashing: return "green flashing";
+  }
+  return "?";
+}
+
+std::string describe(const sim::SimulatedLoader& loader) {
+  std::ostringstream text;
+  text << "tank " << loader.tankCount() << " | tray " << loader.trayDisc().value_or("-")
+       << " | tub " << loader.tubDiscs().size() << " | reject " << loader.rejectDiscs().size()
+       << " | door " << (loader.doorOpen() ? "open" : "closed") << " | arm "
+       << armText(loader.armPosition()) << " | lamp " << lampText(loader.lamp());
+  return text.str();
+}
+
+/// Prints each loader's new frames with the state they left behind.
+class FrameWatcher {
+ public:
+  explicit FrameWatcher(sim::SimulatedSystem& system)
+      : system_(system), seen_(system.loaderCount(), 0) {}
+
+  void printNew() {
+    for (std::size_t i = 0; i < system_.loaderCount(); ++i) {
+      auto& loader = system_.loader(i);
+      const auto frames = loader.receivedFrames();
+      if (frames.size() == seen_[i]) continue;
+      for (std::size_t f = seen_[i]; f < frames.size(); ++f) {
+        const auto command = sim::commandOfFrame(frames[f]);
+        std::cout << "loader " << i + 1 << " <- " << frames[f] << ' '
+                  << (command ? sim::nameOf(*command) : "(unknown, not answered)") << '\n';
+      }
+      std::cout << "loader " << i + 1 << ": " << describe(loader) << std::endl;
+      seen_[i] = frames.size();
+    }
+  }
+
+ private:
+  sim::SimulatedSystem& system_;
+  std::vector<std::size_t> seen_;
+};
+
+/// Blocks SIGINT and SIGTERM in every thread (the serving threads inherit the mask), so that
+/// only waitForStop takes them.
+sigset_t blockStopSignals() {
+  // A shell starts background jobs with SIGINT ignored; an ignored signal never becomes pending.
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  // Output piped into a reader that quits early must not end us before the root is removed.
+  ::signal(SIGPIPE, SIG_IGN);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  return stop;
+}
+
+bool stopSignalWithin(const sigset_t& stop, int milliseconds) {
+  const timespec wait{0, milliseconds * 1'000'000L};
+  return sigtimedwait(&stop, nullptr, &wait) > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = parseOptions(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const sigset_t stop = blockStopSignals();
+  try {
+    sim::SimulatedSystem system(
+        sim::loadersWithDiscs(options->loaders, options->discsPerTank, options->profile, options->image));
+    std::cout << "MIRABANT_SYSROOT=" << system.root().string() << '\n';
+    for (std::size_t i = 0; i < system.loaderCount(); ++i) {
+      const auto& loader = system.loader(i);
+      std::cout << "loader " << i + 1 << ": drive " << loader.driveLetter() << ":, port "
+                << loader.portNumber() << ", " << loader.tankCount() << ' '
+                << platform::profileName(options->profile) << " disc(s) in the tank\n";
+    }
+    std::cout << std::flush;
+
+    FrameWatcher watcher(system);
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> sessionOver{!options->demo};
+    std::thread session;
+    if (options->demo) {
+      ::setenv("MIRABANT_SYSROOT", system.root().c_str(), 1);
+      session = std::thread([&] {
+        if (!sim::playDemoSession(system.loader(0), [&] { return !stopped.load(); }))
+          std::cerr << "mbsim: cannot open the port of loader 1\n";
+        sessionOver = true;
+      });
+    }
+    while (!stopped && !(options->demo && sessionOver)) {
+      if (stopSignalWithin(stop, 100)) stopped = true;
+      if (options->demo) watcher.printNew();
+    }
+    stopped = true;
+    if (session.joinable()) session.join();
+    if (options->demo) watcher.printNew();
+  } catch (const std::exception& e) {
+    std::cerr << "mbsim: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,148 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/device_facts.h"
+#include "line_client.h"
+#include "sim/protocol.h"
+
+extern char** environ;
+
+namespace sim {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+/// mbsim running as a child process, its standard output and error read through one pipe.
+class RunningSimulator {
+ public:
+  explicit RunningSimulator(std::vector<std::string> args) {
+    args.insert(args.begin(), MBSIM_PATH);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    output_ = out[0];
+  }
+  ~RunningSimulator() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) ::close(output_);
+  }
+  RunningSimulator(const RunningSimulator&) = delete;
+  RunningSimulator& operator=(const RunningSimulator&) = delete;
+
+  /// The next output line; empty at the end of the output or when `bound` passes.
+  std::string nextLine(std::chrono::milliseconds bound = 5s) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+      if (const auto newline = buffered_.find('\n'); newline != std::string::npos) {
+        std::string line = buffered_.substr(0, newline);
+        buffered_.erase(0, newline + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{output_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+      char chunk[512];
+      const ssize_t n = ::read(output_, chunk, sizeof chunk);
+      if (n <= 0) return std::exchange(buffered_, {});
+      buffered_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  /// Every line until the output ends (or `bound` passes).
+  std::vector<std::string> remainingLines(std::chrono::milliseconds bound) {
+    std::vector<std::string> lines;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+      auto line = nextLine(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+      if (line.empty()) break;
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
+
+  void signal(int number) { ::kill(pid_, number); }
+
+  /// Exit status, or -1 when it did not exit normally.
+  int wait() {
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string buffered_;
+};
+
+TEST(Mbsim, PrintsTheRootAndItsLoadersServesThemAndCleansUpOnASignal) {
+  for (const int stopSignal : {SIGINT, SIGTERM}) {
+    RunningSimulator mbsim({"--loaders", "2", "--tank", "3:CD-R"});
+    const std::string first = mbsim.nextLine();
+    ASSERT_EQ(first.rfind("MIRABANT_SYSROOT=", 0), 0u) << first;
+    const fs::path root = first.substr(first.find('=') + 1);
+    EXPECT_EQ(mbsim.nextLine(), "loader 1: drive D:, port 1, 3 CD-R disc(s) in the tank");
+    EXPECT_EQ(mbsim.nextLine(), "loader 2: drive E:, port 2, 3 CD-R disc(s) in the tank");
+
+    ::setenv("MIRABANT_SYSROOT", root.c_str(), 1);
+    EXPECT_EQ(platform::listOpticalDrives().size(), 2u);
+    EXPECT_EQ(platform::listPl2303PortNumbers(), (std::vector<int>{1, 2}));
+    ::unsetenv("MIRABANT_SYSROOT");
+    {
+      LineClient client(root / "dev/ttyUSB1");
+      ASSERT_TRUE(client.ok());
+      EXPECT_EQ(client.exchange(frameOf(Command::Detect)), "!ZRTSTC8\r\n");
+    }
+
+    mbsim.signal(stopSignal);
+    EXPECT_EQ(mbsim.wait(), 0);
+    EXPECT_FALSE(fs::exists(root));
+  }
+}
+
+TEST(Mbsim, DemoPlaysASessionAndEnds) {
+  RunningSimulator mbsim({"--demo", "--tank", "1"});
+  const auto lines = mbsim.remainingLines(20s);
+  EXPECT_EQ(mbsim.wait(), 0);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "loader 1: drive D:, port 1, 1 DVD-R disc(s) in the tank");
+  EXPECT_EQ(lines[2], "loader 1 <- !ZRTSTC8 Detect");
+  EXPECT_EQ(lines.back(), "loader 1: tank 0 | tray - | tub 1 | reject 0 | door closed | arm up | lamp off");
+}
+
+TEST(Mbsim, RefusesBadOptions) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--loaders", "0"}, {"--loaders", "x"}, {"--tank", "5:FLOPPY"}, {"--tank", "-1"},
+      {"--iso", "/nonexistent/image.iso"}, {"--loaders"}, {"--whatever"}};
+  for (const auto& args : bad) {
+    RunningSimulator mbsim(args);
+    const auto lines = mbsim.remainingLines(5s);
+    EXPECT_EQ(mbsim.wait(), 2) << args[0];
+    ASSERT_FALSE(lines.empty()) << args[0];
+    EXPECT_NE(lines.back().find("--demo"), std::string::npos) << args[0];  // the usage
+  }
+}
+
+}  // namespace
+}  // namespace sim
