@@ -10,6 +10,7 @@ packages=(
   libburn-dev libisofs-dev libisoburn-dev xorriso
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libcdio-dev libcdio-paranoia-dev
+  poppler-utils
   xvfb xauth
 )
 

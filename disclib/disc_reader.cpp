@@ -1,0 +1,186 @@
+// Reading a disc's files for restoring, and its volume information.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+#include "disclib/burn_libraries.h"
+#include "disclib/disc_tree.h"
+#include "disclib/disclib.h"
+#include "disclib/drive_access.h"
+#include "disclib/layout.h"
+
+namespace disclib {
+
+using namespace detail;
+
+namespace {
+
+constexpr const char* kFileSystemName = "ISO9660";
+
+std::string lowerAscii(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+/// "E:\a\b" and "\a\b" and "a/b" all name a\b.
+std::optional<LayoutPath> discPathOf(std::string_view text) {
+  if (text.size() >= 2 && text[1] == ':' && driveLetterOf(text) != 0) text.remove_prefix(2);
+  return parseLayoutPath(text);
+}
+
+std::string joinDiscPath(const LayoutPath& parts) {
+  std::string path;
+  for (const auto& part : parts) path += "\\" + part;
+  return path.empty() ? "\\" : path;
+}
+
+struct StreamCloser {
+  void operator()(IsoStream* stream) const {
+    iso_stream_close(stream);
+    iso_stream_unref(stream);
+  }
+};
+
+}  // namespace
+
+struct DiscReader::Impl {
+  std::shared_ptr<const DiscTree> tree;
+  VolumeInfo volume;
+  std::vector<DiscEntry> entries;
+  std::vector<IsoNode*> nodes;   // parallel to entries; owned by the tree
+
+  void collect(IsoDir* dir, LayoutPath& path) {
+    IsoDirIter* iter = nullptr;
+    if (iso_dir_get_children(dir, &iter) < 0) return;
+    std::vector<IsoNode*> children;
+    IsoNode* node = nullptr;
+    while (iso_dir_iter_next(iter, &node) == 1) children.push_back(node);
+    iso_dir_iter_free(iter);
+    std::sort(children.begin(), children.end(), [](IsoNode* a, IsoNode* b) {
+      return std::string_view(iso_node_get_name(a)) < std::string_view(iso_node_get_name(b));
+    });
+    for (IsoNode* child : children) {
+      const auto type = iso_node_get_type(child);
+      if (type != LIBISO_DIR && type != LIBISO_FILE) continue;
+      path.emplace_back(iso_node_get_name(child));
+      DiscEntry entry;
+      entry.path = joinDiscPath(path);
+      entry.isFolder = type == LIBISO_DIR;
+      if (!entry.isFolder)
+        entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
+      entries.push_back(entry);
+      nodes.push_back(child);
+      if (entry.isFolder) collect(reinterpret_cast<IsoDir*>(child), path);
+      path.pop_back();
+    }
+  }
+
+  std::optional<std::size_t> indexOf(std::string_view discPath) const {
+    const auto parts = discPathOf(discPath);
+    if (!parts || parts->empty()) return std::nullopt;
+    const std::string wanted = lowerAscii(joinDiscPath(*parts));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (lowerAscii(entries[i].path) == wanted) return i;
+    return std::nullopt;
+  }
+};
+
+std::optional<DiscReader> DiscReader::open(std::string_view drivePath) {
+  if (!ensureBurnLibraries()) return std::nullopt;
+  const auto drive = resolveDrive(drivePath);
+  if (!drive) return std::nullopt;
+  auto tree = DiscTree::read(*drive);
+  if (!tree) return std::nullopt;
+  auto impl = std::make_unique<Impl>();
+  impl->tree = std::move(tree);
+  impl->volume = VolumeInfo{impl->tree->volumeId(), kFileSystemName};
+  LayoutPath path;
+  impl->collect(iso_image_get_root(impl->tree->image()), path);
+  return DiscReader(impl.release());
+}
+
+DiscReader::DiscReader(Impl* impl) : impl_(impl) {}
+DiscReader::DiscReader(DiscReader&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+DiscReader& DiscReader::operator=(DiscReader&& other) noexcept {
+  if (this != &other) {
+    delete impl_;
+    impl_ = std::exchange(other.impl_, nullptr);
+  }
+  return *this;
+}
+DiscReader::~DiscReader() { delete impl_; }
+
+const VolumeInfo& DiscReader::volume() const { return impl_->volume; }
+const std::vector<DiscEntry>& DiscReader::entries() const { return impl_->entries; }
+
+std::optional<DiscEntry> DiscReader::find(std::string_view discPath) const {
+  const auto index = impl_->indexOf(discPath);
+  if (!index) return std::nullopt;
+  return impl_->entries[*index];
+}
+
+bool DiscReader::copyFile(std::string_view discPath, const std::string& target, bool append,
+                          std::size_t chunkBytes, ChunkProgress progress, void* context) const {
+  const auto index = impl_->indexOf(discPath);
+  if (!index || impl_->entries[*index].isFolder || chunkBytes == 0) return false;
+  IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(impl_->nodes[*index]));
+  iso_stream_ref(stream);
+  if (iso_stream_open(stream) < 0) {
+    iso_stream_unref(stream);
+    return false;
+  }
+  std::unique_ptr<IsoStream, StreamCloser> open(stream);
+
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(target.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  const off_t startSize = ::lseek(fd, 0, SEEK_END);
+  std::vector<char> buffer(chunkBytes);
+  std::int32_t chunks = 0;
+  bool ok = true;
+  for (;;) {
+    std::size_t filled = 0;
+    int n = 0;
+    // libisofs streams hand out at most one block at a time: gather a whole chunk.
+    while (filled < buffer.size() &&
+           (n = iso_stream_read(stream, buffer.data() + filled,
+                                std::min<std::size_t>(buffer.size() - filled, 65536))) > 0)
+      filled += static_cast<std::size_t>(n);
+    if (n < 0) ok = false;
+    for (std::size_t done = 0; ok && done < filled;) {
+      const ssize_t w = ::write(fd, buffer.data() + done, filled - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      else done += static_cast<std::size_t>(w);
+    }
+    if (!ok || filled == 0) break;
+    ++chunks;
+    if (progress != nullptr && progress(chunks, context) != 0) {
+      ok = false;
+      break;
+    }
+    if (filled < buffer.size()) break;
+  }
+  if (!ok && append) {
+    if (::ftruncate(fd, startSize) != 0) ok = false;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok && !append) ::unlink(target.c_str());
+  return ok;
+}
+
+std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath) {
+  if (!ensureBurnLibraries()) return std::nullopt;
+  const auto drive = resolveDrive(drivePath);
+  if (!drive) return std::nullopt;
+  const auto tree = DiscTree::read(*drive);
+  if (!tree) return std::nullopt;
+  return VolumeInfo{tree->volumeId(), kFileSystemName};
+}
+
+}  // namespace disclib

@@ -1,0 +1,27 @@
+#pragma once
+// The ISO 9660 tree of the newest session of the disc in a drive, read into memory. File
+// contents stay on the disc and are read when they are used (the drive node is read directly,
+// the drive is not grabbed for it).
+#include <memory>
+#include <string>
+
+#include "disclib/burn_libraries.h"
+#include "disclib/drive_access.h"
+
+namespace disclib::detail {
+
+class DiscTree {
+ public:
+  /// Null when the drive is not ready, the disc is blank or holds no ISO 9660 file system.
+  /// Blocks while the directory tree is read.
+  static std::shared_ptr<const DiscTree> read(const DriveAddress& address);
+
+  IsoImage* image() const { return image_.get(); }
+  std::string volumeId() const;
+
+ private:
+  explicit DiscTree(IsoImagePtr image) : image_(std::move(image)) {}
+  IsoImagePtr image_;
+};
+
+}  // namespace disclib::detail

@@ -1,0 +1,257 @@
+#include "disclib/image_composer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "disclib/disclib.h"
+#include "disclib/file_range_stream.h"
+
+namespace disclib::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void copyAttributes(IsoNode* node, const struct stat& st) {
+  iso_node_set_permissions(node, st.st_mode & 07777);
+  iso_node_set_uid(node, st.st_uid);
+  iso_node_set_gid(node, st.st_gid);
+  iso_node_set_mtime(node, st.st_mtime);
+  iso_node_set_atime(node, st.st_atime);
+  iso_node_set_ctime(node, st.st_ctime);
+}
+
+void copyAttributes(IsoNode* node, IsoNode* from) {
+  iso_node_set_permissions(node, iso_node_get_permissions(from));
+  iso_node_set_uid(node, iso_node_get_uid(from));
+  iso_node_set_gid(node, iso_node_get_gid(from));
+  iso_node_set_mtime(node, iso_node_get_mtime(from));
+  iso_node_set_atime(node, iso_node_get_atime(from));
+  iso_node_set_ctime(node, iso_node_get_ctime(from));
+}
+
+void setNewFolderAttributes(IsoNode* node) {
+  const time_t now = std::time(nullptr);
+  iso_node_set_permissions(node, 0755);
+  iso_node_set_mtime(node, now);
+  iso_node_set_atime(node, now);
+  iso_node_set_ctime(node, now);
+}
+
+class Composer {
+ public:
+  Composer(IsoImage* image, const std::shared_ptr<SourceProblems>& problems)
+      : image_(image), problems_(problems) {}
+
+  bool apply(const LayoutItem& item) {
+    IsoDir* destination = folderAt(item.destination);
+    if (destination == nullptr) return false;
+    switch (item.kind) {
+      case LayoutItem::Kind::Folder:
+        return childFolder(destination, item.name) != nullptr;
+      case LayoutItem::Kind::FolderContents: {
+        std::set<std::pair<dev_t, ino_t>> openFolders;
+        return addFolderContents(destination, item.source, item, openFolders);
+      }
+      case LayoutItem::Kind::DiscContents:
+        return addDiscFolder(destination, iso_image_get_root(item.disc->image()));
+      case LayoutItem::Kind::File:
+        return addFileItem(destination, item);
+    }
+    return false;
+  }
+
+ private:
+  IsoDir* folderAt(const LayoutPath& path) {
+    IsoDir* dir = iso_image_get_root(image_);
+    for (const auto& name : path) {
+      dir = childFolder(dir, name);
+      if (dir == nullptr) return nullptr;
+    }
+    return dir;
+  }
+
+  /// The folder `name` in `parent`, made when missing; an old entry of another kind goes.
+  IsoDir* childFolder(IsoDir* parent, const std::string& name, const struct stat* attrs = nullptr,
+                      IsoNode* attrsFrom = nullptr) {
+    IsoNode* existing = nullptr;
+    if (iso_dir_get_node(parent, name.c_str(), &existing) == 1) {
+      if (iso_node_get_type(existing) == LIBISO_DIR) return reinterpret_cast<IsoDir*>(existing);
+      iso_node_remove(existing);
+    }
+    IsoDir* dir = nullptr;
+    if (iso_image_add_new_dir(image_, parent, name.c_str(), &dir) < 0) return nullptr;
+    auto* node = reinterpret_cast<IsoNode*>(dir);
+    if (attrs) copyAttributes(node, *attrs);
+    else if (attrsFrom) copyAttributes(node, attrsFrom);
+    else setNewFolderAttributes(node);
+    return dir;
+  }
+
+  /// Puts a file with `stream` (whose reference it takes) as `name` into `parent`, replacing
+  /// whatever had that name.
+  IsoFile* putFile(IsoDir* parent, const std::string& name, IsoStream* stream) {
+    IsoNode* existing = nullptr;
+    if (iso_dir_get_node(parent, name.c_str(), &existing) == 1) iso_node_remove(existing);
+    IsoFile* file = nullptr;
+    if (iso_image_add_new_file(image_, parent, name.c_str(), stream, &file) < 0) {
+      iso_stream_unref(stream);
+      return nullptr;
+    }
+    return file;
+  }
+
+  bool addLocalFile(IsoDir* parent, const std::string& name, const fs::path& source,
+                    const struct stat& st, std::int64_t offset, std::int64_t length) {
+    IsoStream* stream = newFileRangeStream(source, offset, length, problems_);
+    if (stream == nullptr) return false;
+    IsoFile* file = putFile(parent, name, stream);
+    if (file == nullptr) return false;
+    copyAttributes(reinterpret_cast<IsoNode*>(file), st);
+    return true;
+  }
+
+  bool addFileItem(IsoDir* destination, const LayoutItem& item) {
+    struct stat st {};
+    if (::stat(item.source.c_str(), &st) != 0) {
+      problems_->add(fileErrorNumberOf(errno), item.source.string());
+      return true;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      problems_->add(kFileReadFault, item.source.string());
+      return true;
+    }
+    const std::int64_t size = st.st_size;
+    if (item.offset > size) {
+      problems_->add(kFileReadFault, item.source.string());
+      return true;
+    }
+    const std::int64_t rest = size - item.offset;
+    const std::int64_t length = item.length ? std::min(*item.length, rest) : rest;
+    return addLocalFile(destination, item.name, item.source, st, item.offset, length);
+  }
+
+  bool addFolderContents(IsoDir* destination, const fs::path& folder, const LayoutItem& item,
+                         std::set<std::pair<dev_t, ino_t>>& openFolders) {
+    struct stat folderStat {};
+    if (::stat(folder.c_str(), &folderStat) != 0) {
+      problems_->add(fileErrorNumberOf(errno), folder.string());
+      return true;
+    }
+    // A link back up the tree would never end.
+    if (!openFolders.insert({folderStat.st_dev, folderStat.st_ino}).second) return true;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+      problems_->add(fileErrorNumberOf(ec.value()), folder.string());
+      openFolders.erase({folderStat.st_dev, folderStat.st_ino});
+      return true;
+    }
+    bool ok = true;
+    for (; ok && it != fs::directory_iterator(); it.increment(ec)) {
+      const fs::path& path = it->path();
+      const std::string name = path.filename().string();
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) {
+        problems_->add(fileErrorNumberOf(errno), path.string());
+        continue;
+      }
+      if (S_ISDIR(st.st_mode)) {
+        if (!item.recurse) continue;
+        IsoDir* sub = childFolder(destination, name, &st);
+        ok = sub != nullptr && addFolderContents(sub, path, item, openFolders);
+      } else if (S_ISREG(st.st_mode) && nameMatchesMasks(name, item.masks)) {
+        ok = addLocalFile(destination, name, path, st, 0, st.st_size);
+      }
+    }
+    if (ec) problems_->add(fileErrorNumberOf(ec.value()), folder.string());
+    openFolders.erase({folderStat.st_dev, folderStat.st_ino});
+    return ok;
+  }
+
+  bool addDiscFolder(IsoDir* destination, IsoDir* discFolder) {
+    IsoDirIter* iter = nullptr;
+    if (iso_dir_get_children(discFolder, &iter) < 0) return false;
+    std::vector<IsoNode*> children;
+    IsoNode* child = nullptr;
+    while (iso_dir_iter_next(iter, &child) == 1) children.push_back(child);
+    iso_dir_iter_free(iter);
+    for (IsoNode* node : children) {
+      const std::string name = iso_node_get_name(node);
+      if (iso_node_get_type(node) == LIBISO_DIR) {
+        IsoDir* sub = childFolder(destination, name, nullptr, node);
+        if (sub == nullptr || !addDiscFolder(sub, reinterpret_cast<IsoDir*>(node))) return false;
+      } else if (iso_node_get_type(node) == LIBISO_FILE) {
+        IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
+        iso_stream_ref(stream);
+        IsoFile* file = putFile(destination, name, stream);
+        if (file == nullptr) return false;
+        copyAttributes(reinterpret_cast<IsoNode*>(file), node);
+      }
+    }
+    return true;
+  }
+
+  IsoImage* image_;
+  const std::shared_ptr<SourceProblems>& problems_;
+};
+
+void collectUnreadable(IsoDir* dir, SourceProblems& problems, std::vector<IsoNode*>& unreadable) {
+  IsoDirIter* iter = nullptr;
+  if (iso_dir_get_children(dir, &iter) < 0) return;
+  IsoNode* node = nullptr;
+  while (iso_dir_iter_next(iter, &node) == 1) {
+    if (iso_node_get_type(node) == LIBISO_DIR) {
+      collectUnreadable(reinterpret_cast<IsoDir*>(node), problems, unreadable);
+    } else if (iso_node_get_type(node) == LIBISO_FILE) {
+      IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
+      const fs::path* source = fileRangeSourceOf(stream);
+      if (source == nullptr) continue;
+      if (const std::int32_t error = probeFileRange(stream); error != 0) {
+        problems.add(error, source->string());
+        unreadable.push_back(node);
+      }
+    }
+  }
+  iso_dir_iter_free(iter);
+}
+
+}  // namespace
+
+ComposeOutcome composeLayout(IsoImage* image, const Layout& layout,
+                             const std::shared_ptr<SourceProblems>& problems) {
+  Composer composer(image, problems);
+  for (const auto& item : layout.items())
+    if (!composer.apply(item)) return {false, kErrorDevice};
+  return {true, kErrorNone};
+}
+
+bool checkSourceFiles(IsoImage* image, SourceProblems& problems, bool removeUnreadable) {
+  std::vector<IsoNode*> unreadable;
+  collectUnreadable(iso_image_get_root(image), problems, unreadable);
+  if (removeUnreadable)
+    for (IsoNode* node : unreadable) iso_node_remove(node);
+  return unreadable.empty();
+}
+
+IsoWriteOptsPtr newImageWriteOptions(const WriteOptions& options) {
+  IsoWriteOpts* raw = nullptr;
+  if (iso_write_opts_new(&raw, 0) < 0) return nullptr;
+  IsoWriteOptsPtr opts(raw);
+  iso_write_opts_set_iso_level(raw, 3);
+  iso_write_opts_set_rockridge(raw, 1);
+  iso_write_opts_set_joliet(raw, options.joliet ? 1 : 0);
+  iso_write_opts_set_joliet_longer_paths(raw, 1);
+  iso_write_opts_set_joliet_long_names(raw, 1);
+  // Keep the volume id exactly as given: the backup reads its labels back to match discs.
+  iso_write_opts_set_relaxed_vol_atts(raw, 1);
+  return opts;
+}
+
+}  // namespace disclib::detail

@@ -1,0 +1,380 @@
+// Burning layouts and images onto pseudo-discs and building image files, each result checked
+// with libisofs' own import (and xorriso once) rather than with the code that wrote it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "disclib/disclib.h"
+#include "iso_reader.h"
+#include "pseudo_drive.h"
+
+namespace disclib::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DiscState;
+
+class DiscWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(do_InitializeASPI(0, "1", 0, "1"), 1);
+    ASSERT_EQ(do_SelectDeviceByLetter('D'), 1);
+    ASSERT_EQ(do_ClearAll(), 1);
+    do_GetErrorNumber();
+    Completions::reset();
+  }
+
+  /// Waits for the started operation; true when it ended with success.
+  static bool finished(std::int32_t started) {
+    EXPECT_NE(started, 0);
+    if (started == 0) return false;
+    EXPECT_TRUE(Completions::waitIdle());
+    EXPECT_EQ(Completions::doneCalls.load(), 1);
+    return Completions::lastResult.load() == 0;
+  }
+
+  bool burn(const std::string& errorLog = "") {
+    Completions::reset();
+    return finished(do_Burn(&Completions::done, &Completions::fileError, 7, errorLog));
+  }
+
+  bool buildImage(const fs::path& target) {
+    Completions::reset();
+    return finished(
+        do_BuildISOImage(target.string(), &Completions::done, &Completions::fileError, 0, ""));
+  }
+
+  std::vector<std::int32_t> fileErrors() {
+    const std::lock_guard lock(Completions::fileErrorsMutex);
+    return Completions::fileErrors;
+  }
+
+  fs::path source(const std::string& relative, const std::string& content) {
+    const fs::path path = system_.scratch() / "src" / relative;
+    writeFile(path, content);
+    return path;
+  }
+
+  PseudoSystem system_;
+};
+
+TEST_F(DiscWriteTest, NestedLayoutIsBurnedAndReadsBackByteForByte) {
+  const std::string longName = std::string(96, 'L') + ".txt";  // 100 characters
+  const auto deep = patternBytes(70'000, 1);
+  const auto umlaut = patternBytes(5'000, 2);
+  source("tree/Ordner Ä/Unterordner 日本/datei ü.txt", deep);
+  source("tree/" + longName, umlaut);
+  fs::create_directories(system_.scratch() / "src/tree/Ordner Ä/leer");
+  const fs::path rootFile = source("Grüße.dat", patternBytes(3'000, 3));
+
+  // A byte range from beyond 2 GiB of a large (sparse) file.
+  const fs::path big = system_.scratch() / "big.bin";
+  const std::int64_t pieceStart = std::int64_t{1} << 31;
+  const auto piece = patternBytes(100'000, 4);
+  {
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, std::int64_t{3} << 30), 0);
+    ASSERT_EQ(::pwrite(fd, piece.data(), piece.size(), pieceStart), 100'000);
+    ::close(fd);
+  }
+
+  system_.insertDisc(0x11, DiscState::Blank, 20'000);
+  ASSERT_EQ(do_CreateDir("\\", "Daten"), 1);
+  ASSERT_EQ(do_InsertDir("\\Daten", (system_.scratch() / "src/tree").string(), "*.*", -1, 0), 1);
+  ASSERT_EQ(do_CreateDir("\\", "Leer"), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\", rootFile.string(), "Grüße.dat", "", 0, 0, 0, 0), 1);
+  ASSERT_EQ(do_CreateDir("\\", "Split"), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\Split\\", big.string(), "Split.001", "", -1,
+                                  static_cast<std::int32_t>(pieceStart / 2048), 100'000, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  ASSERT_EQ(do_SetVolumeID("Backup 1/3"), 1);
+  ASSERT_TRUE(burn());
+  EXPECT_GT(do_GetImageSize(), 0);
+  EXPECT_GE(do_GetBlocksWritten(), do_GetImageSize());
+  EXPECT_EQ(system_.declaration().state, DiscState::Appendable);
+  EXPECT_EQ(do_SessionsOnDisc(), 1);
+  EXPECT_LT(do_GetFreeBlocksOnDisc(), 20'000);
+
+  const auto disc = readIsoFile(system_.node());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->volumeId, "Backup 1/3");
+  EXPECT_EQ(disc->files.at("/Daten/Ordner Ä/Unterordner 日本/datei ü.txt"), deep);
+  EXPECT_EQ(disc->files.at("/Daten/" + longName), umlaut);
+  EXPECT_EQ(disc->files.at("/Grüße.dat"), readFile(rootFile));
+  EXPECT_EQ(disc->files.at("/Split/Split.001"), piece);
+  EXPECT_TRUE(disc->folders.count("/Leer"));
+  EXPECT_TRUE(disc->folders.count("/Daten/Ordner Ä/leer"));
+  EXPECT_EQ(disc->files.size(), 4u);
+
+  // The Joliet tree, which the programs' home system reads, keeps the long names as well.
+  const auto joliet = readIsoFile(system_.node(), true);
+  ASSERT_TRUE(joliet);
+  EXPECT_TRUE(joliet->files.count("/Daten/" + longName));
+  EXPECT_TRUE(joliet->files.count("/Daten/Ordner Ä/Unterordner 日本/datei ü.txt"));
+}
+
+TEST_F(DiscWriteTest, ImageFileIsBuiltAndAFailedBuildKeepsTheOldFile) {
+  const fs::path folder = system_.scratch() / "images";
+  fs::create_directories(folder);
+  const fs::path target = folder / "out.iso";
+  const auto a = patternBytes(40'000, 5);
+  const fs::path aPath = source("a.bin", a);
+  ASSERT_EQ(do_InsertFileWithName("\\", aPath.string(), "a.bin", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID("IMAGE");
+  ASSERT_TRUE(buildImage(target));
+  const auto image = readIsoFile(target);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->volumeId, "IMAGE");
+  EXPECT_EQ(image->files.at("/a.bin"), a);
+  EXPECT_EQ(std::int64_t{do_GetImageSize()} * 2048, static_cast<std::int64_t>(fs::file_size(target)));
+  const std::string built = readFile(target);
+
+  // A source gone before the build: the build fails and the earlier file stays as it was.
+  const fs::path bPath = source("b.bin", "bbb");
+  ASSERT_EQ(do_InsertFileWithName("\\", bPath.string(), "b.bin", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  fs::remove(bPath);
+  EXPECT_FALSE(buildImage(target));
+  EXPECT_EQ(fileErrors(), std::vector<std::int32_t>{kFileNotFound});
+  EXPECT_EQ(do_GetErrorNumber(), kErrorSourceFile);
+  EXPECT_EQ(readFile(target), built);
+
+  // An aborted build: likewise.
+  source("b.bin", patternBytes(8 << 20, 6));
+  ASSERT_GT(do_Prepare(), 0);
+  Completions::reset();
+  ASSERT_NE(do_BuildISOImage(target.string(), &Completions::done, nullptr, 0, ""), 0);
+  do_AbortBurn();
+  ASSERT_TRUE(Completions::waitIdle());
+  EXPECT_EQ(Completions::lastResult.load(), 1);
+  EXPECT_EQ(readFile(target), built);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(DiscWriteTest, ImageFileIsBurnedOntoABlankDisc) {
+  const fs::path target = system_.scratch() / "burn.iso";
+  const auto content = patternBytes(300'000, 7);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("x.bin", content).string(), "x.bin", "", 0, 0, 0,
+                                  0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID("IMAGE BURN");
+  ASSERT_TRUE(buildImage(target));
+
+  system_.insertDisc(0x09, DiscState::Blank, 5'000);
+  do_ClearAll();
+  do_SetFinalizeDisc(-1);
+  Completions::reset();
+  ASSERT_TRUE(finished(do_BurnISOImage(target.string(), &Completions::done, 3)));
+  EXPECT_EQ(Completions::lastUserValue.load(), 3);
+  EXPECT_EQ(system_.declaration().state, DiscState::Closed);
+  const auto disc = readIsoFile(system_.node());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->volumeId, "IMAGE BURN");
+  EXPECT_EQ(disc->files.at("/x.bin"), content);
+  EXPECT_EQ(do_GetFreeBlocksOnDisc(), 0);
+}
+
+TEST_F(DiscWriteTest, ImportedSessionKeepsOldItemsAndNewOnesReplaceTheirNamesakes) {
+  system_.insertDisc(0x1B, DiscState::Blank, 10'000);
+  ASSERT_EQ(do_CreateDir("\\", "docs"), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\docs", source("one/a.txt", "old a").string(), "a.txt", "", 0,
+                                  0, 0, 0),
+            1);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("one/b.txt", "old b").string(), "b.txt", "", 0, 0,
+                                  0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID("FIRST");
+  ASSERT_TRUE(burn());
+
+  do_ClearAll();
+  ASSERT_EQ(do_ImportSession(0, "\\"), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("two/b.txt", "new b").string(), "b.txt", "", 0, 0,
+                                  0, 0),
+            1);
+  ASSERT_EQ(do_InsertFileWithName("\\docs", source("two/c.txt", "new c").string(), "c.txt", "", 0,
+                                  0, 0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID("SECOND");
+  ASSERT_TRUE(burn());
+  EXPECT_EQ(do_SessionsOnDisc(), 2);
+
+  const auto disc = readIsoFile(system_.node());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->volumeId, "SECOND");
+  EXPECT_EQ(disc->files.at("/docs/a.txt"), "old a");
+  EXPECT_EQ(disc->files.at("/b.txt"), "new b");
+  EXPECT_EQ(disc->files.at("/docs/c.txt"), "new c");
+  EXPECT_EQ(disc->files.size(), 3u);
+  EXPECT_EQ(xorrisoFindFiles(system_.node()), "'/b.txt'\n'/docs/a.txt'\n'/docs/c.txt'\n");
+}
+
+TEST_F(DiscWriteTest, EraseMakesAnAppendableDiscBlank) {
+  system_.insertDisc(0x0A, DiscState::Blank, 2'000);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("e.txt", "erase me").string(), "e.txt", "", 0, 0, 0,
+                                  0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  ASSERT_TRUE(burn());
+  ASSERT_EQ(system_.declaration().state, DiscState::Appendable);
+  ASSERT_LT(do_GetFreeBlocksOnDisc(), 2'000);
+
+  for (const std::int16_t quick : {std::int16_t{-1}, std::int16_t{0}}) {
+    SCOPED_TRACE(quick);
+    Completions::reset();
+    ASSERT_TRUE(finished(do_EraseDisc(quick, &Completions::done)));
+    EXPECT_EQ(system_.declaration().state, DiscState::Blank);
+    EXPECT_EQ(do_GetFreeBlocksOnDisc(), 2'000);
+    EXPECT_EQ(do_SessionsOnDisc(), 0);
+    EXPECT_FALSE(readIsoFile(system_.node()).has_value());
+  }
+
+  system_.insertDisc(0x09, DiscState::Appendable, 2'000);  // CD-R: cannot be erased
+  Completions::reset();
+  EXPECT_FALSE(finished(do_EraseDisc(-1, &Completions::done)));
+  EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
+}
+
+TEST_F(DiscWriteTest, WriteLargerThanTheDiscFails) {
+  system_.insertDisc(0x09, DiscState::Blank, 300);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("large.bin", patternBytes(1 << 20, 8)).string(),
+                                  "large.bin", "", 0, 0, 0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  EXPECT_FALSE(burn());
+  EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
+  EXPECT_EQ(system_.declaration().state, DiscState::Blank);
+  EXPECT_LE(fs::file_size(system_.node()), 300u * 2048);
+
+  const fs::path image = system_.scratch() / "large.iso";
+  ASSERT_TRUE(buildImage(image));
+  Completions::reset();
+  EXPECT_FALSE(finished(do_BurnISOImage(image.string(), &Completions::done, 0)));
+  EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
+}
+
+TEST_F(DiscWriteTest, TestWriteLeavesTheDiscAsItWasAndAClosedDiscTakesNoMore) {
+  system_.insertDisc(0x09, DiscState::Blank, 2'000);
+  const fs::path file = source("t.txt", "test");
+  ASSERT_EQ(do_InsertFileWithName("\\", file.string(), "t.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetTestWrite(-1);
+  EXPECT_TRUE(burn());
+  EXPECT_EQ(system_.declaration().state, DiscState::Blank);
+  EXPECT_FALSE(readIsoFile(system_.node()).has_value());
+
+  do_SetTestWrite(0);
+  do_SetFinalizeDisc(-1);
+  ASSERT_TRUE(burn());
+  EXPECT_EQ(system_.declaration().state, DiscState::Closed);
+  const auto closed = readFile(system_.node());
+  EXPECT_FALSE(burn());
+  EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
+  EXPECT_EQ(readFile(system_.node()), closed);
+}
+
+TEST_F(DiscWriteTest, AbortedBurnEndsWithExactlyOneFailure) {
+  system_.insertDisc(0x11, DiscState::Blank, 20'000);
+  ASSERT_EQ(do_InsertFileWithName("\\", source("abort.bin", patternBytes(4 << 20, 9)).string(),
+                                  "abort.bin", "", 0, 0, 0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  ASSERT_NE(do_Burn(&Completions::done, nullptr, 0, ""), 0);
+  EXPECT_EQ(do_GetState(), 1);
+  EXPECT_EQ(do_AbortBurn(), 1);
+  ASSERT_TRUE(Completions::waitIdle());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Completions::doneCalls.load(), 1);
+  EXPECT_EQ(Completions::lastResult.load(), 1);
+  EXPECT_EQ(do_GetState(), 0);
+  EXPECT_EQ(do_AbortBurn(), 0);
+  EXPECT_EQ(do_GetErrorNumber(), kErrorAborted);
+}
+
+TEST_F(DiscWriteTest, SourceRemovedAfterLayoutIsReportedNotZeroFilled) {
+  system_.insertDisc(0x11, DiscState::Blank, 5'000);
+  const fs::path kept = source("kept.txt", "kept");
+  const fs::path gone = source("gone.txt", "gone");
+  ASSERT_EQ(do_InsertFileWithName("\\", kept.string(), "kept.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\", gone.string(), "gone.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  fs::remove(gone);
+
+  // Without skipping, the burn fails before the disc is touched.
+  EXPECT_FALSE(burn());
+  EXPECT_EQ(fileErrors(), std::vector<std::int32_t>{kFileNotFound});
+  EXPECT_EQ(do_GetErrorNumber(), kErrorSourceFile);
+  EXPECT_EQ(system_.declaration().state, DiscState::Blank);
+
+  // With skipping, the file is left out, reported and logged, and the disc is good.
+  do_SetSkipFileOnError(-1);
+  do_SetFileError_Skip(-1);
+  const fs::path log = system_.scratch() / "errors.txt";
+  EXPECT_TRUE(burn(log.string()));
+  EXPECT_EQ(fileErrors(), std::vector<std::int32_t>{kFileNotFound});
+  EXPECT_EQ(readFile(log), "2\t" + gone.string() + "\n");
+  const auto disc = readIsoFile(system_.node());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->files.at("/kept.txt"), "kept");
+  EXPECT_EQ(disc->files.count("/gone.txt"), 0u);
+}
+
+TEST_F(DiscWriteTest, DiscIsCopiedIntoAnImageAndReadForRestore) {
+  system_.insertDisc(0x11, DiscState::Blank, 5'000);
+  const auto data = patternBytes(600'000, 10);
+  ASSERT_EQ(do_CreateDir("\\", "Sub"), 1);
+  ASSERT_EQ(do_InsertFileWithName("\\Sub", source("d.bin", data).string(), "Data.bin", "", 0, 0,
+                                  0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID("SOURCE DISC");
+  ASSERT_TRUE(burn());
+
+  const auto volume = readVolumeInfo("D:\\");
+  ASSERT_TRUE(volume);
+  EXPECT_EQ(volume->label, "SOURCE DISC");
+
+  auto reader = DiscReader::open("d:");
+  ASSERT_TRUE(reader);
+  ASSERT_EQ(reader->entries().size(), 2u);
+  EXPECT_EQ(reader->entries()[0].path, "\\Sub");
+  EXPECT_TRUE(reader->entries()[0].isFolder);
+  EXPECT_EQ(reader->entries()[1].path, "\\Sub\\Data.bin");
+  EXPECT_EQ(reader->entries()[1].size, 600'000);
+  EXPECT_TRUE(reader->find("D:\\SUB\\data.BIN"));
+  const fs::path restored = system_.scratch() / "restored.bin";
+  int chunks = 0;
+  auto count = [](std::int32_t done, void* context) {
+    *static_cast<int*>(context) = done;
+    return 0;
+  };
+  ASSERT_TRUE(reader->copyFile("\\Sub\\Data.bin", restored.string(), false, 262'144, count, &chunks));
+  EXPECT_EQ(readFile(restored), data);
+  EXPECT_EQ(chunks, 3);
+  ASSERT_TRUE(reader->copyFile("\\Sub\\Data.bin", restored.string(), true));
+  EXPECT_EQ(readFile(restored), data + data);
+  EXPECT_FALSE(reader->copyFile("\\Sub\\missing.bin", restored.string(), false));
+
+  do_ClearAll();
+  ASSERT_EQ(do_InsertDir("\\", "D:\\", "*", -1, -1), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  do_SetVolumeID(volume->label);
+  const fs::path copy = system_.scratch() / "copy.iso";
+  ASSERT_TRUE(buildImage(copy));
+  const auto image = readIsoFile(copy);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->volumeId, "SOURCE DISC");
+  EXPECT_EQ(image->files.at("/Sub/Data.bin"), data);
+}
+
+}  // namespace
+}  // namespace disclib::test

@@ -1,0 +1,49 @@
+#pragma once
+// The start of a disc application and the duties of its main window's message procedure.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "framework/app_state.h"
+#include "platform/message_bus.h"
+#include "platform/single_instance.h"
+
+namespace framework {
+
+/// What keeps a started application the only one of its kind: the single-instance lock and
+/// its title on the message bus (where other programs find windows by title). Keep it, and
+/// the main window it holds, until the event loop has ended.
+class RunningApplication {
+ public:
+  RunningApplication(std::unique_ptr<platform::SingleInstanceLock> lock,
+                     std::unique_ptr<platform::bus::MessageListener> title,
+                     std::unique_ptr<QWidget> mainWindow);
+  QWidget& mainWindow() const { return *mainWindow_; }
+
+ private:
+  std::unique_ptr<platform::SingleInstanceLock> lock_;
+  std::unique_ptr<platform::bus::MessageListener> title_;
+  std::unique_ptr<QWidget> mainWindow_;
+};
+
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+/// Starts the application of `profile` on `state`: sets gAppTitle, ends (nullptr) when another
+/// copy of the program runs or something listens under the title already, sets gOptionsFile
+/// to the settings file in the program folder, then creates the main window, stores it in
+/// gMain and shows it. A second start thus ends silently, before any window exists. When the
+/// private message folder cannot be used, the test cannot be made and the start goes on.
+/// Thread: UI, after the QApplication exists and before its event loop runs.
+std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& profile,
+                                         const MainWindowFactory& createMainWindow);
+
+/// The main window's lasting duties: it cannot be dragged smaller than 860 x 660 pixels
+/// (maximising is not limited). The other system's main windows also answered the shell's
+/// "QueryCancelAutoPlay" message so that discs fed by the loader start no AutoPlay; Linux
+/// desktops ask no window before acting on a new disc, so there is nothing to answer.
+void InstallMainWindowProc(QWidget& mainWindow);
+
+inline constexpr int kMainWindowMinWidth = 860;
+inline constexpr int kMainWindowMinHeight = 660;
+
+}  // namespace framework

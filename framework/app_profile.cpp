@@ -1,0 +1,65 @@
+#include "framework/app_profile.h"
+
+namespace framework {
+namespace {
+
+// No language file has a text for a failed export yet; a number far above the section's
+// texts keeps a later translation from clashing with them.
+constexpr int kSaveTextFailedNumber = 90;
+const QString kSaveTextFailedEnglish = QStringLiteral("The file % could not be written.");
+
+AppProfile commonProfile() {
+  AppProfile profile;
+  profile.settingsFileName = QStringLiteral("Options.mbf");
+  profile.commandError = {QStringLiteral("Command"), 19, QStringLiteral("Mirabant command error.")};
+  profile.writeSpeedLabel = {QStringLiteral("Default"), 20, QStringLiteral("Write speed:")};
+  profile.readSpeedLabel = {QStringLiteral("Default"), 21, QStringLiteral("Read speed:")};
+  return profile;
+}
+
+void setExportTexts(AppProfile& profile, const QString& section, int titleNumber,
+                    int filterNumber) {
+  profile.saveTextTitle = {section, titleNumber, QStringLiteral("Save to Text File")};
+  profile.saveTextFilter = {section, filterNumber, QStringLiteral("Text File")};
+  profile.saveTextFailed = {section, kSaveTextFailedNumber, kSaveTextFailedEnglish};
+}
+
+}  // namespace
+
+AppProfile pressmateProfile() {
+  AppProfile profile = commonProfile();
+  profile.title = QStringLiteral("Mirabant Pressmate");
+  setExportTexts(profile, QStringLiteral("Disc_Output_Tub"), 12, 13);
+  return profile;
+}
+
+AppProfile stowmateProfile() {
+  AppProfile profile = commonProfile();
+  profile.title = QStringLiteral("Mirabant Stowmate");
+  profile.languageSuffix = QStringLiteral("B");
+  profile.commandError.number = 12;
+  profile.writeSpeedLabel.number = 14;
+  profile.readSpeedLabel.number = 15;
+  profile.cdSpeedFactorBase = 54;
+  profile.printDateAfterTitle = true;
+  setExportTexts(profile, QStringLiteral("Output_Record"), 15, 16);
+  return profile;
+}
+
+AppProfile tunemateProfile() {
+  AppProfile profile = commonProfile();
+  profile.title = QStringLiteral("Tunemate for Mirabant");
+  profile.settingsFileName = QStringLiteral("OptionsA.mbf");
+  profile.languageSuffix = QStringLiteral("A");
+  profile.settleDelayMs = 2000;
+  setExportTexts(profile, QStringLiteral("Disc_Output_Tub"), 11, 12);
+  return profile;
+}
+
+AppProfile controllerProfile() {
+  AppProfile profile = commonProfile();
+  profile.title = QStringLiteral("Mirabant Controller  ");
+  return profile;
+}
+
+}  // namespace framework

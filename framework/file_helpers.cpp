@@ -1,0 +1,81 @@
+#include "framework/file_helpers.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeDatabase>
+
+#include "framework/prompt.h"
+
+namespace framework {
+namespace {
+
+constexpr int kSmallIconPixels = 16;
+
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+}  // namespace
+
+QString GetTempFolder() {
+  QString folder = QDir::tempPath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+bool FileExists(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+void DeleteFileIfExists(const QString& path) {
+  if (FileExists(path)) QFile::remove(path);
+}
+
+QString FileNameOfPath(const QString& path) {
+  qsizetype last = path.size() - 1;
+  while (last >= 0 && !isSeparator(path[last])) --last;
+  return last < 0 ? QString() : path.mid(last + 1);
+}
+
+void MakeFolder(const QString& path) {
+  QString folder = path;
+  if (!folder.isEmpty() && isSeparator(folder.back())) folder.chop(1);
+  if (folder.isEmpty() || FolderExists(folder)) return;
+  QDir().mkdir(folder);
+}
+
+int CountChar(const QString& text, const QString& character) {
+  if (character.size() != 1) return 0;
+  return static_cast<int>(text.count(character.front()));
+}
+
+QString ReplaceInvalidNameChars(const QString& text, const QString& replacement) {
+  QString result = text;
+  for (const QChar c : QStringLiteral("\"<>|/\\*?")) result.replace(c, replacement);
+  return result;
+}
+
+// On this system an entry's size can be read exactly when it exists, so both tests agree.
+bool IsNotFolder(const QString& path) { return FileExists(path); }
+
+void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
+                     QString& typeName) {
+  displayName.clear();
+  typeName.clear();
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) {
+    if (picture) picture->clear();
+    return;
+  }
+  displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
+  typeName = QMimeDatabase().mimeTypeForFile(info).comment();
+  if (picture)
+    picture->setPixmap(QFileIconProvider().icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
+}
+
+QString BrowseForFolder(Prompt& prompt, const QString& title) { return prompt.askFolder(title); }
+
+}  // namespace framework

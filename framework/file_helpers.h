@@ -1,0 +1,42 @@
+#pragma once
+// Small routines on files, folders, paths and names. Stateless; thread: UI (GetFileIconInfo
+// needs the widgets application). None raises an error: a failure gives the neutral result
+// each one states. Paths use '/'; routines that split paths accept '\' too, as stored paths
+// from the other system hold it.
+#include <QString>
+
+class QLabel;
+
+namespace framework {
+
+class Prompt;
+
+/// The system's temporary folder, ending in '/'.
+QString GetTempFolder();
+/// True when `path` is an existing file that can be examined (a folder gives false).
+bool FileExists(const QString& path);
+/// True when something exists at `path`: a folder, or a file too.
+bool FolderExists(const QString& path);
+/// Deletes the file when FileExists says it is there; a file that cannot go stays, silently.
+void DeleteFileIfExists(const QString& path);
+/// The part after the last separator; empty when there is none or the path ends in one.
+QString FileNameOfPath(const QString& path);
+/// Creates the last level of `path` (one trailing separator dropped) when nothing exists
+/// there; a missing parent is not created, and every error is ignored.
+void MakeFolder(const QString& path);
+/// How many characters of `text` equal `character`; 0 unless `character` is one character.
+int CountChar(const QString& text, const QString& character);
+/// `text` with each of  " < > | / \ * ?  replaced by `replacement`; the colon stays.
+QString ReplaceInvalidNameChars(const QString& text, const QString& replacement);
+/// True for an existing entry that is not a folder; false for a folder or a missing path.
+bool IsNotFolder(const QString& path);
+
+/// Puts the small icon of `path` into `picture` (when not null) and gives the name shown for
+/// the item and the description of its type; empty texts when the path is unknown.
+void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
+                     QString& typeName);
+
+/// The folder that the user chose under the prompt `title`, or an empty text on cancel.
+QString BrowseForFolder(Prompt& prompt, const QString& title);
+
+}  // namespace framework

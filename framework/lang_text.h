@@ -1,0 +1,32 @@
+#pragma once
+// The user-visible texts in the chosen language. A language file is an INI file per language
+// ("Lang_English.ini" plus the application's suffix); its sections group the texts of one
+// window or routine, keyed by the text number written with two digits. Files are UTF-8 (with
+// or without BOM); a file that is not valid UTF-8 is read in its language's legacy code page.
+// Thread: UI. Nothing is cached: the file is read for each text.
+#include <QString>
+
+#include "framework/app_state.h"
+
+namespace framework {
+
+/// Text `number` of `section` in gLangFile; `fallback` (the English text) when the file, the
+/// section or the key is missing or the value is empty. When `parameter` is not empty, the
+/// first '%' of the text is replaced by it; the text is never used as a format otherwise.
+QString GetLangText(const QString& section, int number, const QString& fallback,
+                    const QString& parameter = {});
+QString GetLangText(const LangRef& text, const QString& parameter = {});
+
+/// "Lang_English", "Lang_French", "Lang_TChinese", "Lang_German", "Lang_SChinese",
+/// "Lang_Japanese" for 1..6, then `suffix` and ".ini"; empty for any other number.
+QString LanguageFileName(int languageNumber, const QString& suffix);
+
+/// Sets gLangFile to the language file of `languageNumber` (looked up in the program folder,
+/// then among the installed resources); any number outside 1..6 leaves it unchanged.
+void ChooseLanguageFile(AppState& state, int languageNumber);
+
+/// The legacy code page of a language file, told by its name: CP950 Traditional Chinese,
+/// CP936 Simplified Chinese, CP932 Japanese, CP1252 otherwise.
+const char* LegacyCodePageOf(const QString& languageFile);
+
+}  // namespace framework

@@ -1,0 +1,92 @@
+#include "framework/loader_control.h"
+
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <cstdlib>
+#include <memory>
+
+#include "disclib/disclib.h"
+#include "framework/app_state.h"
+#include "framework/lang_text.h"
+#include "framework/wait_pointer.h"
+#include "loader/MBAPI3.h"
+
+namespace framework {
+namespace {
+
+const QString kCommandSection = QStringLiteral("Command");
+
+QString driveLetterOf(std::int32_t deviceIndex) {
+  const std::unique_ptr<char, decltype(&std::free)> text(mbDeviceDriveLetter(deviceIndex),
+                                                         &std::free);
+  return text ? QString::fromLocal8Bit(text.get()) : QString();
+}
+
+std::int32_t runLoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter) {
+  switch (code) {
+    case kLoaderEject: return mbEject(deviceIndex);
+    case kLoaderCloseTray: return mbCloseTray(deviceIndex);
+    case kLoaderChangeDisc: return mbChangeDisc(deviceIndex);
+    case kLoaderRemoveDisc: {
+      const std::int32_t removed = mbRemoveDisc(deviceIndex);
+      return (removed == 1 && closeAfter) ? mbCloseTray(deviceIndex) : removed;
+    }
+    default: return 0;
+  }
+}
+
+/// The drive list after discovery; selects and unlocks each loader's burner on the way.
+QStringList readyLoaders(LoaderHost& host, std::int32_t count) {
+  if (count < 0) {
+    host.doSetLight(kLampRed);
+    return {GetLangText(kCommandSection, 10, QStringLiteral("Error"))};
+  }
+  if (count == 0) {
+    host.doSetLight(kLampGray);
+    return {GetLangText(kCommandSection, 3, QStringLiteral("Nil"))};
+  }
+  do_InitializeASPI(0, "1", 0, "1");
+  QStringList drives;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const QString letter = driveLetterOf(n);
+    drives << letter;
+    do_SelectDeviceByLetter(letter.isEmpty() ? 0 : letter.front().unicode());
+    do_UnlockDrive();
+    do_UnlockMedium();
+  }
+  host.doSetLight(kLampYellow);
+  return drives;
+}
+
+}  // namespace
+
+std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter) {
+  AppState& state = G();
+  if (state.gCommandBusy) return kLoaderBusy;
+  const QScopedValueRollback busy(state.gCommandBusy, true);
+  const WaitPointer wait;
+  return runLoaderCommand(deviceIndex, code, closeAfter);
+}
+
+void ScanLoaders(LoaderHost& host, bool resetArms) {
+  AppState& state = G();
+  if (state.gCommandBusy || state.gTaskBusy) return;
+  const QScopedValueRollback busy(state.gCommandBusy, true);
+  {
+    const WaitPointer wait;
+    host.doSetLight(kLampBlinkingRed);
+    host.setDriveList({GetLangText(kCommandSection, 2, QStringLiteral("Scan..."))});
+    QCoreApplication::processEvents();
+
+    state.gLoaderCount = mbDeviceCount();
+    host.setDriveList(readyLoaders(host, state.gLoaderCount));
+
+    if (resetArms)
+      for (std::int32_t n = 1; n <= state.gLoaderCount; ++n) mbResetArm(n);
+  }
+  host.doSetcmdItems(kMenuRulesOfShownPage);
+}
+
+QString GetCommandErrorText() { return GetLangText(G().profile.commandError); }
+
+}  // namespace framework

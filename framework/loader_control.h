@@ -1,0 +1,63 @@
+#pragma once
+// The guarded loader command and the loader scan. Thread: UI; both block for the whole loader
+// operation (seconds). gCommandBusy is held for exactly their span and is the only guard.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace framework {
+
+/// Status-lamp codes of doSetLight.
+enum LampCode : int {
+  kLampGray = 0,
+  kLampGreen = 1,
+  kLampYellow = 2,
+  kLampRed = 3,
+  kLampBlinkingGreen = 11,
+  kLampBlinkingRed = 12,
+};
+
+/// doSetcmdItems: apply the menu rules of the page shown.
+inline constexpr int kMenuRulesOfShownPage = 99;
+
+/// What a scan needs of the window that shows the loaders; main windows implement it.
+class LoaderHost {
+ public:
+  virtual ~LoaderHost() = default;
+  /// Replaces the drive list's entries (DCombo) and selects the first one.
+  virtual void setDriveList(const QStringList& entries) = 0;
+  /// Sets the status lamp (LampCode).
+  virtual void doSetLight(int code) = 0;
+  /// Recomputes the menu states for `page` (kMenuRulesOfShownPage: the page shown).
+  virtual void doSetcmdItems(int page) = 0;
+};
+
+enum LoaderCommandCode : std::int16_t {
+  kLoaderEject = 1,
+  kLoaderCloseTray = 2,
+  kLoaderChangeDisc = 3,
+  kLoaderRemoveDisc = 4,  // to the reject position; the tray stays open unless closeAfter
+};
+
+/// Result while another loader command or a scan runs.
+inline constexpr std::int32_t kLoaderBusy = 9;
+
+/// Runs one loader command on loader `deviceIndex` (1-based): the loader library's result
+/// (1 success, 0 failure); for a removal with `closeAfter` that succeeded, the result of
+/// closing the tray. 0 for any other code (nothing runs). kLoaderBusy, with nothing touched,
+/// while gCommandBusy is set. Shows the wait pointer while it runs. Ignores gTaskBusy: the
+/// task engines call it while their task runs.
+std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter);
+
+/// Finds the loaders and readies their burners: sets gLoaderCount, fills the host's drive
+/// list ("Scan..." while it runs; then one "X:" per loader, or "Nil", or "Error"), has the disc
+/// library select and unlock each loader's burner (the last one stays selected), sets the
+/// lamp (yellow, gray or red) and, with `resetArms`, resets every loader's arm in order.
+/// Dropped silently while gCommandBusy or gTaskBusy is set. Lets pending events run once,
+/// after showing "Scan...".
+void ScanLoaders(LoaderHost& host, bool resetArms);
+
+/// The message shown when a loader action failed.
+QString GetCommandErrorText();
+
+}  // namespace framework

@@ -1,0 +1,87 @@
+#pragma once
+// Every message box and file, folder and printer dialog goes through this interface: real Qt
+// dialogs in the programs (DialogPrompt), scripted answers in tests (ScriptedPrompt). Texts
+// are shown as plain text, never as rich text. Thread: UI; the real dialogs are modal.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace framework {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class Prompt {
+ public:
+  virtual ~Prompt() = default;
+  /// The button the user pressed; closing the box counts as its Cancel (or No, or Ok).
+  virtual MessageAnswer showMessage(const QString& text, const QString& title,
+                                    MessageButtons buttons, MessageIcon icon) = 0;
+  /// `filter` in the other system's form: "Description|pattern|Description|pattern".
+  /// The chosen path, or empty on cancel. With `confirmOverwrite` an existing file is only
+  /// returned after the user agreed to replace it.
+  virtual QString askSaveFileName(const QString& title, const QString& filter,
+                                  bool confirmOverwrite) = 0;
+  /// The chosen existing files (one unless `multiple`), or none on cancel.
+  virtual QStringList askOpenFileNames(const QString& title, const QString& filter,
+                                       bool multiple) = 0;
+  /// The chosen folder, or empty on cancel.
+  virtual QString askFolder(const QString& title) = 0;
+  /// Lets the user set up `printer`; false on cancel.
+  virtual bool askPrinter(QPrinter& printer) = 0;
+};
+
+/// Qt's own dialogs, owned by `owner` (may be null).
+class DialogPrompt final : public Prompt {
+ public:
+  explicit DialogPrompt(QWidget* owner) : owner_(owner) {}
+  MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
+                            MessageIcon icon) override;
+  QString askSaveFileName(const QString& title, const QString& filter,
+                          bool confirmOverwrite) override;
+  QStringList askOpenFileNames(const QString& title, const QString& filter,
+                               bool multiple) override;
+  QString askFolder(const QString& title) override;
+  bool askPrinter(QPrinter& printer) override;
+
+ private:
+  QWidget* owner_;
+};
+
+/// "Text File(*.txt)|*.txt" as a Qt name filter list: "Text File(*.txt)".
+QString QtNameFilters(const QString& filter);
+
+/// Answers from queues that a test fills beforehand; an empty queue answers as a cancel
+/// (MessageAnswer::Cancel, empty path, false). Every question is recorded in `asked`.
+class ScriptedPrompt final : public Prompt {
+ public:
+  struct Question {
+    QString kind;   // "message", "save", "open", "folder", "printer"
+    QString title;
+    QString text;   // the message text, or the filter of a file dialog
+  };
+
+  std::deque<MessageAnswer> messageAnswers;
+  std::deque<QString> saveFileNames;
+  std::deque<QStringList> openFileNames;
+  std::deque<QString> folders;
+  std::deque<std::function<bool(QPrinter&)>> printerSetups;
+  std::vector<Question> asked;
+
+  MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
+                            MessageIcon icon) override;
+  QString askSaveFileName(const QString& title, const QString& filter,
+                          bool confirmOverwrite) override;
+  QStringList askOpenFileNames(const QString& title, const QString& filter,
+                               bool multiple) override;
+  QString askFolder(const QString& title) override;
+  bool askPrinter(QPrinter& printer) override;
+};
+
+}  // namespace framework

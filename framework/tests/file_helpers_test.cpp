@@ -1,0 +1,99 @@
+#include "framework/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "framework/prompt.h"
+
+namespace framework {
+namespace {
+
+class FileHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(root()).mkdir("folder");
+    QFile file(root() + "/file.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // an empty file exists too
+  }
+  QString root() const { return folder_.path(); }
+  QTemporaryDir folder_;
+};
+
+TEST_F(FileHelpersTest, ExistenceTests) {
+  struct Case {
+    QString path;
+    bool fileExists, folderExists, isNotFolder;
+  } cases[] = {
+      {root() + "/file.txt", true, true, true},
+      {root() + "/folder", false, true, false},
+      {root() + "/folder/", false, true, false},
+      {root() + "/missing", false, false, false},
+      {QString(), false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.path), c.fileExists) << c.path.toStdString();
+    EXPECT_EQ(FolderExists(c.path), c.folderExists) << c.path.toStdString();
+    EXPECT_EQ(IsNotFolder(c.path), c.isNotFolder) << c.path.toStdString();
+  }
+}
+
+TEST_F(FileHelpersTest, DeleteAndMakeFolder) {
+  DeleteFileIfExists(root() + "/file.txt");
+  EXPECT_FALSE(QFile::exists(root() + "/file.txt"));
+  DeleteFileIfExists(root() + "/folder");  // a folder is not a file: it stays
+  EXPECT_TRUE(QDir(root() + "/folder").exists());
+
+  MakeFolder(root() + "/new/");
+  EXPECT_TRUE(QDir(root() + "/new").exists());
+  MakeFolder(root() + "/absent/child");  // only the last level is made
+  EXPECT_FALSE(QDir(root() + "/absent").exists());
+  MakeFolder(root() + "/new");  // already there: nothing happens
+  EXPECT_TRUE(QDir(root() + "/new").exists());
+}
+
+TEST(PathTexts, NamesCountsAndReplacements) {
+  EXPECT_EQ(FileNameOfPath("/home/user/Data/report.txt"), "report.txt");
+  EXPECT_EQ(FileNameOfPath("C:\\Data\\image.iso"), "image.iso");
+  EXPECT_EQ(FileNameOfPath("report.txt"), "");
+  EXPECT_EQ(FileNameOfPath("/home/user/"), "");
+
+  EXPECT_EQ(CountChar("C:\\One\\Two\\file.txt", "\\"), 3);
+  EXPECT_EQ(CountChar("aAaa", "a"), 3);
+  EXPECT_EQ(CountChar("abc", "ab"), 0);
+  EXPECT_EQ(CountChar("abc", ""), 0);
+
+  EXPECT_EQ(ReplaceInvalidNameChars("a\"b<c>d|e/f\\g*h?i:j", "_"), "a_b_c_d_e_f_g_h_i:j");
+  EXPECT_EQ(ReplaceInvalidNameChars("Best of: 1/2", ""), "Best of: 12");
+
+  EXPECT_TRUE(GetTempFolder().endsWith('/'));
+}
+
+TEST_F(FileHelpersTest, IconAndTypeOfAFile) {
+  QLabel picture;
+  QString display, type;
+  GetFileIconInfo(root() + "/file.txt", &picture, display, type);
+  EXPECT_EQ(display, "file.txt");
+  EXPECT_FALSE(type.isEmpty());
+  EXPECT_FALSE(picture.pixmap().isNull());
+
+  GetFileIconInfo(root() + "/missing.txt", &picture, display, type);
+  EXPECT_EQ(display, "");
+  EXPECT_EQ(type, "");
+}
+
+TEST(BrowseForFolderTest, GivesTheChoiceOrEmptyOnCancel) {
+  ScriptedPrompt prompt;
+  prompt.folders.push_back("/data/out");
+  EXPECT_EQ(BrowseForFolder(prompt, "Select folder to save disc image (.ISO) files:"),
+            "/data/out");
+  EXPECT_EQ(BrowseForFolder(prompt, "again"), "");  // cancelled
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[0].title, "Select folder to save disc image (.ISO) files:");
+}
+
+}  // namespace
+}  // namespace framework

@@ -1,0 +1,192 @@
+#include "framework/loader_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app_state_fixture.h"
+#include "sim/simulator.h"
+
+namespace framework {
+namespace {
+
+/// The simulated machine is the system root and the current folder (where the loader library
+/// looks for its device-id file) while the object lives.
+class MachineInForce {
+ public:
+  explicit MachineInForce(const sim::SystemSpec& spec)
+      : system_(std::make_unique<sim::SimulatedSystem>(spec)),
+        previousFolder_(std::filesystem::current_path()) {
+    ::setenv("MIRABANT_SYSROOT", system_->root().c_str(), 1);
+    std::filesystem::current_path(system_->root());
+  }
+  ~MachineInForce() {
+    std::filesystem::current_path(previousFolder_);
+    ::unsetenv("MIRABANT_SYSROOT");
+  }
+  sim::SimulatedLoader& loader(std::size_t index) { return system_->loader(index); }
+
+ private:
+  std::unique_ptr<sim::SimulatedSystem> system_;
+  std::filesystem::path previousFolder_;
+};
+
+class RecordingHost final : public LoaderHost {
+ public:
+  void setDriveList(const QStringList& entries) override { driveLists.push_back(entries); }
+  void doSetLight(int code) override { lights.push_back(code); }
+  void doSetcmdItems(int page) override { menuUpdates.push_back(page); }
+
+  std::vector<QStringList> driveLists;
+  std::vector<int> lights;
+  std::vector<int> menuUpdates;
+};
+
+constexpr const char* kArmUpFrame = "!ZRTPHB9";
+
+bool received(sim::SimulatedLoader& loader, const std::string& frame) {
+  const auto frames = loader.receivedFrames();
+  return std::find(frames.begin(), frames.end(), frame) != frames.end();
+}
+
+class LoaderControlTest : public testing::AppStateTest {
+ protected:
+  void expectIdle() {
+    EXPECT_FALSE(state.gCommandBusy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+};
+
+TEST_F(LoaderControlTest, RefusesWhileBusyAndRunsNothingForUnknownCodes) {
+  MachineInForce machine(sim::loadersWithDiscs(1, 1));
+  RecordingHost host;
+  ScanLoaders(host, false);
+  ASSERT_EQ(state.gLoaderCount, 1);
+  const auto framesBefore = machine.loader(0).receivedFrames();
+
+  state.gCommandBusy = true;
+  EXPECT_EQ(LoaderCommand(1, kLoaderChangeDisc, false), kLoaderBusy);
+  EXPECT_TRUE(state.gCommandBusy);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  state.gCommandBusy = false;
+
+  EXPECT_EQ(LoaderCommand(1, 7, true), 0);
+  EXPECT_EQ(LoaderCommand(1, 0, true), 0);
+  expectIdle();
+  EXPECT_EQ(machine.loader(0).receivedFrames(), framesBefore);
+
+  state.gTaskBusy = true;  // the engines call it while their task runs
+  EXPECT_EQ(LoaderCommand(1, kLoaderCloseTray, false), 1);
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, RemovalWithCloseAfterGivesTheCloseResult) {
+  MachineInForce machine(sim::loadersWithDiscs(1, 0));
+  auto& loader = machine.loader(0);
+  RecordingHost host;
+  ScanLoaders(host, false);
+  ASSERT_EQ(state.gLoaderCount, 1);
+
+  EXPECT_EQ(LoaderCommand(1, kLoaderRemoveDisc, true), 1);
+  EXPECT_FALSE(loader.doorOpen());
+  expectIdle();
+
+  // The arm-up reply fails: the removal still succeeds (it ignores that reply), the closing
+  // does not, and the closing's result is the one returned.
+  loader.setFault({sim::FaultKind::WrongReply, "PH"});
+  EXPECT_EQ(LoaderCommand(1, kLoaderRemoveDisc, true), 0);
+  EXPECT_TRUE(loader.doorOpen());
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, RemovalWithoutCloseAfterLeavesTheTrayOpen) {
+  MachineInForce machine(sim::loadersWithDiscs(1, 0));
+  auto& loader = machine.loader(0);
+  RecordingHost host;
+  ScanLoaders(host, false);
+  ASSERT_EQ(state.gLoaderCount, 1);
+  EXPECT_EQ(LoaderCommand(1, kLoaderRemoveDisc, false), 1);
+  EXPECT_TRUE(loader.doorOpen());
+
+  // A failed removal closes nothing: no arm-up is sent after it.
+  ASSERT_EQ(LoaderCommand(1, kLoaderCloseTray, false), 1);
+  loader.setFault({sim::FaultKind::Silent, "PB"});
+  const std::size_t framesBefore = loader.receivedFrames().size();
+  EXPECT_EQ(LoaderCommand(1, kLoaderRemoveDisc, true), 0);
+  const auto frames = loader.receivedFrames();
+  EXPECT_TRUE(std::find(frames.begin() + static_cast<std::ptrdiff_t>(framesBefore), frames.end(),
+                        kArmUpFrame) == frames.end());
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, ScanOfTwoLoadersFillsTheListAndResetsEachArm) {
+  MachineInForce machine(sim::loadersWithDiscs(2, 0));
+  RecordingHost host;
+  bool pendingEventRan = false;
+  QTimer::singleShot(0, [&] { pendingEventRan = true; });
+  ScanLoaders(host, true);
+
+  EXPECT_EQ(state.gLoaderCount, 2);
+  EXPECT_EQ(host.driveLists, (std::vector<QStringList>{{"Scan..."}, {"D:", "E:"}}));
+  EXPECT_EQ(host.lights, (std::vector<int>{12, 2}));
+  EXPECT_EQ(host.menuUpdates, std::vector<int>{99});
+  EXPECT_TRUE(pendingEventRan);  // events ran once while "Scan..." showed
+  EXPECT_TRUE(received(machine.loader(0), kArmUpFrame));
+  EXPECT_TRUE(received(machine.loader(1), kArmUpFrame));
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, ScanWithoutLoadersShowsNil) {
+  MachineInForce machine(sim::SystemSpec{});
+  RecordingHost host;
+  ScanLoaders(host, true);
+  EXPECT_EQ(state.gLoaderCount, 0);
+  EXPECT_EQ(host.driveLists, (std::vector<QStringList>{{"Scan..."}, {"Nil"}}));
+  EXPECT_EQ(host.lights, (std::vector<int>{12, 0}));
+  EXPECT_EQ(host.menuUpdates, std::vector<int>{99});
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, MispairedLoadersShowErrorAndResetNothing) {
+  sim::SystemSpec spec = sim::loadersWithDiscs(1, 0);
+  sim::ExtraPortSpec secondPort;
+  secondPort.answersLikeLoader = true;  // one loader drive, two loader ports
+  spec.extraPorts.push_back(secondPort);
+  MachineInForce machine(spec);
+  RecordingHost host;
+  ScanLoaders(host, true);
+  EXPECT_LT(state.gLoaderCount, 0);
+  EXPECT_EQ(host.driveLists, (std::vector<QStringList>{{"Scan..."}, {"Error"}}));
+  EXPECT_EQ(host.lights, (std::vector<int>{12, 3}));
+  EXPECT_FALSE(received(machine.loader(0), kArmUpFrame));
+  expectIdle();
+}
+
+TEST_F(LoaderControlTest, ScanIsDroppedWhileATaskOrCommandRuns) {
+  RecordingHost host;
+  state.gLoaderCount = 3;
+  state.gTaskBusy = true;
+  ScanLoaders(host, true);
+  state.gTaskBusy = false;
+  state.gCommandBusy = true;
+  ScanLoaders(host, true);
+  EXPECT_EQ(state.gLoaderCount, 3);
+  EXPECT_TRUE(host.driveLists.empty());
+  EXPECT_TRUE(host.lights.empty());
+  EXPECT_TRUE(host.menuUpdates.empty());
+}
+
+TEST_F(LoaderControlTest, CommandErrorTextFollowsTheApplication) {
+  EXPECT_EQ(GetCommandErrorText(), "Mirabant command error.");
+  state.profile = stowmateProfile();
+  state.gLangFile = QString();
+  EXPECT_EQ(GetCommandErrorText(), "Mirabant command error.");
+  EXPECT_EQ(state.profile.commandError.number, 12);
+}
+
+}  // namespace
+}  // namespace framework

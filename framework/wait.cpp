@@ -1,0 +1,23 @@
+#include "framework/wait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "framework/app_state.h"
+
+namespace framework {
+
+void WaitUntil(const std::function<bool()>& until, std::chrono::milliseconds poll) {
+  QTimer wake;  // its only job is to end each WaitForMoreEvents sleep
+  wake.start(poll);
+  while (!until()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+WaitEnd WaitForDoneOrCancel() {
+  AppState& state = G();
+  WaitUntil([&] { return state.gDone.load(std::memory_order_acquire) || state.gCancel; });
+  return state.gDone.load(std::memory_order_acquire) ? WaitEnd::Done : WaitEnd::Cancelled;
+}
+
+}  // namespace framework

@@ -1,0 +1,20 @@
+#pragma once
+// Waiting on the user-interface thread without blocking the windows: the Qt event loop runs
+// (sleeping while there is nothing to do) until the condition holds.
+#include <chrono>
+#include <functional>
+
+namespace framework {
+
+/// Runs the event loop until `until()` is true; checks it after every batch of events and at
+/// least every `poll`, so a flag stored by another thread is seen without a wake-up call.
+/// Thread: UI. Pumps: yes, so handlers may re-enter the caller; guard with the busy flags.
+void WaitUntil(const std::function<bool()>& until,
+               std::chrono::milliseconds poll = std::chrono::milliseconds(20));
+
+enum class WaitEnd { Done, Cancelled };
+
+/// Waits until gDone (acquire) or gCancel is set; Done wins when both are.
+WaitEnd WaitForDoneOrCancel();
+
+}  // namespace framework

@@ -1,0 +1,235 @@
+#include "platform/message_bus.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/message_folder.h"
+#include "platform/unique_fd.h"
+
+namespace platform::bus {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+namespace {
+
+/// A peer that connects and then sends nothing is dropped after this.
+constexpr int kPeerSilenceMs = 5000;
+constexpr int kBacklog = 16;
+
+std::optional<sockaddr_un> addressOf(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string text = path.string();
+  if (text.size() >= sizeof address.sun_path) return std::nullopt;
+  std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+  return address;
+}
+
+int remainingMs(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+/// Waits for `events` on `fd` until the deadline.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    pollfd entry{fd, events, 0};
+    const int ready = ::poll(&entry, 1, remainingMs(deadline));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+/// A connected, non-blocking socket to the listener of `title`, or an invalid one when none
+/// took the connection before the deadline.
+UniqueFd connectTo(std::string_view title, Clock::time_point deadline) {
+  const auto path = socketPathFor(title);
+  if (!path) return {};
+  const auto address = addressOf(*path);
+  if (!address) return {};
+  for (;;) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) return {};
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
+      return fd;
+    // A full backlog is the only state worth waiting out; anything else means no listener.
+    if (errno != EAGAIN || remainingMs(deadline) == 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool sendAll(int fd, const void* data, std::size_t size, Clock::time_point deadline) {
+  const auto* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::send(fd, bytes + done, size - done, MSG_NOSIGNAL);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (!waitFor(fd, POLLOUT, deadline)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool receiveAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
+  auto* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::recv(fd, bytes + done, size - done, 0);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (!waitFor(fd, POLLIN, deadline)) return false;
+    } else {
+      return false;  // closed without an answer: refused, or the listener went away
+    }
+  }
+  return true;
+}
+
+bool peerIsSameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+/// One accepted peer: collects its message number, answers it once and goes away.
+class Connection : public QObject {
+ public:
+  using Handler = MessageListener::Handler;
+
+  Connection(UniqueFd fd, std::shared_ptr<Handler> handler, QObject* parent)
+      : QObject(parent), fd_(std::move(fd)), handler_(std::move(handler)),
+        notifier_(fd_.get(), QSocketNotifier::Read, this) {
+    QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
+    silence_.setSingleShot(true);
+    QObject::connect(&silence_, &QTimer::timeout, this, [this] { finish(); });
+    silence_.start(kPeerSilenceMs);
+  }
+
+ private:
+  void onReadable() {
+    const ssize_t n = ::recv(fd_.get(), buffer_.data() + received_, buffer_.size() - received_, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n <= 0) return finish();
+    received_ += static_cast<std::size_t>(n);
+    if (received_ < buffer_.size()) return;
+
+    notifier_.setEnabled(false);
+    silence_.stop();  // the handler may take as long as its work needs
+    Message message;
+    std::memcpy(&message, buffer_.data(), sizeof message);
+    const auto handler = handler_;  // the listener may be destroyed while the handler runs
+    const QPointer<Connection> alive(this);
+    const Answer answer = (*handler)(message);
+    if (!alive) return;
+    // A posting peer has gone already; its closed socket must not raise SIGPIPE.
+    ::send(fd_.get(), &answer, sizeof answer, MSG_NOSIGNAL | MSG_DONTWAIT);
+    finish();
+  }
+
+  void finish() {
+    notifier_.setEnabled(false);
+    deleteLater();
+  }
+
+  UniqueFd fd_;
+  std::shared_ptr<Handler> handler_;
+  QSocketNotifier notifier_;
+  QTimer silence_;
+  std::array<char, sizeof(Message)> buffer_{};
+  std::size_t received_ = 0;
+};
+
+}  // namespace
+
+struct MessageListener::State {
+  UniqueFd socket;
+  fs::path path;
+  std::shared_ptr<Handler> handler;
+  QObject context;  // owns the accept notifier and every open connection
+};
+
+std::optional<fs::path> socketPathFor(std::string_view title) {
+  const auto folder = messageFolder();
+  if (!folder) return std::nullopt;
+  return *folder / (fileStemForTitle(title) + ".sock");
+}
+
+std::unique_ptr<MessageListener> MessageListener::listen(std::string_view title,
+                                                         Handler handler) {
+  const auto path = socketPathFor(title);
+  if (!path || isListening(title)) return nullptr;
+  const auto address = addressOf(*path);
+  if (!address) return nullptr;
+
+  auto state = std::make_unique<State>();
+  state->socket = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!state->socket.valid()) return nullptr;
+  ::unlink(path->c_str());  // left by a process that died; a live one was ruled out above
+  if (::bind(state->socket.get(), reinterpret_cast<const sockaddr*>(&*address),
+             sizeof *address) != 0 ||
+      ::chmod(path->c_str(), 0600) != 0 || ::listen(state->socket.get(), kBacklog) != 0) {
+    ::unlink(path->c_str());
+    return nullptr;
+  }
+  state->path = *path;
+  state->handler = std::make_shared<Handler>(std::move(handler));
+
+  auto* acceptor = new QSocketNotifier(state->socket.get(), QSocketNotifier::Read, &state->context);
+  State* raw = state.get();
+  QObject::connect(acceptor, &QSocketNotifier::activated, &state->context, [raw] {
+    for (;;) {
+      UniqueFd peer(::accept4(raw->socket.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+      if (!peer.valid()) return;
+      if (!peerIsSameUser(peer.get())) continue;  // closed unanswered
+      new Connection(std::move(peer), raw->handler, &raw->context);
+    }
+  });
+  return std::unique_ptr<MessageListener>(new MessageListener(std::move(state)));
+}
+
+MessageListener::MessageListener(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+MessageListener::~MessageListener() { ::unlink(state_->path.c_str()); }
+
+std::optional<Answer> sendMessage(std::string_view title, Message message,
+                                  std::chrono::milliseconds bound) {
+  const auto deadline = Clock::now() + bound;
+  const UniqueFd fd = connectTo(title, deadline);
+  Answer answer = 0;
+  if (!fd.valid() || !sendAll(fd.get(), &message, sizeof message, deadline) ||
+      !receiveAll(fd.get(), &answer, sizeof answer, deadline))
+    return std::nullopt;
+  return answer;
+}
+
+bool postMessage(std::string_view title, Message message, std::chrono::milliseconds bound) {
+  const auto deadline = Clock::now() + bound;
+  const UniqueFd fd = connectTo(title, deadline);
+  return fd.valid() && sendAll(fd.get(), &message, sizeof message, deadline);
+}
+
+bool isListening(std::string_view title) {
+  return connectTo(title, Clock::now()).valid();
+}
+
+}  // namespace platform::bus

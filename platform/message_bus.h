@@ -1,0 +1,65 @@
+#pragma once
+// Window messages between programs. A program that others reach by its window title listens
+// on an AF_UNIX stream socket "<title>.sock" in the message folder; a sender connects, writes
+// one 32-bit message number and reads one 32-bit answer. The listener serves only peers that
+// run as the same user (SO_PEERCRED). A sender never waits longer than its bound.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace platform::bus {
+
+using Message = std::int32_t;
+using Answer = std::int32_t;
+
+/// Long enough for a listener that runs a whole loader command before it answers.
+inline constexpr std::chrono::milliseconds kDefaultSendBound{60000};
+/// A posted message only waits for the listener to take it.
+inline constexpr std::chrono::milliseconds kPostBound{2000};
+
+/// The socket path for `title`; nullopt when the message folder is unusable.
+std::optional<std::filesystem::path> socketPathFor(std::string_view title);
+
+/// Serves the messages sent to one title. Thread: create, use and destroy on a thread that
+/// runs a Qt event loop; the handler runs there, inside that loop, one message at a time per
+/// connection (it may pump events, and a message arriving meanwhile is served re-entrantly,
+/// as a window procedure would be).
+class MessageListener {
+ public:
+  using Handler = std::function<Answer(Message)>;
+
+  /// Listens under `title`. nullptr when the folder is unusable or a live listener already
+  /// has the title; a socket file left by a dead process is replaced.
+  static std::unique_ptr<MessageListener> listen(std::string_view title, Handler handler);
+
+  /// Stops listening and removes the socket file.
+  ~MessageListener();
+  MessageListener(const MessageListener&) = delete;
+  MessageListener& operator=(const MessageListener&) = delete;
+
+ private:
+  struct State;
+  explicit MessageListener(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+/// Sends `message` to the listener of `title` and returns its answer. nullopt when there is
+/// no such listener, the listener refused this peer, or no answer came within `bound`.
+/// Thread: any. Blocks: up to `bound`, without pumping events.
+std::optional<Answer> sendMessage(std::string_view title, Message message,
+                                  std::chrono::milliseconds bound = kDefaultSendBound);
+
+/// Hands `message` to the listener of `title` without waiting for its answer. False when no
+/// listener took it within `bound`. Thread: any. Blocks: up to `bound`.
+bool postMessage(std::string_view title, Message message,
+                 std::chrono::milliseconds bound = kPostBound);
+
+/// Whether a live listener has `title` (the counterpart of finding a window by its title).
+/// Thread: any. Blocks: no.
+bool isListening(std::string_view title);
+
+}  // namespace platform::bus

@@ -1,0 +1,68 @@
+#include "platform/message_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+/// Leaves room in a 108-byte socket address for a long runtime folder.
+constexpr std::size_t kMaxStemBytes = 48;
+
+fs::path folderPath() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) return fs::path(runtime) / "mirabant";
+  return fs::path("/tmp") / ("mirabant-" + std::to_string(::geteuid()));
+}
+
+std::string hexOf(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+std::optional<fs::path> messageFolder() {
+  const fs::path folder = folderPath();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  struct stat facts {};
+  if (::lstat(folder.c_str(), &facts) != 0) return std::nullopt;
+  if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid()) return std::nullopt;
+  if ((facts.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return std::nullopt;
+  return folder;
+}
+
+std::string fileStemForTitle(std::string_view title) {
+  std::string stem;
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' || byte == '_';
+    if (plain) {
+      stem += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      stem += escaped;
+    }
+  }
+  // A leading '.' would hide the file and ".." would name the parent.
+  if (stem.empty() || stem.front() == '.') stem.insert(0, "t");
+  if (stem.size() <= kMaxStemBytes) return stem;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : title) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  // '#' never appears in an escaped stem, so a hashed one cannot equal a plain one.
+  return stem.substr(0, kMaxStemBytes - 17) + "#" + hexOf(hash);
+}
+
+}  // namespace platform

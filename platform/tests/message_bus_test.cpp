@@ -1,0 +1,253 @@
+#include "platform/message_bus.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/message_folder.h"
+#include "platform/program_folder.h"
+#include "platform/single_instance.h"
+#include "platform/unique_fd.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::bus::MessageListener;
+
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+fs::path makeTempFolder() {
+  char pattern[] = "/tmp/bus_test.XXXXXX";
+  return ::mkdtemp(pattern);
+}
+
+QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "platform_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication instance(argc, argv);
+  return instance;
+}
+
+/// Runs the event loop until `done` is true (bounded, so a fault fails instead of hanging).
+template <typename Done>
+void pumpUntil(Done done, std::chrono::milliseconds bound = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+enum class Exchange { Answered, Refused, NotConnected };
+
+/// A raw client, for peers that do not use the library's sender.
+Exchange rawExchange(const fs::path& socketPath, std::int32_t message, std::int32_t& answer) {
+  platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    return Exchange::NotConnected;
+  timeval limit{5, 0};
+  ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  if (::send(fd.get(), &message, sizeof message, MSG_NOSIGNAL) != sizeof message ||
+      ::recv(fd.get(), &answer, sizeof answer, MSG_WAITALL) != sizeof answer)
+    return Exchange::Refused;
+  return Exchange::Answered;
+}
+
+class MessageBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app(); }
+  void TearDown() override { fs::remove_all(runtime_); }
+
+  fs::path runtime_ = makeTempFolder();
+  ScopedEnv env_{"XDG_RUNTIME_DIR", runtime_.c_str()};
+};
+
+TEST_F(MessageBusTest, SentMessageGetsTheHandlersAnswer) {
+  std::vector<std::int32_t> seen;
+  auto listener = MessageListener::listen("Mirabant Controller", [&](std::int32_t m) {
+    seen.push_back(m);
+    return m + 1000;
+  });
+  ASSERT_TRUE(listener);
+  EXPECT_TRUE(platform::bus::isListening("Mirabant Controller"));
+  EXPECT_FALSE(platform::bus::isListening("Mirabant controller"));  // titles match exactly
+
+  std::optional<std::int32_t> answer;
+  std::atomic<bool> finished{false};
+  std::thread sender([&] {
+    answer = platform::bus::sendMessage("Mirabant Controller", 2045, 5s);
+    finished = true;
+  });
+  pumpUntil([&] { return finished.load(); });
+  sender.join();
+  EXPECT_EQ(answer, 3045);
+
+  ASSERT_TRUE(platform::bus::postMessage("Mirabant Controller", 2054));
+  pumpUntil([&] { return seen.size() == 2; });
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{2045, 2054}));
+}
+
+TEST_F(MessageBusTest, OneLiveListenerPerTitleAndStaleSocketsAreReplaced) {
+  auto first = MessageListener::listen("Title", [](std::int32_t) { return 1; });
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(MessageListener::listen("Title", [](std::int32_t) { return 2; }));
+
+  // A process that died leaves its socket file behind; nobody answers there.
+  const auto path = *platform::bus::socketPathFor("Stale");
+  {
+    platform::UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  EXPECT_FALSE(platform::bus::isListening("Stale"));
+  auto fresh = MessageListener::listen("Stale", [](std::int32_t) { return 7; });
+  EXPECT_TRUE(fresh);
+  fresh.reset();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(MessageBusTest, SenderGivesUpOnMissingOrHungListener) {
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform::bus::sendMessage("Nobody", 1, 2s), std::nullopt);
+  EXPECT_FALSE(platform::bus::postMessage("Nobody", 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+
+  // Bound and listening, but never accepting nor answering.
+  const auto path = *platform::bus::socketPathFor("Hung");
+  platform::UniqueFd hung(::socket(AF_UNIX, SOCK_STREAM, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(hung.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(hung.get(), 4), 0);
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform::bus::sendMessage("Hung", 1, 300ms), std::nullopt);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 250ms);
+  EXPECT_LT(waited, 1500ms);
+}
+
+TEST_F(MessageBusTest, ListenerRefusesAPeerOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer under another uid";
+  int handled = 0;
+  auto listener = MessageListener::listen("Guarded", [&](std::int32_t) { return ++handled; });
+  ASSERT_TRUE(listener);
+  const auto path = *platform::bus::socketPathFor("Guarded");
+  // Open the way to the socket, as a careless folder would, so that only the peer check stands.
+  fs::permissions(runtime_, fs::perms::all);
+  fs::permissions(path.parent_path(), fs::perms::all);
+  fs::permissions(path, fs::perms::all);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    std::int32_t ignored = 0;
+    ::_exit(static_cast<int>(rawExchange(path, 5, ignored)));
+  }
+  int status = -1;
+  pumpUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Exchange::Refused));
+  EXPECT_EQ(handled, 0);
+
+  // The same peer code as this user is served.
+  std::int32_t answer = 0;
+  Exchange outcome = Exchange::NotConnected;
+  std::thread same([&] { outcome = rawExchange(path, 5, answer); });
+  pumpUntil([&] { return handled == 1; });
+  same.join();
+  EXPECT_EQ(outcome, Exchange::Answered);
+  EXPECT_EQ(answer, 1);
+}
+
+TEST_F(MessageBusTest, MessageFolderMustBeOursAndPrivate) {
+  const fs::path folder = runtime_ / "mirabant";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_EQ(platform::messageFolder(), folder);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(platform::messageFolder(), std::nullopt);
+  EXPECT_FALSE(MessageListener::listen("Any", [](std::int32_t) { return 0; }));
+}
+
+TEST(FileStemForTitle, IsSafeDistinctAndBounded) {
+  EXPECT_EQ(platform::fileStemForTitle("Mirabant Pressmate"), "Mirabant%20Pressmate");
+  EXPECT_EQ(platform::fileStemForTitle("../x"), "t..%2Fx");
+  EXPECT_NE(platform::fileStemForTitle("a/b"), platform::fileStemForTitle("a%2Fb"));
+  const std::string longA(200, 'a');
+  const std::string longB = longA + "b";
+  EXPECT_LE(platform::fileStemForTitle(longA).size(), 48u);
+  EXPECT_NE(platform::fileStemForTitle(longA), platform::fileStemForTitle(longB));
+}
+
+TEST_F(MessageBusTest, SecondInstanceIsToldAnotherRuns) {
+  using Outcome = platform::SingleInstanceLock::Outcome;
+  auto first = std::make_unique<platform::SingleInstanceLock>("Mirabant Pressmate");
+  EXPECT_EQ(first->outcome(), Outcome::Acquired);
+  EXPECT_EQ(platform::SingleInstanceLock("Mirabant Pressmate").outcome(), Outcome::HeldElsewhere);
+  EXPECT_EQ(platform::SingleInstanceLock("Mirabant Stowmate").outcome(), Outcome::Acquired);
+  first.reset();
+  EXPECT_EQ(platform::SingleInstanceLock("Mirabant Pressmate").outcome(), Outcome::Acquired);
+}
+
+TEST(ProgramFolder, FollowsEnvironmentAndFindsResources) {
+  const fs::path root = makeTempFolder();
+  {
+    ScopedEnv home("HOME", (root / "home").c_str());
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    ScopedEnv mirabant("MIRABANT_HOME", nullptr);
+    EXPECT_EQ(platform::programFolder(), root / "home/.local/share/mirabant");
+    {
+      ScopedEnv xdg("XDG_DATA_HOME", (root / "data").c_str());
+      EXPECT_EQ(platform::programFolder(), root / "data/mirabant");
+    }
+    ScopedEnv explicitHome("MIRABANT_HOME", (root / "prog").c_str());
+    EXPECT_EQ(platform::programFolder(), root / "prog");
+    EXPECT_TRUE(fs::is_directory(root / "prog"));
+
+    // Program folder first, then beside the running executable.
+    const fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(platform::resourcePath("\\Bin\\none.gif"), root / "prog/Bin/none.gif");
+    const fs::path name = "bus_test_resource.txt";
+    std::ofstream(exeFolder / name) << "x";
+    EXPECT_EQ(platform::resourcePath(name), exeFolder / name);
+    std::ofstream(root / "prog" / name) << "y";
+    EXPECT_EQ(platform::resourcePath("/" + name.string()), root / "prog" / name);
+    fs::remove(exeFolder / name);
+  }
+  fs::remove_all(root);
+}
+
+}  // namespace
