@@ -21,6 +21,10 @@
 
 namespace framework {
 
+namespace windows {
+class BrowseItems;
+}
+
 struct AppState {
   AppProfile profile;            // this application's values, set by Main
 
@@ -48,7 +52,7 @@ struct AppState {
   std::int32_t gAddFilesMode = 0;     // 0 doGetFiles, 1 doGetFiles2
   QPointer<QWidget> gAddFilesForm;    // the open add-files window
   QPointer<QObject> gMainForm;        // receives the add-files work by name
-  QStringList gBrowseSelection;       // paths chosen in the file browser
+  windows::BrowseItems* gBrowseSelection = nullptr;  // the browser's list while it hands over
   QStringList gDropData;              // local paths of the last drop on a content list
 
   QString gTempImageFile;             // Copy Disc's temporary image
