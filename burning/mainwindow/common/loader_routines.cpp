@@ -1,0 +1,84 @@
+#include "burning/mainwindow/common/loader_routines.h"
+
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+#include <cstdint>
+
+#include "framework/app_state.h"
+#include "framework/lang_text.h"
+#include "framework/loader_control.h"
+#include "framework/prompt.h"
+#include "framework/wait_pointer.h"
+#include "loader/MBAPI3.h"
+
+namespace mainwindow {
+namespace {
+
+const QString kSection = QStringLiteral("Adjust_Loader");
+constexpr std::int32_t kOpened = 1;
+constexpr std::int32_t kConfirmed = 1;
+
+QString text(int number, const char* english) {
+  return framework::GetLangText(kSection, number, QString::fromLatin1(english));
+}
+
+/// Opens the loader's port for one single command sequence and closes it again; does
+/// nothing unless the port opened here (an already open port belongs to someone else).
+template <typename Commands>
+void withOpenPort(int deviceIndex, Commands commands) {
+  if (mbDevicePortOpen(deviceIndex) != kOpened) return;
+  commands();
+  mbDevicePortClose(deviceIndex);
+}
+
+/// True when the loader confirmed both the release and the arm reset.
+bool releaseDiscAndResetArm(int deviceIndex) {
+  const framework::WaitPointer wait;
+  if (mbDevicePortOpen(deviceIndex) != kOpened) return false;
+  const bool released = mbLoadDisc(deviceIndex) == kConfirmed;
+  mbDevicePortClose(deviceIndex);
+  QCoreApplication::processEvents();
+  const bool reset = mbResetArm(deviceIndex) == kConfirmed;
+  return released && reset;
+}
+
+}  // namespace
+
+AdjustOutcome doAdjustLoader(framework::Prompt& prompt, int deviceIndex) {
+  using framework::MessageAnswer;
+  using framework::MessageButtons;
+  using framework::MessageIcon;
+  if (prompt.showMessage(
+          text(1, "Please make sure the disc input tank is empty before adjusting loader."),
+          text(2, "Adjust Loader"), MessageButtons::OkCancel,
+          MessageIcon::Information) != MessageAnswer::Ok)
+    return AdjustOutcome::Cancelled;
+
+  const QScopedValueRollback busy(framework::G().gTaskBusy, true);
+  if (!releaseDiscAndResetArm(deviceIndex)) {
+    prompt.showMessage(framework::GetCommandErrorText(), text(5, "Error"), MessageButtons::Ok,
+                       MessageIcon::Critical);
+    return AdjustOutcome::CommandError;
+  }
+  prompt.showMessage(text(3, "Adjust loader done."), text(4, "Success"), MessageButtons::Ok,
+                     MessageIcon::Information);
+  return AdjustOutcome::Done;
+}
+
+void doLedGreenFlash(int deviceIndex) {
+  withOpenPort(deviceIndex, [deviceIndex] {
+    mbLEDOff(deviceIndex);
+    QCoreApplication::processEvents();
+    mbGLEDFlash(deviceIndex);
+  });
+}
+
+void doLedGreenOn(int deviceIndex) {
+  withOpenPort(deviceIndex, [deviceIndex] { mbGLEDOn(deviceIndex); });
+}
+
+void doLedRedOn(int deviceIndex) {
+  withOpenPort(deviceIndex, [deviceIndex] { mbRLEDOn(deviceIndex); });
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,74 @@
+#include "burning/mainwindow/common/option_settings.h"
+
+#include "framework/file_helpers.h"
+#include "framework/settings.h"
+
+namespace mainwindow {
+namespace {
+
+const QString kTask = QStringLiteral("Task");
+const QString kBurn = QStringLiteral("Burn");
+const QString kPlaySound = QStringLiteral("PlaySound");
+const QString kBadDisc = QStringLiteral("BadDisc");
+const QString kFinalize = QStringLiteral("Finalize");
+const QString kAutoErase = QStringLiteral("AutoErase");
+const QString kFolder = QStringLiteral("Folder");
+const QString kTemp = QStringLiteral("TEMP");
+const QString kLanguage = QStringLiteral("Language");
+const QString kDefault = QStringLiteral("Default");
+constexpr int kFirstCharacterOnly = 1;
+
+QString withFinalSeparator(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+}  // namespace
+
+bool ReadFlag(const QString& section, const QString& key, bool fallbackOn, const QString& file) {
+  const QString fallback = fallbackOn ? QStringLiteral("1") : QStringLiteral("0");
+  return framework::ReadIniNumber(section, key, fallback, file, kFirstCharacterOnly) == 1;
+}
+
+void WriteFlag(const QString& section, const QString& key, bool on, const QString& file) {
+  framework::WriteIniValue(section, key, on ? QStringLiteral("1") : QStringLiteral("0"), file);
+}
+
+void LoadOptionFlags(framework::AppState& state) {
+  const QString& file = state.gOptionsFile;
+  state.gPlaySound = ReadFlag(kTask, kPlaySound, true, file);
+  state.gSeparateBadDisc = ReadFlag(kTask, kBadDisc, true, file);
+  state.gFinalize = ReadFlag(kBurn, kFinalize, false, file);
+  state.gAutoErase = ReadFlag(kBurn, kAutoErase, true, file);
+}
+
+QString LoadTempFolder(const QString& optionsFile, const QString& programFolder) {
+  QString folder = framework::ReadIniValue(kFolder, kTemp, QString(), optionsFile);
+  if (!folder.isEmpty() && !framework::FolderExists(folder)) folder.clear();
+  if (folder.isEmpty()) folder = framework::GetTempFolder();
+  return withFinalSeparator(MakeTempFolder(folder, programFolder));
+}
+
+QString MakeTempFolder(const QString& folder, const QString& programFolder) {
+  if (framework::FolderExists(folder)) return folder;
+  const QString own = withFinalSeparator(programFolder) + kTemp;
+  framework::MakeFolder(own);
+  return framework::FolderExists(own) ? own : programFolder;
+}
+
+int LoadLanguageIndex(const QString& optionsFile) {
+  return static_cast<int>(framework::ReadIniNumber(kLanguage, kDefault, QStringLiteral("0"),
+                                                   optionsFile, kFirstCharacterOnly));
+}
+
+void SaveOptions(const framework::AppState& state) {
+  const QString& file = state.gOptionsFile;
+  WriteFlag(kTask, kPlaySound, state.gPlaySound, file);
+  WriteFlag(kTask, kBadDisc, state.gSeparateBadDisc, file);
+  WriteFlag(kBurn, kFinalize, state.gFinalize, file);
+  WriteFlag(kBurn, kAutoErase, state.gAutoErase, file);
+  framework::WriteIniValue(kFolder, kTemp, state.gTempFolder, file);
+  framework::WriteIniValue(kLanguage, kDefault, QString::number(state.gLangIndex), file);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,113 @@
+#include "burning/mainwindow/grid.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "burning/mainwindow/common/layout_rules.h"
+#include "framework/list_file.h"
+
+namespace mainwindow {
+
+QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent) {
+  auto* grid = new QTableWidget(parent);
+  grid->setObjectName(design.name);
+  QFont font = grid->font();
+  font.setPointSizeF(design.fontPoints);
+  grid->setFont(font);
+  grid->verticalHeader()->hide();
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setAlternatingRowColors(false);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+  grid->setColumnCount(design.columns.size());
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->setStretchLastSection(false);
+  const int charWidth = QFontMetrics(font).averageCharWidth();
+  for (int column = 0; column < design.columns.size(); ++column) {
+    const GridColumn& spec = design.columns[column];
+    auto* title = new QTableWidgetItem(spec.title);
+    title->setTextAlignment(spec.alignment | Qt::AlignVCenter);
+    grid->setHorizontalHeaderItem(column, title);
+    grid->setColumnWidth(column, spec.widthChars * charWidth);
+  }
+  if (!design.titleRow) {
+    grid->horizontalHeader()->hide();
+    grid->setRowCount(1);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setShowGrid(false);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+  } else {
+    grid->setRowCount(design.designRows - 1);
+  }
+  return grid;
+}
+
+void CutToTitleRow(QTableWidget& grid) { grid.setRowCount(0); }
+
+bool HasDataRows(const QTableWidget& grid) { return grid.rowCount() > 0; }
+
+QString ColumnTitle(const QTableWidget& grid, int column) {
+  const QTableWidgetItem* title = grid.horizontalHeaderItem(column);
+  return title ? title->text() : QString();
+}
+
+void SetColumnTitle(QTableWidget& grid, int column, const QString& title) {
+  if (column < 0 || column >= grid.columnCount()) return;
+  if (QTableWidgetItem* item = grid.horizontalHeaderItem(column)) {
+    item->setText(title);
+  } else {
+    grid.setHorizontalHeaderItem(column, new QTableWidgetItem(title));
+  }
+}
+
+void SetTitleRow(QTableWidget& grid, int heightTwips, double fontPoints) {
+  QFont font = grid.horizontalHeader()->font();
+  font.setPointSizeF(fontPoints);
+  grid.horizontalHeader()->setFont(font);
+  grid.horizontalHeader()->setFixedHeight(layout::Px(heightTwips));
+}
+
+void SetMinimumRowHeight(QTableWidget& grid, int twips) {
+  grid.verticalHeader()->setMinimumSectionSize(layout::Px(twips));
+}
+
+QString CellText(const QTableWidget& grid, int row, int column) {
+  const QTableWidgetItem* cell = grid.item(row, column);
+  return cell ? cell->text() : QString();
+}
+
+void SetCellText(QTableWidget& grid, int row, int column, const QString& text) {
+  if (QTableWidgetItem* cell = grid.item(row, column)) {
+    cell->setText(text);
+  } else {
+    grid.setItem(row, column, new QTableWidgetItem(text));
+  }
+}
+
+void ReadGridFromListFile(QTableWidget& grid, const QString& path) {
+  const framework::ListRows rows = framework::ReadListFile(path);
+  if (rows.isEmpty()) return;
+  grid.setRowCount(rows.size() - 1);
+  for (int row = 1; row < rows.size(); ++row)
+    for (int column = 0; column < grid.columnCount() && column < rows[row].size(); ++column)
+      SetCellText(grid, row - 1, column, rows[row][column]);
+}
+
+bool WriteGridToListFile(const QTableWidget& grid, const QString& path) {
+  framework::ListRows rows;
+  QStringList titles;
+  for (int column = 0; column < grid.columnCount(); ++column)
+    titles << ColumnTitle(grid, column);
+  rows << titles;
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < grid.columnCount(); ++column)
+      cells << CellText(grid, row, column);
+    rows << cells;
+  }
+  return framework::WriteListFile(path, rows);
+}
+
+}  // namespace mainwindow

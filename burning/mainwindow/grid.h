@@ -1,0 +1,54 @@
+#pragma once
+// The grids of the main window: a table whose horizontal header is the fixed title row (row 0
+// of the other system's grids), no fixed column, and columns as wide as their design title
+// text in the grid's font. Thread: UI.
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QTableWidget;
+class QWidget;
+
+namespace mainwindow {
+
+struct GridColumn {
+  QString title;
+  Qt::Alignment alignment = Qt::AlignLeft;
+  int widthChars = 10;  // characters of the design title text, trailing blanks included
+};
+
+struct GridDesign {
+  QString name;             // object name, e.g. "vsDiscLOG(1)"
+  QList<GridColumn> columns;
+  int designRows = 1;       // the title row counts: 50 gives 49 empty rows until cut
+  double fontPoints = 9.0;
+  bool titleRow = true;     // false: one cell and no title row (folder boxes)
+};
+
+QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent);
+
+/// Removes every row below the title row.
+void CutToTitleRow(QTableWidget& grid);
+/// True when the grid has at least one row below its title row.
+bool HasDataRows(const QTableWidget& grid);
+
+QString ColumnTitle(const QTableWidget& grid, int column);
+void SetColumnTitle(QTableWidget& grid, int column, const QString& title);
+
+/// Title row height and the font size of its cells, in the design's units.
+void SetTitleRow(QTableWidget& grid, int heightTwips, double fontPoints);
+/// Minimum height of the rows below the title row.
+void SetMinimumRowHeight(QTableWidget& grid, int twips);
+
+/// The text of cell (0, 0) of a grid without title row ("" when empty).
+QString CellText(const QTableWidget& grid, int row, int column);
+void SetCellText(QTableWidget& grid, int row, int column, const QString& text);
+
+/// Replaces the rows below the title row by the rows of list file `path` after its first row
+/// (the title row written with them); the titles stay the program's. A missing or unreadable
+/// file leaves the grid as it was.
+void ReadGridFromListFile(QTableWidget& grid, const QString& path);
+/// Writes the whole grid, title row first, as a list file. False when it could not be written.
+bool WriteGridToListFile(const QTableWidget& grid, const QString& path);
+
+}  // namespace mainwindow

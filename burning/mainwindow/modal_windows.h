@@ -1,0 +1,30 @@
+#pragma once
+// The windows that the burning main window opens modally. The program uses the real windows;
+// tests script them, so a test never waits for a user. Thread: UI; each call returns when the
+// window has closed.
+#include <QPixmap>
+
+class QWidget;
+
+namespace mainwindow {
+
+class ModalWindows {
+ public:
+  virtual ~ModalWindows() = default;
+  /// The language chooser: sets gLangIndex to the chosen language (1 to 6).
+  virtual void showLanguageChooser(QWidget* owner) = 0;
+  /// The options dialog: may change the option flags and the temporary folder, and then has
+  /// the main window save them.
+  virtual void showOptions(QWidget* owner) = 0;
+  virtual void showAbout(QWidget* owner, const QPixmap& logo) = 0;
+};
+
+/// The suite's own windows.
+class DesktopModalWindows final : public ModalWindows {
+ public:
+  void showLanguageChooser(QWidget* owner) override;
+  void showOptions(QWidget* owner) override;
+  void showAbout(QWidget* owner, const QPixmap& logo) override;
+};
+
+}  // namespace mainwindow

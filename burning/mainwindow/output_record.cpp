@@ -1,0 +1,63 @@
+#include "burning/mainwindow/output_record.h"
+
+#include <QTableWidget>
+#include <algorithm>
+#include <utility>
+
+#include "framework/grid_export.h"
+#include "framework/lang_text.h"
+
+namespace mainwindow {
+
+RecordDesign PressmateOutputRecord() {
+  RecordDesign design;
+  design.clearQuestion = {
+      QStringLiteral("Disc_Output_Tub"), 10,
+      QStringLiteral("Are you sure you want to clear Disc Output Tub record?")};
+  design.clearTitle = {QStringLiteral("Disc_Output_Tub"), 11, QStringLiteral("Confirm")};
+  design.printTitle = QStringLiteral("Disc Output Tub Record");
+  design.savedEvent = {QStringLiteral("Default"), 27, QStringLiteral("Disc output log saved.")};
+  return design;
+}
+
+OutputRecord::OutputRecord(QTableWidget& grid, QString file, RecordDesign design,
+                           ListWindow window)
+    : SavedList(grid, std::move(file), std::move(window)), design_(std::move(design)) {}
+
+RecordAppend OutputRecord::appendTask(const QTableWidget& results,
+                                      const std::function<void(const QString&)>& addEvent) {
+  const int taskRows = results.rowCount();
+  if (taskRows == 0) return RecordAppend::NoResultRows;
+  QTableWidget& record = grid();
+  const int columns = std::min(results.columnCount(), record.columnCount());
+  for (int row = taskRows - 1; row >= 0; --row) {
+    record.insertRow(0);
+    for (int column = 0; column < columns; ++column) {
+      const QTableWidgetItem* cell = results.item(row, column);
+      record.setItem(0, column, new QTableWidgetItem(cell ? cell->text() : QString()));
+    }
+  }
+  if (record.rowCount() > design_.maxDataRows) record.setRowCount(design_.keptDataRows);
+  if (!doSaveOutputLog()) return RecordAppend::SaveFailed;
+  if (addEvent) addEvent(framework::GetLangText(design_.savedEvent));
+  return RecordAppend::Saved;
+}
+
+void OutputRecord::doClearOutputLog() {
+  clearAfterAsking(design_.clearQuestion, design_.clearTitle);
+}
+
+void OutputRecord::runMenuItem(int id) {
+  const framework::TableViewGrid table(grid());
+  switch (id) {
+    case kPrint:
+      framework::PrintGridWithDate(prompt(), table, design_.printTitle,
+                                   framework::PrintOrientation::Landscape);
+      break;
+    case kExport: framework::SaveGridToTextFile(prompt(), table, {}, {}, 0); break;
+    case kClearAll: doClearOutputLog(); break;
+    default: break;
+  }
+}
+
+}  // namespace mainwindow

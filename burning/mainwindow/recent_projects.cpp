@@ -1,0 +1,83 @@
+#include "burning/mainwindow/recent_projects.h"
+
+#include <QTableWidget>
+#include <algorithm>
+#include <utility>
+
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+
+namespace mainwindow {
+namespace {
+
+enum Column { kName = 0, kTaskType = 1, kPath = 2 };
+
+}  // namespace
+
+RecentListDesign PressmateRecentList() {
+  RecentListDesign design;
+  design.taskType = {QStringLiteral("Task_Type"), 8, QStringLiteral("Burn Image")};
+  design.clearQuestion = {QStringLiteral("Recent_Project"), 5,
+                          QStringLiteral("Are you sure you want to clear recent project list?")};
+  design.clearTitle = {QStringLiteral("Recent_Project"), 6, QStringLiteral("Confirm")};
+  return design;
+}
+
+RecentProjectList::RecentProjectList(QTableWidget& grid, QString file, RecentListDesign design,
+                                     ListWindow window,
+                                     std::function<void(const QString&)> openProject)
+    : SavedList(grid, std::move(file), std::move(window)),
+      design_(std::move(design)),
+      openProject_(std::move(openProject)) {
+  doubleClick_ = QObject::connect(&grid, &QTableWidget::cellDoubleClicked, &grid,
+                                  [this] { doOpenRecentProject(); });
+}
+
+RecentProjectList::~RecentProjectList() { QObject::disconnect(doubleClick_); }
+
+QString RecentProjectList::update(const QString& projectPath) {
+  QTableWidget& list = grid();
+  const QString name = framework::FileNameOfPath(projectPath);
+  if (!name.isEmpty()) {
+    for (int row = list.rowCount() - 1; row >= 0; --row) {
+      const QTableWidgetItem* path = list.item(row, kPath);
+      if (path && path->text() == projectPath) list.removeRow(row);
+    }
+    list.insertRow(0);
+    const QString projectName =
+        name.left(std::max<qsizetype>(0, name.size() - design_.extensionLength));
+    list.setItem(0, kName, new QTableWidgetItem(projectName));
+    list.setItem(0, kTaskType, new QTableWidgetItem(framework::GetLangText(design_.taskType)));
+    list.setItem(0, kPath, new QTableWidgetItem(projectPath));
+  }
+  if (list.rowCount() > design_.maxProjects) list.setRowCount(design_.maxProjects);
+  save();
+  rowsChanged();
+  return name;
+}
+
+void RecentProjectList::doOpenRecentProject() {
+  const int row = grid().currentRow();
+  if (row < 0 || row >= grid().rowCount() || !openProject_) return;
+  const QTableWidgetItem* path = grid().item(row, kPath);
+  openProject_(path ? path->text() : QString());
+}
+
+void RecentProjectList::doClearRecentProjects() {
+  clearAfterAsking(design_.clearQuestion, design_.clearTitle);
+}
+
+void RecentProjectList::runMenuItem(int id) {
+  switch (id) {
+    case kOpen:
+      doOpenRecentProject();
+      break;
+    case kClearAll:
+      doClearRecentProjects();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,331 @@
+// The menu bar, the status bar and the start page of frmMain: their controls, the task pane's
+// groups and items, the pictures of the window and the maker's links.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "burning/mainwindow/common/layout_rules.h"
+#include "burning/mainwindow/common/menu_button.h"
+#include "burning/mainwindow/common/panel.h"
+#include "burning/mainwindow/common/status_lamp.h"
+#include "burning/mainwindow/common/task_pane.h"
+#include "burning/mainwindow/frm_main.h"
+#include "burning/mainwindow/frm_main_parts.h"
+#include "burning/mainwindow/grid.h"
+#include "burning/mainwindow/page_builder.h"
+#include "framework/app_state.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+#include "framework/windows/pictures.h"
+#include "framework/windows/windows_profile.h"
+#include "platform/program_folder.h"
+
+namespace mainwindow {
+namespace {
+
+using layout::Px;
+
+
+MenuButton* menuButton(QWidget* parent, const QString& name, const QString& caption,
+                       const Place& place) {
+  auto* button = new MenuButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(Px(place.left), Px(place.top), Px(place.width), Px(place.height));
+  return button;
+}
+
+QList<GridColumn> resultColumns(bool recordLayout) {
+  return {{QStringLiteral("Disc #"), Qt::AlignHCenter, 10},
+          {QStringLiteral("Output time"), Qt::AlignLeft, 26},
+          {QStringLiteral("Task type"), Qt::AlignLeft, 17},
+          {QStringLiteral("Task result"), Qt::AlignLeft, 25},
+          {QStringLiteral("Disc type"), Qt::AlignLeft, 20},
+          {QStringLiteral("Volume ID"), Qt::AlignLeft, 23},
+          {QStringLiteral("Note"), Qt::AlignLeft, recordLayout ? 116 : 120}};
+}
+
+}  // namespace
+
+const QString frmMain::kSupportMail = QStringLiteral("support@mirabant.example");
+
+QList<GridColumn> ResultGridColumns(bool recordLayout) { return resultColumns(recordLayout); }
+
+namespace {
+
+/// The logo as a banner of `size`: its upper part (the lower third is the band where the
+/// splash writes the product name) at the banner's height, its right edge drawn on to the end.
+QPixmap logoBanner(const QPixmap& logo, const QSize& size) {
+  constexpr double kBandShare = 2.0 / 3.0;
+  const QPixmap upper = logo.copy(0, 0, logo.width(), static_cast<int>(logo.height() * kBandShare))
+                            .scaledToHeight(size.height(), Qt::SmoothTransformation);
+  QPixmap banner(size.expandedTo(upper.size()));
+  QPainter painter(&banner);
+  painter.drawPixmap(QRect(upper.width() - 1, 0, banner.width() - upper.width() + 1, banner.height()),
+                     upper, QRect(upper.width() - 1, 0, 1, upper.height()));
+  painter.drawPixmap(0, 0, upper);
+  return banner;
+}
+
+}  // namespace
+
+void frmMain::showLogoBanner() {
+  if (!logo_.isNull() && !c_.pbLogo->size().isEmpty())
+    c_.pbLogo->setPixmap(logoBanner(logo_, c_.pbLogo->size()));
+}
+
+QString ExistingResource(const QString& relative) {
+  const QString path = QString::fromStdString(platform::resourcePath(relative.toStdString()).string());
+  return framework::FileExists(path) ? path : QString();
+}
+
+void frmMain::buildMenuBar() {
+  c_.ETMenu = new Panel(this, QStringLiteral("ETMenu"));
+  QWidget* bar = c_.ETMenu;
+  c_.cmdTask = menuButton(bar, QStringLiteral("cmdTask"), QStringLiteral("Tas&k"),
+                          {60, 30, 855, 330});
+  c_.cmdTask->addItem(0, QStringLiteral("Start &Page"));
+  c_.cmdTask->addSeparator();
+  c_.cmdTask->addItem(1, QStringLiteral("Burn &Data"));
+  c_.cmdTask->addItem(2, QStringLiteral("&Backup to Disc"), false);
+  c_.cmdTask->addItem(3, QStringLiteral("&Restore Backup Disc"), false);
+  c_.cmdTask->addItem(4, QStringLiteral("Co&py Disc"));
+  c_.cmdTask->addItem(5, QStringLiteral("&Grab Disc Image"));
+  c_.cmdTask->addItem(6, QStringLiteral("Burn Disc &Image"));
+  c_.cmdTask->addItem(7, QStringLiteral("&Erase Rewritable Disc"));
+  c_.cmdTask->addItem(8, QStringLiteral("&Test Disc"));
+  c_.cmdTask->addSeparator();
+  c_.cmdTask->addItem(99, QStringLiteral("&Close"));
+
+  c_.cmdProject = menuButton(bar, QStringLiteral("cmdProject"), QStringLiteral("&Project"),
+                             {900, 30, 975, 330});
+  c_.cmdProject->addItem(21, QStringLiteral("&Open Project"));
+  c_.cmdProject->addItem(22, QStringLiteral("&Save Project"), true, false);
+
+  c_.cmdSettings = menuButton(bar, QStringLiteral("cmdSettings"), QStringLiteral("&Settings"),
+                              {1740, 30, 1335, 330});
+  c_.cmdSettings->addItem(1, QStringLiteral("&Options..."));
+  c_.cmdSettings->addSeparator();
+  c_.cmdSettings->addItem(2, QStringLiteral("Adjust &Loader"));
+  c_.cmdSettings->addSeparator();
+  c_.cmdSettings->addItem(3, QStringLiteral("L&anguage"));
+
+  c_.cmdHelp = menuButton(bar, QStringLiteral("cmdHelp"), QStringLiteral("&Help"),
+                          {2940, 30, 795, 330});
+  c_.cmdHelp->addItem(1, QStringLiteral("&Contents"), false);
+  c_.cmdHelp->addSeparator(false);
+  c_.cmdHelp->addItem(2, QStringLiteral("Mirabant &Web Site"), false);
+  c_.cmdHelp->addItem(3, QStringLiteral("Send Feedbac&k"), false);
+  c_.cmdHelp->addSeparator(false);
+  c_.cmdHelp->addItem(4, QStringLiteral("&About..."));
+}
+
+void frmMain::buildStatusBar() {
+  c_.pbStatus = new Panel(this, QStringLiteral("pbStatus"));
+  c_.ETStatus = new Panel(c_.pbStatus, QStringLiteral("ETStatus"));
+  c_.ETStatus->setGeometry(0, 0, Px(14265), Px(layout::kStatusBarHeight));
+  c_.ball = new QLabel(c_.ETStatus);
+  c_.ball->setObjectName(QStringLiteral("BALL"));
+  c_.ball->setGeometry(Px(90), Px(60), Px(360), Px(360));
+  c_.ball->setScaledContents(true);
+  PageBuilder status(*c_.ETStatus);
+  c_.LB2 = status.label(Indexed(QStringLiteral("LB"), 2), {480, 120, 1605, 225},
+                        QStringLiteral("Mirabant Drive"));
+  c_.DCombo = status.list(QStringLiteral("DCombo"), {2280, 75, 1395, 345});
+  c_.cmdCommand = menuButton(c_.ETStatus, QStringLiteral("cmdCommand"),
+                             QStringLiteral("&Command"), {3720, 75, 2025, 345});
+  c_.cmdCommand->addItem(1, QStringLiteral("Re&move Disc"));
+  c_.cmdCommand->addSeparator();
+  c_.cmdCommand->addItem(2, QStringLiteral("&Close Tray"));
+  c_.cmdCommand->addItem(3, QStringLiteral("&Eject"));
+  c_.cmdCommand->addItem(4, QStringLiteral("&Load Disc"));
+  c_.cmdCommand->addSeparator();
+  c_.cmdCommand->addItem(5, QStringLiteral("&Reset"));
+}
+
+void frmMain::buildStartPage() {
+  c_.startPage = new Panel(nullptr, Indexed(QStringLiteral("pbPage"), 0));
+  c_.CTAB->addTab(c_.startPage, QStringLiteral("Start Page"));
+  c_.ETLeft = new Panel(c_.startPage, QStringLiteral("ETLeft"));
+  c_.EXBar = new TaskPane(c_.ETLeft);
+  connect(c_.ETLeft, &Panel::resized, this,
+          [this] { c_.EXBar->setGeometry(c_.ETLeft->rect()); });
+
+  c_.ETRight = new Panel(c_.startPage, QStringLiteral("ETRight"));
+  c_.PBLogo2 = new Panel(c_.ETRight, QStringLiteral("PBLogo2"));
+  c_.PBLogo2->setGeometry(Px(120), Px(105), Px(9195), Px(1935));
+  c_.pbLogo = new QLabel(c_.PBLogo2);
+  c_.pbLogo->setObjectName(QStringLiteral("pbLogo"));
+  c_.pbLogo->setGeometry(Px(120), Px(30), Px(7995), Px(1905));
+  c_.pbLogo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The logo panel spans its holder, which follows the start page's width.
+  connect(c_.PBLogo2, &Panel::resized, this, [this] {
+    c_.pbLogo->resize(c_.PBLogo2->width() - 2 * c_.pbLogo->x(), c_.pbLogo->height());
+    showLogoBanner();
+  });
+
+  c_.GetStarted = new Panel(c_.ETRight, QStringLiteral("GetStarted"));
+  c_.GetStarted->setGeometry(Px(6060), Px(1665), Px(3255), Px(675));
+  c_.GetStarted->setCaption(QStringLiteral("get started"));
+  c_.GetStarted2 = new QLabel(QStringLiteral("get started"), c_.GetStarted);
+  c_.GetStarted2->setObjectName(QStringLiteral("GetStarted2"));
+  c_.GetStarted2->setGeometry(0, 0, Px(3255), Px(375));
+  c_.GetStarted2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  c_.GetStarted2->setTextFormat(Qt::PlainText);
+  c_.GetStarted2->setAutoFillBackground(true);
+  QFont started = c_.GetStarted2->font();
+  started.setPointSizeF(14);
+  started.setItalic(true);
+  started.setBold(true);
+  c_.GetStarted2->setFont(started);
+
+  c_.cmdPRJ = menuButton(c_.ETRight, QStringLiteral("cmdPRJ"), QStringLiteral("Recent &Project"),
+                         {120, 2190, 3645, 360});
+  c_.cmdPRJ->addItem(1, QStringLiteral("&Open"));
+  c_.cmdPRJ->addSeparator();
+  c_.cmdPRJ->addItem(2, QStringLiteral("&Clear All"));
+  c_.vsPRJ = MakeGrid({QStringLiteral("vsPRJ"),
+                       {{QStringLiteral("Project name"), Qt::AlignLeft, 54},
+                        {QStringLiteral("Task type"), Qt::AlignLeft, 19},
+                        {QStringLiteral("File path"), Qt::AlignLeft, 10}},
+                       1, 9.0, true},
+                      c_.ETRight);
+  c_.vsPRJ->setGeometry(Px(120), Px(2540), Px(9420), Px(1695));
+  c_.vsPRJ->horizontalHeader()->setStretchLastSection(true);
+
+  c_.cmdLOG = menuButton(c_.ETRight, QStringLiteral("cmdLOG"), QStringLiteral("Disc Output Tu&b"),
+                         {120, 4380, 3645, 360});
+  c_.cmdLOG->addItem(1, QStringLiteral("&Print"));
+  c_.cmdLOG->addItem(2, QStringLiteral("&Export"));
+  c_.cmdLOG->addSeparator();
+  c_.cmdLOG->addItem(3, QStringLiteral("&Clear All"));
+  c_.vsLOG = MakeGrid({QStringLiteral("vsLOG"), resultColumns(true), 1, 9.0, true}, c_.ETRight);
+  c_.vsLOG->setGeometry(Px(120), Px(4735), Px(9435), Px(2835));
+
+  c_.ETOptions = new Panel(c_.startPage, QStringLiteral("ETOptions"));
+  c_.ETOptions->resize(Px(3675), Px(915));
+  c_.ETOptions->setFixedHeight(Px(915));
+  c_.ETOptions->hide();
+  connect(c_.ETOptions, &Panel::resized, this, [this] {
+    for (QCheckBox* box : c_.OPChk) box->resize(c_.ETOptions->width() - box->x(), box->height());
+  });
+  PageBuilder options(*c_.ETOptions);
+  c_.OPChk[0] = options.check(Indexed(QStringLiteral("OPChk"), 0), {15, 30, 3075, 375},
+                              QStringLiteral("Play sound when task done/abort"));
+  c_.OPChk[1] = options.check(Indexed(QStringLiteral("OPChk"), 1), {15, 480, 3075, 375},
+                              QStringLiteral("Separate bad disc from output tub"));
+
+  connect(c_.EXBar, &TaskPane::itemClicked, this, [this](const QString& key) {
+    static const QHash<QString, int> commands = {
+        {QStringLiteral("TASK01"), 101}, {QStringLiteral("TASK02"), 102},
+        {QStringLiteral("TASK03"), 103}, {QStringLiteral("TASK04"), 104},
+        {QStringLiteral("TASK05"), 105}, {QStringLiteral("TASK06"), 106},
+        {QStringLiteral("TASK07"), 107}, {QStringLiteral("TASK08"), 108},
+        {QStringLiteral("MORE"), 201}};
+    if (const auto found = commands.constFind(key); found != commands.cend()) doTask(*found);
+  });
+}
+
+void frmMain::doSetStartPage() {
+  const QString section = QStringLiteral("Start_Page");
+  const int language = framework::G().gLangIndex;
+  const bool eastAsian = language == 3 || language == 5 || language == 6;
+  auto text = [&](int number, const char* english) {
+    return framework::GetLangText(section, number, QString::fromUtf8(english));
+  };
+  auto tip = [&](int number, const char* english) {
+    return eastAsian ? QString() : text(number, english);
+  };
+  TaskPane& pane = *c_.EXBar;
+  pane.clear();
+  pane.addGroup(QStringLiteral("TASK"), text(2, "Select Task"), QStringLiteral("EXPLORERBAR"),
+                tip(3, "Select one of the burning tasks."));
+  struct TaskItem {
+    const char* key;
+    const char* icon;
+    int caption;
+    const char* english;
+    const char* tipTitle;  // the tip title's own English text
+    int tipText;
+    const char* tipEnglish;
+  };
+  static constexpr TaskItem kItems[] = {
+      {"TASK01", "BURNDATA", 4, "Burn Data", "Burn Data", 5,
+       "Burn files and folders to disc or build disc image (.ISO) file."},
+      {"TASK04", "COPYDISC", 10, "Copy Disc", "Copy Disc", 11,
+       "Cluster Duplication - Copy source data disc content to subsequent empty discs."},
+      {"TASK05", "GRABIMAGE", 12, "Grab Disc Image", "Grab DIsc Image", 13,
+       "Grab data disc content and save to disc image (.ISO) file."},
+      {"TASK06", "BURNIMAGE", 14, "Burn Disc Image", "Burn Disc Image", 15,
+       "Burn disc image (.ISO) file to discs."},
+      {"TASK07", "ERASER", 16, "Erase Rewritable Disc", "Erase Rewritable Disc", 17,
+       "Erase CD-RW, DVD-RW, or DVD+RW discs."},
+      {"TASK08", "TEST", 18, "Test Disc", "Test Disc", 19, "Test and get disc information."},
+  };
+  for (const TaskItem& item : kItems)
+    pane.addItem(QLatin1String(item.key), text(item.caption, item.english),
+                 QLatin1String(item.icon), tip(item.caption, item.tipTitle),
+                 tip(item.tipText, item.tipEnglish));
+
+  pane.addGroup(QStringLiteral("OPTIONS"), text(20, "Options"), QStringLiteral("STAR"), {});
+  c_.ETOptions->setBackground(pane.colour(TaskPane::kPanelColour));
+  const QString options = QStringLiteral("Options");
+  for (int element = 0; element < 2; ++element) {
+    QCheckBox* box = c_.OPChk[element];
+    box->setText(framework::GetLangText(options, 3 + element, box->text()));
+  }
+  pane.addPanelItem(QStringLiteral("OPTIONS"), c_.ETOptions);
+  pane.addItem(QStringLiteral("MORE"), text(21, "More options..."), {},
+               tip(21, "More Options"), tip(22, "Open Options Window."));
+}
+
+void frmMain::onOptionBoxClicked() {
+  framework::AppState& state = framework::G();
+  state.gPlaySound = c_.OPChk[0]->isChecked();
+  state.gSeparateBadDisc = c_.OPChk[1]->isChecked();
+}
+
+void frmMain::doLoadPictures() {
+  using framework::windows::ResourcePicture;
+  if (const QPixmap logo = ResourcePicture(QStringLiteral("Bin/Logo.png")); !logo.isNull()) {
+    logo_ = logo;
+    showLogoBanner();
+  }
+  static const char* const kBalls[StatusLamp::kBalls] = {"Bin/Gray.png", "Bin/Green.png",
+                                                         "Bin/Yellow.png", "Bin/Red.png"};
+  for (int element = 0; element < StatusLamp::kBalls; ++element)
+    if (const QPixmap ball = ResourcePicture(QLatin1String(kBalls[element])); !ball.isNull())
+      lamp_->setBallPicture(element, ball);
+  const QPixmap title = ResourcePicture(QStringLiteral("Bin/Title.png"));
+  const QPixmap device = ResourcePicture(QStringLiteral("Bin/Device.png"));
+  const QString watermark = ExistingResource(QStringLiteral("Bin/Device2.png"));
+  for (int page = 1; page <= kTaskPages; ++page) {
+    TaskPageControls& p = c_.page[page];
+    if (!title.isNull()) p.ETTitle->setPicture(title);
+    if (page == 2 || page == 3) continue;
+    if (p.IMG && !device.isNull()) {
+      p.IMG->setFrameShape(QFrame::NoFrame);
+      p.IMG->setPixmap(device);
+    }
+    if (!watermark.isEmpty())
+      p.vsDiscLOG->setStyleSheet(
+          QStringLiteral("QTableWidget { background-image: url(\"%1\"); background-position: "
+                         "bottom right; background-repeat: no-repeat; "
+                         "background-attachment: fixed; }")
+              .arg(watermark));
+  }
+  QCoreApplication::processEvents();
+}
+
+void frmMain::doOpenWebSite() {
+  OpenLink(framework::windows::pressmateWindows().webAddress, services_.openUrl);
+}
+
+void frmMain::doMailSupport() { OpenLink(MailLink(kSupportMail), services_.openUrl); }
+
+}  // namespace mainwindow

@@ -1,0 +1,297 @@
+// The routines of general use, without a main window: lamp, option settings, links, menu
+// rules, tab switching, menu buttons and the geometry rules.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "burning/mainwindow/common/layout_rules.h"
+#include "burning/mainwindow/common/links.h"
+#include "burning/mainwindow/common/menu_button.h"
+#include "burning/mainwindow/common/menu_rules.h"
+#include "burning/mainwindow/common/option_settings.h"
+#include "burning/mainwindow/common/status_lamp.h"
+#include "burning/mainwindow/common/task_tabs.h"
+#include "framework/file_helpers.h"
+#include "framework/settings.h"
+
+namespace mainwindow {
+namespace {
+
+// ---- status lamp ------------------------------------------------------------------------------
+
+class StatusLampTest : public ::testing::Test {
+ protected:
+  QLabel ball;
+  StatusLamp lamp{ball};
+};
+
+TEST_F(StatusLampTest, SteadyCodesShowTheirBallAndStopBlinking) {
+  for (int code = 0; code <= 3; ++code) {
+    lamp.doSetLight(12);
+    lamp.doSetLight(code);
+    EXPECT_EQ(lamp.shownBall(), code);
+    EXPECT_FALSE(lamp.blinking()) << code;
+  }
+}
+
+TEST_F(StatusLampTest, BlinkingShowsTheColourForASecondThenYellowForAFifth) {
+  lamp.doSetLight(12);
+  EXPECT_EQ(lamp.shownBall(), 3);
+  EXPECT_TRUE(lamp.blinking());
+  EXPECT_EQ(lamp.phaseMs(), 1000);
+  QTest::qWait(900);
+  EXPECT_EQ(lamp.shownBall(), 3) << "still in the colour phase";
+  QTest::qWait(200);
+  EXPECT_EQ(lamp.shownBall(), 2) << "yellow after 1,000 ms";
+  EXPECT_EQ(lamp.phaseMs(), 200);
+  QTest::qWait(250);
+  EXPECT_EQ(lamp.shownBall(), 3) << "the colour again after 200 ms";
+  EXPECT_EQ(lamp.phaseMs(), 1000);
+
+  lamp.doSetLight(11);
+  EXPECT_EQ(lamp.shownBall(), 1) << "green blinks from its colour";
+  EXPECT_EQ(lamp.phaseMs(), 1000);
+}
+
+TEST_F(StatusLampTest, AnOtherCodeStopsTheBlinkingAndKeepsTheBall) {
+  lamp.doSetLight(12);
+  lamp.doSetLight(5);
+  EXPECT_FALSE(lamp.blinking());
+  EXPECT_EQ(lamp.shownBall(), 3);
+  lamp.doSetLight(12);
+  lamp.doSetLight(2);
+  EXPECT_FALSE(lamp.blinking());
+  EXPECT_EQ(lamp.shownBall(), 2);
+}
+
+// ---- option settings --------------------------------------------------------------------------
+
+class OptionSettingsTest : public ::testing::Test {
+ protected:
+  QString file(const QString& name) const { return dir.filePath(name); }
+  void store(const QByteArray& text) {
+    QFile options(optionsFile);
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write(text);
+  }
+  QTemporaryDir dir;
+  QString optionsFile = file(QStringLiteral("Options.mbf"));
+};
+
+TEST_F(OptionSettingsTest, AFlagIsOnOnlyWhenItsValueBeginsWithTheDigitOne) {
+  struct Case {
+    const char* stored;
+    bool fallback;
+    bool on;
+  };
+  const Case cases[] = {{"1", false, true},   {"10", false, true}, {"01", true, false},
+                        {"yes", true, false}, {"0", true, false},
+                        {"", true, true},     {"", false, false},  {"-1", true, false}};
+  for (const Case& c : cases) {
+    store(QByteArray("[Task]\r\nPlaySound=") + c.stored + "\r\n");
+    EXPECT_EQ(ReadFlag(QStringLiteral("Task"), QStringLiteral("PlaySound"), c.fallback, optionsFile),
+              c.on)
+        << '"' << c.stored << '"';
+  }
+  EXPECT_TRUE(ReadFlag(QStringLiteral("Task"), QStringLiteral("Missing"), true, optionsFile));
+}
+
+TEST_F(OptionSettingsTest, AStoredTemporaryFolderThatExistsGetsItsFinalSeparator) {
+  const QString work = file(QStringLiteral("Work"));
+  QDir().mkpath(work);
+  store(("[Folder]\r\nTEMP=" + work + "\r\n").toUtf8());
+  EXPECT_EQ(LoadTempFolder(optionsFile, file(QStringLiteral("program"))), work + QLatin1Char('/'));
+}
+
+TEST_F(OptionSettingsTest, ADeletedTemporaryFolderGivesTheSystemFolder) {
+  store(("[Folder]\r\nTEMP=" + file(QStringLiteral("gone")) + "/\r\n").toUtf8());
+  EXPECT_EQ(LoadTempFolder(optionsFile, file(QStringLiteral("program"))),
+            framework::GetTempFolder());
+}
+
+TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
+  const QString program = file(QStringLiteral("program"));
+  QDir().mkpath(program);
+  EXPECT_EQ(MakeTempFolder(file(QStringLiteral("gone")), program),
+            program + QStringLiteral("/TEMP"));
+  EXPECT_TRUE(framework::FolderExists(program + QStringLiteral("/TEMP")));
+
+  const QString unwritable = file(QStringLiteral("locked"));
+  QDir().mkpath(unwritable);
+  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (!QFileInfo(unwritable).isWritable()) {  // as root every folder is writable
+    EXPECT_EQ(MakeTempFolder(file(QStringLiteral("gone")), unwritable), unwritable);
+  }
+  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+}
+
+TEST_F(OptionSettingsTest, SavedOptionsReadBackTheSame) {
+  framework::AppState state;
+  state.gOptionsFile = optionsFile;
+  state.gPlaySound = false;
+  state.gSeparateBadDisc = true;
+  state.gFinalize = true;
+  state.gAutoErase = false;
+  state.gTempFolder = QStringLiteral("/var/tmp/");
+  state.gLangIndex = 5;
+  SaveOptions(state);
+  framework::AppState read;
+  read.gOptionsFile = optionsFile;
+  LoadOptionFlags(read);
+  EXPECT_FALSE(read.gPlaySound);
+  EXPECT_TRUE(read.gSeparateBadDisc);
+  EXPECT_TRUE(read.gFinalize);
+  EXPECT_FALSE(read.gAutoErase);
+  EXPECT_EQ(LoadLanguageIndex(optionsFile), 5);
+  EXPECT_EQ(framework::ReadIniValue(QStringLiteral("Folder"), QStringLiteral("TEMP"), {},
+                                    optionsFile),
+            QStringLiteral("/var/tmp/"));
+}
+
+// ---- links ------------------------------------------------------------------------------------
+
+TEST(Links, OnlyWebAndMailAddressesAreOpened) {
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {{"https://www.mirabant.example/", true},
+                        {"http://www.mirabant.example/support", true},
+                        {"mailto:support@mirabant.example", true},
+                        {"file:///etc/passwd", false},
+                        {"javascript:alert(1)", false},
+                        {"/usr/bin/xterm", false},
+                        {"ftp://www.mirabant.example/", false},
+                        {"https://", false},
+                        {"mailto:", false},
+                        {"", false}};
+  for (const Case& c : cases) {
+    std::vector<QUrl> opened;
+    const bool result = OpenLink(QString::fromLatin1(c.address), [&opened](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    EXPECT_EQ(result, c.opened) << c.address;
+    EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.address;
+  }
+  EXPECT_EQ(MailLink(QStringLiteral("a@b.example")), QStringLiteral("mailto:a@b.example"));
+}
+
+// ---- menus and tabs ---------------------------------------------------------------------------
+
+TEST(MenuButtonTest, ItemsAreFoundByIdAndOnlyEnabledVisibleOnesRun) {
+  MenuButton button(QStringLiteral("&Command"));
+  button.addItem(1, QStringLiteral("Re&move Disc"));
+  button.addSeparator();
+  button.addItem(5, QStringLiteral("&Reset"), true, false);
+  button.addItem(7, QStringLiteral("Hidden"), false);
+  EXPECT_EQ(button.itemIds(), (QList<int>{1, 5, 7}));
+  EXPECT_EQ(button.item(3), nullptr);
+  QSignalSpy clicks(&button, &MenuButton::itemClicked);
+  button.clickItem(5);
+  button.clickItem(7);
+  button.clickItem(1);
+  ASSERT_EQ(clicks.size(), 1);
+  EXPECT_EQ(clicks[0][0].toInt(), 1);
+}
+
+struct MenuRulesCase {
+  const char* name;
+  MenuFacts facts;
+  bool buttons, startPage, loaderItems, reset, language, recent, log;
+};
+
+TEST(MenuRules, EachControlFollowsItsRule) {
+  const MenuRulesCase cases[] = {
+      {"idle start page, no loader", {false, 0, 0, false, false}, true, false, false, true, true,
+       false, false},
+      {"idle task page, loaders, rows", {false, 2, 4, true, true}, true, true, true, true, false,
+       true, true},
+      {"task running", {true, 1, 1, true, false}, false, true, false, false, false, true, false},
+      {"failed scan", {false, -1, 0, false, true}, true, false, false, true, true, false, true},
+  };
+  for (const MenuRulesCase& c : cases) {
+    MenuButton task(QStringLiteral("t")), project(QStringLiteral("p")), settings(QStringLiteral("s")),
+        help(QStringLiteral("h")), command(QStringLiteral("c")), recent(QStringLiteral("r")),
+        log(QStringLiteral("l"));
+    QWidget drives;
+    task.addItem(0, QStringLiteral("Start Page"));
+    settings.addItem(2, QStringLiteral("Adjust"));
+    settings.addItem(3, QStringLiteral("Language"));
+    for (int id = 1; id <= 5; ++id) command.addItem(id, QString::number(id));
+    recent.addItem(1, QStringLiteral("Open"));
+    recent.addItem(2, QStringLiteral("Clear"));
+    log.addItem(3, QStringLiteral("Clear"));
+    ApplyMenuRules({&task, &project, &settings, &help, &command, &recent, &log, &drives}, c.facts);
+    EXPECT_EQ(task.isEnabled(), c.buttons) << c.name;
+    EXPECT_EQ(help.isEnabled(), c.buttons) << c.name;
+    EXPECT_EQ(drives.isEnabled(), c.buttons) << c.name;
+    EXPECT_TRUE(command.isEnabled() && recent.isEnabled() && log.isEnabled()) << c.name;
+    EXPECT_EQ(task.item(0)->isEnabled(), c.startPage) << c.name;
+    EXPECT_EQ(command.item(3)->isEnabled(), c.loaderItems) << c.name;
+    EXPECT_EQ(settings.item(2)->isEnabled(), c.loaderItems) << c.name;
+    EXPECT_EQ(command.item(5)->isEnabled(), c.reset) << c.name;
+    EXPECT_EQ(settings.item(3)->isEnabled(), c.language) << c.name;
+    EXPECT_EQ(recent.item(2)->isEnabled(), c.recent) << c.name;
+    EXPECT_EQ(log.item(3)->isEnabled(), c.log) << c.name;
+  }
+}
+
+TEST(TaskTabs, TheStartPageAlwaysResetsTheTabsAndAShownPageIsLeftAlone) {
+  QTabWidget tabs;
+  for (int tab = 0; tab < 9; ++tab) tabs.addTab(new QWidget, QString::number(tab));
+  ShowTaskPage(tabs, 4, true);
+  EXPECT_EQ(tabs.currentIndex(), 4);
+  EXPECT_FALSE(tabs.isTabVisible(1));
+  ShowTaskPage(tabs, 0, false);
+  EXPECT_TRUE(tabs.isTabVisible(4)) << "without hiding the task tab stays";
+  tabs.setTabVisible(6, true);
+  tabs.setCurrentIndex(6);
+  ShowTaskPage(tabs, 6, true);
+  EXPECT_TRUE(tabs.isTabVisible(4)) << "the page shown already: tabs untouched";
+  ShowTaskPage(tabs, 0, true);
+  for (int tab = 1; tab < 9; ++tab) EXPECT_FALSE(tabs.isTabVisible(tab)) << tab;
+  EXPECT_TRUE(tabs.isTabVisible(0));
+}
+
+// ---- geometry rules ---------------------------------------------------------------------------
+
+TEST(LayoutRules, ButtonPanelKeepsTheProgressBarAtLeastAThousandTwips) {
+  const layout::ButtonPlaces wide = layout::ArrangeButtons(20000, 1995, 1995);
+  EXPECT_EQ(wide.nextLeft, 20000 - 1995 - 120);
+  EXPECT_EQ(wide.stopLeft, wide.nextLeft);
+  EXPECT_EQ(wide.backLeft, 20000 - 1995 - 2300);
+  EXPECT_EQ(wide.progressWidth, 20000 - 2150 - 1995 - 120);
+  EXPECT_EQ(layout::ArrangeButtons(4000, 1995, 1995).progressWidth, 1000);
+}
+
+TEST(LayoutRules, GetStartedNeverMovesLeftOfFiveThousandTwips) {
+  EXPECT_EQ(layout::GetStartedLeft(12000, 3255), 12000 - 3255 - 180);
+  EXPECT_EQ(layout::GetStartedLeft(6000, 3255), 5000);
+}
+
+TEST(LayoutRules, TheImageProjectStepGrowsOnlyAboveItsDesignHeight) {
+  EXPECT_EQ(layout::ImageProjectStep(5535).panel, 4935);
+  EXPECT_EQ(layout::ImageProjectStep(5535).list, 3275);
+  EXPECT_EQ(layout::ImageProjectStep(5536).panel, 4936);
+  EXPECT_EQ(layout::ImageProjectStep(5536).list, 3286);
+}
+
+TEST(LayoutRules, PanelsAreCentredWithOffsetsRoundedDown) {
+  EXPECT_EQ(layout::CentredPanel(12001, 6000, {11055, 4935}), QPoint(473, 532));
+  EXPECT_EQ(layout::CentredPanel(11000, 4000, {11055, 4935}), QPoint(-28, -468));
+  EXPECT_EQ(layout::Px(-1), -1);
+  EXPECT_EQ(layout::PxAtLeast(5200), 347);
+}
+
+}  // namespace
+}  // namespace mainwindow
