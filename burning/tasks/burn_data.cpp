@@ -1,0 +1,285 @@
+#include "burning/tasks/burn_data.h"
+
+#include "burning/tasks/disc_layout.h"
+#include "burning/tasks/file_error_log.h"
+#include "burning/tasks/operation_starters.h"
+#include "burning/tasks/task_run.h"
+#include "burning/tasks/task_texts.h"
+#include "disclib/disclib.h"
+#include "framework/disc_texts.h"
+#include "framework/drive_speed.h"
+#include "framework/lang_text.h"
+
+namespace burning {
+namespace {
+
+using framework::GetLangText;
+using Cell = TaskResultRow::Cell;
+
+constexpr std::int16_t kOn = -1;
+constexpr std::int16_t kOff = 0;
+constexpr std::int64_t kImportSizeLimit = 2'147'483'648;
+constexpr std::int32_t kImportSessionLimit = 250;
+constexpr std::int16_t kWriteDirection = 1;
+
+constexpr std::int16_t kMediumDvdRwOther = 7;  // the third medium code of a DVD-RW
+
+bool isDvdRw(std::int16_t medium) {
+  return medium == kMediumDvdRwOther || medium == disclib::kMediumDvdRwRestricted ||
+         medium == disclib::kMediumDvdRwSequential;
+}
+bool neverFinalised(std::int16_t medium) {
+  return medium == disclib::kMediumDvdRam || medium == disclib::kMediumDvdPlusRw;
+}
+bool hasImportSizeLimit(std::int16_t medium) {
+  return medium == disclib::kMediumDvdR || medium == disclib::kMediumDvdPlusR ||
+         medium == disclib::kMediumDvdPlusRDl;
+}
+
+/// Burns one data disc onto the disc in hand (the engine's part of a pass).
+class DataDiscBurn {
+ public:
+  DataDiscBurn(TaskHost& host, const TaskPageOptions& options,
+               const DataDiscRow& disc, std::vector<DiscContentRow> content)
+      : host_(host), options_(options), disc_(disc), content_(std::move(content)),
+        state_(host.appState()) {}
+
+  void operator()(DiscPass& pass) {
+    medium_ = host_.vars().DiscTypeCode;
+    do_LockMedium();
+    burnUnlessRefused(pass);
+    host_.setProgressTimerEnabled(false);
+    do_UnlockMedium();
+  }
+
+ private:
+  void burnUnlessRefused(DiscPass& pass) {
+    if (!checkMedium(pass)) return;
+    const bool nonEmpty = isNonEmpty();
+    const bool eraseWanted = nonEmpty && do_Erasable() != 0 && options_.autoErase;
+    state_.gDone.store(false, std::memory_order_relaxed);
+    state_.gDoneCode.store(0, std::memory_order_relaxed);
+    if (eraseWanted && !options_.testWrite) {
+      if (stoppedBeforeWriting(pass)) return;
+      eraseDisc();
+    }
+    host_.yieldOnce();
+    if (state_.gDoneCode.load(std::memory_order_acquire) != 0) {
+      pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    const std::int64_t freeBytes = std::int64_t{do_GetFreeBlocksOnDisc()} * framework::kBlockBytes;
+    if (disc_.byteTotal > freeBytes) {
+      pass.settle(GetLangText(texts::kError),
+                  GetLangText(texts::kFreeSpaceShort) + ' ' +
+                      framework::FormatSize(framework::kSizeFree, true, freeBytes),
+                  ResultTotal::TypeError, true);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kBurnDiscTitle) + ' ' + disc_.title);
+    setLayoutOptions();
+    if (!eraseWanted && importWanted(nonEmpty)) importSessions();
+    if (!layOut(pass)) return;
+    burn(pass);
+  }
+
+  /// Steps that refuse the disc before anything is written; false when one did.
+  bool checkMedium(DiscPass& pass) {
+    const QString error = GetLangText(texts::kError);
+    if (!framework::IsWritableMedia(medium_)) {
+      pass.row[Cell::DiscType] = framework::MediaTypeName(medium_);
+      pass.settle(error, GetLangText(texts::kNotWritable), ResultTotal::TypeError, true);
+      return false;
+    }
+    pass.row[Cell::DiscType] =
+        framework::MediaTypeName(medium_) + framework::DiscCapacityText(medium_, true);
+    const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * framework::kBlockBytes;
+    if (disc_.byteTotal > total) {
+      pass.settle(error,
+                  GetLangText(texts::kDiscTypeMismatch) + ' ' +
+                      framework::FormatSize(framework::kSizeFree, true, total),
+                  ResultTotal::TypeError, true);
+      return false;
+    }
+    if (do_SessionsOnDisc() > 0 && options_.importSession && hasImportSizeLimit(medium_) &&
+        disc_.byteTotal > kImportSizeLimit) {
+      pass.settle(error, GetLangText(texts::kImportSizeLimit), ResultTotal::TypeError, false);
+      return false;
+    }
+    if (do_SessionsOnDisc() == kImportSessionLimit && options_.importSession &&
+        medium_ != disclib::kMediumDvdRam) {
+      pass.settle(error, GetLangText(texts::kImportNumberLimit), ResultTotal::TypeError, false);
+      return false;
+    }
+    return true;
+  }
+
+  bool isNonEmpty() const {
+    if (!framework::IsDiscEmpty()) return true;
+    if (medium_ == disclib::kMediumDvdPlusRw)
+      return do_SessionsOnDisc() == 0 || do_GetFreeBlocksOnDisc() == 0;
+    if (isDvdRw(medium_)) return do_GetFreeBlocksOnDisc() == 0;
+    return false;
+  }
+
+  bool importWanted(bool nonEmpty) const {
+    return options_.importSession && medium_ != disclib::kMediumDvdRam && !options_.testWrite &&
+           do_SessionsOnDisc() > 0 && nonEmpty;
+  }
+
+  /// Stop pressed during the checks, the erase or the layout: nothing more is written, and a
+  /// write-once disc is not spoilt by a burn that the progress timer would abort at once.
+  bool stoppedBeforeWriting(DiscPass& pass) {
+    if (!state_.gCancel) return false;
+    pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+    pass.row[Cell::VolumeId].clear();
+    pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
+                false);
+    return true;
+  }
+
+  void eraseDisc() {
+    host_.doAddEvent(GetLangText(texts::kQuickEraseNonEmpty));
+    if (doStartErase(true) != 0)
+      host_.waitUntil([&] { return state_.gDone.load(std::memory_order_acquire); });
+    else
+      state_.gDoneCode.store(-1, std::memory_order_relaxed);
+  }
+
+  void setLayoutOptions() {
+    do_ClearAll();
+    do_SetBurnProof(kOn);
+    do_SetPerformOPC(kOn);
+    do_SetJolietFS(kOn);
+    do_SetUDFBridge(kOff);
+    TaskWindowVariables& vars = host_.vars();
+    if (neverFinalised(medium_)) {
+      vars.WillFinalize = false;
+    } else {
+      vars.WillFinalize = options_.finalize;
+      do_SetFinalizeDisc(options_.finalize ? kOn : kOff);
+    }
+  }
+
+  void importSessions() {
+    host_.doAddEvent(GetLangText(texts::kImportSessions));
+    if (do_ImportSession(0, "\\") == 0) host_.doAddEvent(GetLangText(texts::kImportFailed));
+  }
+
+  /// Fills and prepares the layout; false (with the row written) when it cannot be burned.
+  bool layOut(DiscPass& pass) {
+    host_.doAddEvent(GetLangText(texts::kReadData));
+    const LayoutWalk walk = fillDiscLayout(host_, content_, {.yieldAfterEveryRow = true});
+    host_.yieldOnce();
+    const QString preparing = GetLangText(texts::kPreparationStarted);
+    host_.doAddEvent(preparing);
+    host_.setProgressCaption(preparing);
+    const std::int32_t prepared = do_Prepare();
+    host_.yieldOnce();
+    if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
+                  ResultTotal::Failed, false);
+      return false;
+    }
+    do_SetVolumeID(disc_.title.toStdString());
+    const TaskPageOptions speeds = host_.pageOptions(kPageBurnData);
+    host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
+                                                    speeds.writeSpeedDvdIndex,
+                                                    speeds.writeSpeedCdIndex, kWriteDirection));
+    return true;
+  }
+
+  void burn(DiscPass& pass) {
+    if (stoppedBeforeWriting(pass)) return;
+    FileErrorLog fileErrors;
+    const WatchedRun run = watchOperation(host_, true, [&] {
+      host_.doAddEvent(GetLangText(texts::kGetConfiguration));
+      return doStartBurn(fileErrors.path());
+    });
+    if (!run.started) {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    do_ClearAll();
+    do_SetPerformOPC(kOn);
+    host_.yieldOnce();
+    for (const QString& source : fileErrors.failedSources())
+      host_.doAddEvent(unreadableSourceLine(source));
+    judgeBurn(pass, run);
+  }
+
+  void judgeBurn(DiscPass& pass, const WatchedRun& run) {
+    if (state_.gCancel) {
+      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
+                  true);
+      return;
+    }
+    if (state_.gDoneCode.load(std::memory_order_acquire) == 0) {
+      host_.setProgressFill(100);
+      if (framework::FormatSize(framework::kSizeUsed, true, 0) != QStringLiteral("0 KB")) {
+        host_.setProgressCaption(QStringLiteral("100%"));
+        pass.settle(GetLangText(texts::kSuccess),
+                    GetLangText(texts::kElapsed) + ' ' +
+                        framework::FormatDuration(static_cast<std::int32_t>(run.seconds)),
+                    ResultTotal::Good, false);
+        pass.succeeded = true;
+        return;
+      }
+      host_.setProgressCaption(GetLangText(texts::kError));
+      state_.gDoneCode.store(-1, std::memory_order_relaxed);
+    }
+    pass.settle(GetLangText(texts::kFailed),
+                GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
+                ResultTotal::Failed, true);
+  }
+
+  TaskHost& host_;
+  const TaskPageOptions& options_;
+  const DataDiscRow& disc_;
+  std::vector<DiscContentRow> content_;
+  framework::AppState& state_;
+  std::int16_t medium_ = 0;
+};
+
+}  // namespace
+
+void doBurnData(TaskHost& host) {
+  host.vars().TaskPage = kPageBurnData;
+  const TaskPageOptions options = host.pageOptions(kPageBurnData);
+  const SelectedLoader loader = host.selectedLoader();
+  const DataDiscList& discs = host.dataDiscs();
+  const int discCount = discs.discCount();
+
+  do_ClearAll();
+  do_SetJolietFS(kOn);
+  do_SetBurnProof(kOn);
+  do_SetPerformOPC(kOn);
+  do_SelectDeviceByLetter(loader.driveLetter.unicode());
+  do_UnlockMedium();
+
+  TaskRun run(host, {.taskName = texts::kBurnDataTask,
+                     .page = kPageBurnData,
+                     .loader = loader,
+                     .separateBadDisc = options.separateBadDisc,
+                     .testWrite = options.testWrite,
+                     .plannedCount = options.plannedCount,
+                     .failureLimit = options.failureLimit,
+                     .removeDiscText = texts::kRemoveDiscBurnData,
+                     .goodTotalLine = texts::kDiscsBurnt,
+                     .unknownMediumTotal = ResultTotal::Failed});
+  for (int copy = 1; copy <= options.copies && !run.stopping(); ++copy) {
+    for (int position = 1; position <= discCount && !run.stopping(); ++position) {
+      const DataDiscRow& disc = discs.disc(position);
+      while (!run.stopping()) {
+        DataDiscBurn burnOne(host, options, disc, discs.contentOf(disc.discKey));
+        if (run.runPass(disc.title, burnOne)) break;
+      }
+    }
+  }
+  run.finish();
+}
+
+}  // namespace burning

@@ -1,0 +1,70 @@
+#include "burning/tasks/disc_detection.h"
+
+#include "burning/tasks/task_texts.h"
+#include "disclib/disclib.h"
+#include "framework/disc_texts.h"
+#include "framework/lang_text.h"
+#include "framework/loader_control.h"
+#include "loader/MBAPI3.h"
+
+namespace burning {
+namespace {
+
+using framework::GetLangText;
+
+/// After a change-disc command that failed: true when the loader still answers a harmless
+/// command (the arm is up after a change), so that the failure means that no disc came from
+/// the input tank, which the loader reports the same way as a fault.
+bool loaderStillAnswers(std::int32_t deviceIndex) {
+  if (mbDevicePortOpen(deviceIndex) != 1) return false;
+  const bool answered = mbArmUp(deviceIndex) == 1;
+  mbDevicePortClose(deviceIndex);
+  return answered;
+}
+
+}  // namespace
+
+DetectStatus doDetectDisc(TaskHost& host, std::int32_t deviceIndex) {
+  host.yieldOnce();
+  const std::int32_t command =
+      framework::LoaderCommand(deviceIndex, framework::kLoaderChangeDisc, true);
+  if (command != 1 && !(command == 0 && loaderStillAnswers(deviceIndex))) {
+    host.doAddEvent(GetLangText(texts::kErrorColon) + ' ' + framework::GetCommandErrorText());
+    return kLoaderCommandError;
+  }
+  host.doAddEvent(GetLangText(texts::kDetectDisc));
+  host.doLedGreenFlash();
+
+  do_TestUnitReady();  // the first answer after a disc change is not trusted
+  if (do_TestUnitReady() == 0) {
+    host.doAddEvent(GetLangText(texts::kNoDiscLoaded));
+    host.doLedGreenOn();
+    return kNoDiscLoaded;
+  }
+
+  TaskWindowVariables& vars = host.vars();
+  framework::AppState& state = host.appState();
+  vars.WaitElapsed = false;
+  host.setSettleTimerEnabled(true);
+  host.waitUntil([&] { return state.gCancel || vars.WaitElapsed; });
+  host.setSettleTimerEnabled(false);
+  if (state.gCancel) {
+    host.doLedGreenOn();
+    return kDiscReady;
+  }
+
+  vars.DiscTypeCode = static_cast<std::int16_t>(do_DiscIs() & 0xFF);
+  if (vars.DiscTypeCode == 0) {
+    host.doLedGreenOn();
+    return kDiscTypeUnknown;
+  }
+  const QString name = framework::MediaTypeName(vars.DiscTypeCode);
+  QString line = GetLangText(texts::kDiscType) + ' ' + name;
+  if (!name.contains(QStringLiteral("ROM")))
+    line += framework::DiscCapacityText(vars.DiscTypeCode, true);
+  host.doAddEvent(line);
+  host.doLedGreenOn();
+  return kDiscReady;
+}
+
+}  // namespace burning

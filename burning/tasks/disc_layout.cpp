@@ -1,0 +1,49 @@
+#include "burning/tasks/disc_layout.h"
+
+#include "burning/tasks/task_texts.h"
+#include "disclib/disclib.h"
+#include "framework/lang_text.h"
+
+namespace burning {
+namespace {
+
+const std::string kRoot = "\\";
+const std::string kAllFiles = "*.*";
+constexpr std::int16_t kOn = -1;
+
+/// Adds one row; false when the library refused it.
+bool addRow(TaskHost& host, const DiscContentRow& row) {
+  const std::string name = row.name.toStdString();
+  const std::string source = row.sourcePath.toStdString();
+  if (row.isFolder) {
+    if (do_CreateDir(kRoot, name) == 0) return false;
+    host.yieldOnce();
+    return do_InsertDir(kRoot + name, source, kAllFiles, kOn, 0) != 0;
+  }
+  return do_InsertFileWithName(kRoot, source, name, std::string(), 0, 0, 0, 0) != 0;
+}
+
+}  // namespace
+
+QString unreadableSourceLine(const QString& sourcePath) {
+  return framework::GetLangText(texts::kDataAccessError) + ' ' + sourcePath;
+}
+
+LayoutWalk fillDiscLayout(TaskHost& host, const std::vector<DiscContentRow>& rows,
+                          LayoutPacing pacing) {
+  LayoutWalk walk;
+  for (const DiscContentRow& row : rows) {
+    if (pacing.stopOnCancel && host.appState().gCancel) {
+      walk.stopped = true;
+      break;
+    }
+    if (!addRow(host, row)) {
+      walk.refusedSources << row.sourcePath;
+      host.doAddEvent(unreadableSourceLine(row.sourcePath));
+    }
+    if (pacing.yieldAfterEveryRow) host.yieldOnce();
+  }
+  return walk;
+}
+
+}  // namespace burning

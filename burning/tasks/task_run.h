@@ -1,0 +1,152 @@
+#pragma once
+// The skeleton that every loader task shares: one physical disc per pass (load, detect, the
+// engine's own work, one result row, sorting into the output tub or the reject position), then
+// the end text, the totals and the chime request. The engines add only their checks and their
+// operation. The sorting and the end are also given as plain functions for the tests.
+// Thread: UI. Every call that loads, sorts or waits blocks on the loader and pumps events.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "burning/tasks/task_host.h"
+#include "framework/app_profile.h"
+
+namespace burning {
+
+/// How a task ended; only its closing event lines show it.
+enum TaskEndCode : std::int16_t {
+  kTaskComplete = 0,
+  kTaskStoppedByUser = 1,
+  kTaskDeviceError = 2,     // Build ISO: not enough space on the target drive
+  kTaskTankEmpty = 3,       // input tank empty at the first disc
+  kTaskNoTargetDisc = 4,    // Copy Disc only, as are 5 and 6
+  kTaskReadError = 5,
+  kTaskCopyError = 6,
+  kTaskFailureLimit = 9,
+};
+
+/// The closing line of an end code, in the loader tasks' words; empty for codes 4 to 6, which
+/// Copy Disc words itself.
+QString endTextOf(std::int16_t endCode);
+
+// --- Sorting a disc at the end of its pass ----------------------------------------------------
+
+enum class DiscExit {
+  ToReject,       // remove to the reject position
+  StaysInBurner,  // the next change-disc command moves it on to the output tub
+  Eject,          // eject and close the tray
+};
+
+struct SortingFacts {
+  bool failed = false;           // the disc is marked failed
+  bool separateBadDisc = false;
+  int doneCount = 0;
+  int plannedCount = 0;
+  bool cancel = false;           // gCancel
+  std::int16_t doneCode = 0;     // gDoneCode as it stands, possibly left by an earlier disc
+};
+
+struct SortingDecision {
+  DiscExit exit = DiscExit::StaysInBurner;
+  bool closeTrayAfterRemove = false;  // ToReject only
+};
+
+SortingDecision decideSorting(const SortingFacts& facts);
+
+struct PassEndFacts {
+  bool cancel = false;
+  bool commandSucceeded = true;  // the sorting's loader command (or none needed)
+  bool failed = false;
+  int failureCount = 0;          // discs marked failed so far, this one included
+  int failureLimit = 0;          // 0: the engine has no limit
+  int doneCount = 0;
+  int plannedCount = 0;
+};
+
+struct PassVerdict {
+  std::int16_t endCode = kTaskComplete;
+  bool stop = false;
+};
+
+/// The end code and stop after a pass; later causes win: 9 over 2 over 1.
+PassVerdict judgePassEnd(std::int16_t endCode, const PassEndFacts& facts);
+
+// --- One pass -----------------------------------------------------------------------------------
+
+/// The closing totals a disc's outcome counts in.
+enum class ResultTotal { None, Good, Failed, TypeError };
+
+/// The outcome of the disc in hand; the runner writes it as the pass's result row.
+struct DiscPass {
+  TaskResultRow row;
+  bool failed = false;     // marked failed: may go to the reject position, counts to the limit
+  bool succeeded = false;  // the task moves on to its next item
+  ResultTotal total = ResultTotal::None;
+
+  /// Sets the result and note cells and the total; `markFailed` marks the disc failed.
+  void settle(const QString& result, const QString& note, ResultTotal countIn, bool markFailed);
+};
+
+struct TaskRunSettings {
+  framework::LangRef taskName;
+  std::int16_t page = 0;
+  SelectedLoader loader;
+  bool separateBadDisc = false;
+  bool testWrite = false;            // "(Test)" before every note
+  int plannedCount = 0;
+  int failureLimit = 0;              // 0: no limit
+  framework::LangRef removeDiscText; // "Remove disc #%..." in the engine's wording
+  framework::LangRef goodTotalLine;  // "% disc(s) burnt." or the engine's own
+  ResultTotal unknownMediumTotal = ResultTotal::Failed;
+};
+
+/// A long operation watched by the progress timer.
+struct WatchedRun {
+  bool started = false;
+  std::int64_t seconds = 0;  // between start and end
+};
+
+class TaskRun {
+ public:
+  TaskRun(TaskHost& host, TaskRunSettings settings);
+
+  /// One pass on the next disc. `volumeId` goes into the row before the load; `work` is the
+  /// engine's own part, called with a detected disc that was not stopped. Returns true when
+  /// the disc succeeded. Does nothing once the task is to stop.
+  bool runPass(const QString& volumeId, const std::function<void(DiscPass&)>& work);
+
+  /// Writes the end text, the totals and the chime request.
+  void finish();
+
+  bool stopping() const { return stop_; }
+  std::int16_t endCode() const { return endCode_; }
+  int loadNumber() const { return loadNumber_; }
+
+ private:
+  void writeRow(DiscPass& pass);
+  void sortDisc(const DiscPass& pass);
+  std::int32_t ejectAndClose();
+
+  TaskHost& host_;
+  TaskRunSettings settings_;
+  QString taskName_;
+  int loadNumber_ = 0;
+  int discNumber_ = 0;
+  int doneCount_ = 0;
+  int failureCount_ = 0;
+  std::array<int, 4> totals_{};
+  std::int16_t endCode_ = kTaskComplete;
+  bool stop_ = false;
+};
+
+/// Clears gDone and gDoneCode, sets WritingDisc and calls `start` (a starter); when it started,
+/// runs the progress timer until gDone. The wait does not look at gCancel: the progress timer
+/// aborts the operation, which then ends through its completion routine.
+WatchedRun watchOperation(TaskHost& host, bool writingDisc,
+                          const std::function<std::int16_t()>& start);
+
+/// The "hh:mm:ss" time and the short date of now, as the Output time cell shows them.
+QString outputTimeNow();
+
+}  // namespace burning

@@ -1,0 +1,80 @@
+#pragma once
+// The language texts of the task engines: section, number and English default of each.
+// One number may carry two English defaults in two engines; a language file gives both one text.
+#include "framework/app_profile.h"
+
+namespace burning::texts {
+
+using framework::LangRef;
+
+inline const QString kTaskType = QStringLiteral("Task_Type");
+inline const QString kTaskResult = QStringLiteral("Task_Result");
+inline const QString kEvent = QStringLiteral("Event_Message");
+inline const QString kDevice = QStringLiteral("Device_Status_Message");
+
+// Task names.
+inline const LangRef kBurnDataTask{kTaskType, 1, QStringLiteral("Burn Data")};
+inline const LangRef kBuildIsoTask{kTaskType, 2, QStringLiteral("Build ISO")};
+
+// Result cells and notes.
+inline const LangRef kStop{kTaskResult, 1, QStringLiteral("Stop")};
+inline const LangRef kUntouched{kTaskResult, 2, QStringLiteral("Untouched")};
+inline const LangRef kStopByUser{kTaskResult, 3, QStringLiteral("Stop by user.")};
+inline const LangRef kStopByUserBuildIso{kTaskResult, 3, QStringLiteral("Stoy by user.")};
+inline const LangRef kSuccess{kTaskResult, 4, QStringLiteral("Success")};
+inline const LangRef kFailed{kTaskResult, 5, QStringLiteral("Failed")};
+inline const LangRef kElapsed{kTaskResult, 6, QStringLiteral("Elapsed:")};
+inline const LangRef kError{kTaskResult, 7, QStringLiteral("Error")};
+inline const LangRef kErrorColon{kTaskResult, 8, QStringLiteral("Error:")};
+inline const LangRef kCannotRecord{kTaskResult, 9, QStringLiteral("Unable to execute record function.")};
+inline const LangRef kDataAccessError{kTaskResult, 10, QStringLiteral("Data access error.")};
+inline const LangRef kFreeSpaceShort{kTaskResult, 11, QStringLiteral("Free space insufficient:")};
+inline const LangRef kAutoEraseFailed{kTaskResult, 12, QStringLiteral("Auto erase failed.")};
+inline const LangRef kDiscTypeMismatch{kTaskResult, 13, QStringLiteral("Disc type dismatch:")};
+inline const LangRef kNotWritable{kTaskResult, 14, QStringLiteral("Disc not writable.")};
+inline const LangRef kUnknown{kTaskResult, 15, QStringLiteral("Unknown")};
+inline const LangRef kUnknownDiscType{kTaskResult, 16, QStringLiteral("Unknown disc type.")};
+inline const LangRef kTestPrefix{kTaskResult, 17, QStringLiteral("(Test)")};
+inline const LangRef kFileIoError{kTaskResult, 18, QStringLiteral("File I/O error.")};
+inline const LangRef kCannotBuildIso{kTaskResult, 19, QStringLiteral("Unable to build ISO file.")};
+inline const LangRef kDiskSpaceShort{kTaskResult, 20, QStringLiteral("H/D free space insufficient.")};
+inline const LangRef kWriteIsoFile{kTaskResult, 26, QStringLiteral("Write data to ISO file...")};
+
+// Event lines.
+inline const LangRef kQuickEraseNonEmpty{kEvent, 1, QStringLiteral("Quick erase non-empty disc...")};
+inline const LangRef kBurnDiscTitle{kEvent, 2, QStringLiteral("Burn disc title:")};
+inline const LangRef kImportSessions{kEvent, 3, QStringLiteral("Import previous sessions...")};
+inline const LangRef kImportSizeLimit{kEvent, 4, QStringLiteral("Exceed import session size limit.")};
+inline const LangRef kImportNumberLimit{kEvent, 5, QStringLiteral("Exceed import session number limit.")};
+inline const LangRef kImportFailed{kEvent, 6, QStringLiteral("Import session failed.")};
+inline const LangRef kReadData{kEvent, 7, QStringLiteral("Read data...")};
+inline const LangRef kPreparationStarted{kEvent, 9, QStringLiteral("Preparation started...")};
+inline const LangRef kGetConfiguration{kEvent, 10, QStringLiteral("Get configuration...")};
+inline const LangRef kRemoveDiscBurnData{kEvent, 11, QStringLiteral("Remove disc #% ...")};
+inline const LangRef kEjectDisc{kEvent, 12, QStringLiteral("Eject disc.")};
+inline const LangRef kTaskComplete{kEvent, 13, QStringLiteral("Task complete.")};
+inline const LangRef kTaskStopByUser{kEvent, 14, QStringLiteral("Task stop by user.")};
+inline const LangRef kTaskDeviceError{kEvent, 15, QStringLiteral("Task interrupted by device error.")};
+inline const LangRef kTankEmpty{kEvent, 16, QStringLiteral("Disc input tank empty!")};
+inline const LangRef kErrorTitle{kEvent, 17, QStringLiteral("Error")};
+inline const LangRef kEventErrorColon{kEvent, 18, QStringLiteral("Error:")};
+inline const LangRef kDiscsBurnt{kEvent, 19, QStringLiteral("% disc(s) burnt.")};
+inline const LangRef kDiscsFailed{kEvent, 20, QStringLiteral("% disc(s) failed.")};
+inline const LangRef kDiscsTypeError{kEvent, 21, QStringLiteral("% disc(s) type error.")};
+inline const LangRef kBuildIsoFileNumber{kEvent, 23, QStringLiteral("Build ISO file #")};
+inline const LangRef kBuildFileNumber{kEvent, 24, QStringLiteral("Build file #%:")};
+inline const LangRef kBuildReadData{kEvent, 25, QStringLiteral("Read data...")};
+inline const LangRef kSavedTo{kEvent, 27, QStringLiteral("Saved to:")};
+inline const LangRef kTaskDiskSpace{kEvent, 28, QStringLiteral("Task stop by H/D insufficient space error.")};
+inline const LangRef kFilesBuilt{kEvent, 29, QStringLiteral("% file(s) builded.")};
+inline const LangRef kFilesFailed{kEvent, 30, QStringLiteral("% file(s) failed.")};
+inline const LangRef kFilesDataAccess{kEvent, 31, QStringLiteral("% file(s) data access error.")};
+inline const LangRef kTaskFailureLimit{kEvent, 47, QStringLiteral("Task stop by disc burning error.")};
+
+// Detection.
+inline const LangRef kLoadDiscNumber{kDevice, 6, QStringLiteral("Load disc #")};
+inline const LangRef kDetectDisc{kDevice, 7, QStringLiteral("Detect disc...")};
+inline const LangRef kDiscType{kDevice, 8, QStringLiteral("Disc type:")};
+inline const LangRef kNoDiscLoaded{kDevice, 9, QStringLiteral("No disc loaded.")};
+
+}  // namespace burning::texts

@@ -1,0 +1,79 @@
+// The data-disc list: keys, positions, byte totals and the disc each total needs.
+#include "burning/tasks/data_disc_list.h"
+
+#include <gtest/gtest.h>
+
+#include "burning/tasks/build_iso.h"
+#include "test_support.h"
+
+namespace burning {
+namespace {
+
+class DataDiscListTest : public testing::TaskStateTest {};
+
+TEST_F(DataDiscListTest, DiscRequiredAtTheClassBounds) {
+  const std::vector<std::pair<std::int64_t, QString>> cases = {
+      {0, "CD 700MB"},
+      {713'162'752, "CD 700MB"},
+      {713'162'753, "DVD 4.7GB"},
+      {737'280'000, "DVD 4.7GB"},
+      {737'280'001, "DVD 4.7GB"},
+      {4'705'031'424, "DVD 4.7GB"},
+      {4'705'031'425, "DVD 8.5GB"},
+      {8'498'951'424, "DVD 8.5GB"},
+      {8'498'951'425, "Not supported"},
+      {INT64_MAX, "Not supported"},
+  };
+  for (const auto& [bytes, required] : cases) {
+    const DiscRequirement requirement = discRequirementFor(bytes);
+    EXPECT_EQ(requirement.discRequired, required) << bytes;
+    EXPECT_EQ(requirement.notSupported, required == "Not supported") << bytes;
+  }
+  EXPECT_EQ(doGetDiscCapacity(0, 700'000'000), 737'280'000);
+  EXPECT_EQ(doGetDiscCapacity(1, 737'280'001), 1'048'576);
+  EXPECT_EQ(doGetDiscCapacity(2, 1), 0);
+}
+
+TEST_F(DataDiscListTest, KeysStayWithTheirDiscsWhilePositionsCloseUp) {
+  DataDiscList list;
+  for (const char* title : {"one", "two", "three"}) list.doNewDisc(title);
+  ASSERT_TRUE(list.addContent({3, false, "f.txt", "/tmp/f.txt", 5000}));
+  EXPECT_FALSE(list.addContent({9, false, "g.txt", "/tmp/g.txt", 5000}));
+
+  list.removeDisc(2);
+  ASSERT_EQ(list.discCount(), 2);
+  EXPECT_EQ(list.disc(2).discKey, 3);
+  EXPECT_EQ(list.disc(2).byteTotal, 5000);
+  EXPECT_EQ(list.disc(2).dataSizeText, "5 KB");
+  EXPECT_EQ(list.lastDiscKey(), 3);
+  EXPECT_EQ(list.disc(list.doNewDisc("four")).discKey, 4);
+
+  list.removeDisc(3);  // the newest key goes back
+  EXPECT_EQ(list.lastDiscKey(), 3);
+  list.removeDisc(2);  // key 3 and its content
+  EXPECT_TRUE(list.contentRows().empty());
+  EXPECT_EQ(list.lastDiscKey(), 2);
+  EXPECT_EQ(list.disc(list.doNewDisc("again")).discKey, 3);
+
+  list.removeDisc(1);
+  list.removeDisc(1);
+  EXPECT_EQ(list.discCount(), 0);
+  EXPECT_EQ(list.lastDiscKey(), 0);
+}
+
+TEST_F(DataDiscListTest, NewDiscIsEmptyWithAShortTitle) {
+  DataDiscList list;
+  const DataDiscRow& disc = list.disc(list.doNewDisc("A title longer than sixteen"));
+  EXPECT_EQ(disc.title, "A title longer t");
+  EXPECT_EQ(disc.dataSizeText, "0 KB");
+  EXPECT_EQ(disc.requirement.discRequired, "CD 700MB");
+}
+
+TEST_F(DataDiscListTest, ImageNamesCannotLeaveTheirFolder) {
+  EXPECT_EQ(imageFileNameOf("../../etc/x"), ".._.._etc_x");
+  EXPECT_EQ(imageFileNameOf("a\\b:c"), "a_b:c");
+  EXPECT_EQ(imageFileNameOf(QString("x") + QChar(1) + "y"), "x_y");
+}
+
+}  // namespace
+}  // namespace burning
