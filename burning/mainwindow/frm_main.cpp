@@ -16,13 +16,17 @@
 #include "burning/mainwindow/common/panel.h"
 #include "burning/mainwindow/common/status_lamp.h"
 #include "burning/mainwindow/common/task_tabs.h"
+#include "burning/mainwindow/common/task_timers.h"
+#include "burning/mainwindow/frm_main_parts.h"
+#include "burning/mainwindow/frm_options.h"
 #include "burning/mainwindow/grid.h"
 #include "burning/mainwindow/modal_windows.h"
+#include "burning/mainwindow/output_record.h"
 #include "burning/mainwindow/page_builder.h"
+#include "burning/mainwindow/recent_projects.h"
+#include "burning/mainwindow/task_engines.h"
 #include "framework/app_main.h"
 #include "framework/app_state.h"
-#include "framework/file_helpers.h"
-#include "framework/grid_export.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
 #include "framework/wait_pointer.h"
@@ -36,13 +40,9 @@ namespace {
 constexpr int kLowestLanguage = 1;
 constexpr int kHighestLanguage = 6;
 constexpr int kEnglish = 1;
-constexpr int kRescanLoaders = 9;
 // The window's size in its design, before it is first shown or maximised.
 constexpr int kDesignWidth = 943;
-constexpr int kDesignHeight = 700;  // doSimpleCommand: scan again, with arm reset
-const QString kPrintTitle = QStringLiteral("Disc Output Tub Record");  // never translated
-
-QString programFolder() { return QString::fromStdString(platform::programFolder().string()); }
+constexpr int kDesignHeight = 700;
 
 bool validLanguage(int number) { return number >= kLowestLanguage && number <= kHighestLanguage; }
 
@@ -51,6 +51,8 @@ void setTicked(QCheckBox* box, bool on) {
 }
 
 }  // namespace
+
+QString ProgramFolderPath() { return QString::fromStdString(platform::programFolder().string()); }
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
@@ -65,13 +67,36 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
   buildStartPage();
   for (int page = 1; page <= kTaskPages; ++page) buildTaskPage(page);
   lamp_ = new StatusLamp(*c_.ball, this);
+  setUpTaskRun();
   resize(kDesignWidth, kDesignHeight);
   connectCommands();
   connectLayout();
+  connectTaskPages();
   Form_Load();
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::setUpTaskRun() {
+  if (services_.engines) {
+    engines_ = services_.engines;
+  } else {
+    ownEngines_ = std::make_unique<PressmateEngines>();
+    engines_ = ownEngines_.get();
+  }
+  OperationProgress* operation = services_.operation;
+  if (!operation) {
+    ownOperation_ = std::make_unique<DiscLibraryProgress>();
+    operation = ownOperation_.get();
+  }
+  ProgressDisplay display{[this](const QString& line) { doAddEvent(line, 0); },
+                          [this](int percent) { setProgressFill(percent); },
+                          [this](const QString& caption) { setProgressCaption(caption); }};
+  progressTimer_ = new ProgressTimer(framework::G(), *operation, std::move(display),
+                                     QStringLiteral("Device_Status_Message"), this);
+  settleTimer_ =
+      new SettleTimer(SettleTimer::kBurningDelayMs, [this] { vars_.WaitElapsed = true; }, this);
+}
 
 // ---- life cycle -----------------------------------------------------------------------------
 
@@ -151,13 +176,18 @@ void frmMain::doExit() { close(); }
 void frmMain::doLoadInitData() {
   framework::AppState& state = framework::G();
   const framework::WaitPointer wait;
-  const QString folder = programFolder();
-  RecentProjectFile = folder + QStringLiteral("/RecentPRJ.mbf");
-  if (framework::FileExists(RecentProjectFile)) ReadGridFromListFile(*c_.vsPRJ, RecentProjectFile);
-  OutputLogFile = folder + QStringLiteral("/OutputLOG.mbf");
-  if (framework::FileExists(OutputLogFile)) ReadGridFromListFile(*c_.vsLOG, OutputLogFile);
-  for (QTableWidget* list : {c_.vsPRJ, c_.vsLOG})
-    if (HasDataRows(*list)) list->setCurrentCell(0, 0);
+  const QString folder = ProgramFolderPath();
+  const ListWindow listWindow{services_.prompt,
+                              [this] { doSetcmdItems(framework::kMenuRulesOfShownPage); }};
+  recent_ = std::make_unique<RecentProjectList>(
+      *c_.vsPRJ, folder + QStringLiteral("/RecentPRJ.mbf"), PressmateRecentList(), listWindow,
+      [this](const QString& path) {
+        if (services_.imageProjects) services_.imageProjects->doOpenImageProject(path);
+      });
+  record_ = std::make_unique<OutputRecord>(*c_.vsLOG, folder + QStringLiteral("/OutputLOG.mbf"),
+                                           PressmateOutputRecord(), listWindow);
+  recent_->load();
+  record_->load();
   doSetcmdItems(framework::kMenuRulesOfShownPage);
 
   LoadOptionFlags(state);
@@ -209,7 +239,6 @@ void frmMain::connectCommands() {
       {c_.cmdLOG, command_base::kLog}};
   for (const auto& [button, base] : buttons)
     connect(button, &MenuButton::itemClicked, this, [this, base](int id) { doTask(base + id); });
-  connect(c_.vsPRJ, &QTableWidget::cellDoubleClicked, this, [this] { doOpenRecentProject(); });
   for (QCheckBox* box : c_.OPChk)
     connect(box, &QCheckBox::clicked, this, &frmMain::onOptionBoxClicked);
 }
@@ -217,7 +246,6 @@ void frmMain::connectCommands() {
 void frmMain::doTask(int command) {
   const framework::AppState& state = framework::G();
   if (state.gTaskBusy || state.gCommandBusy) return;
-  framework::Prompt& prompt = *services_.prompt;
   if (command >= 100 && command <= 108) {
     doShowTaskPage(command - 100, true);
     return;
@@ -242,16 +270,11 @@ void frmMain::doTask(int command) {
     case 903: doSimpleCommand(framework::kLoaderEject); break;
     case 904: doSimpleCommand(framework::kLoaderChangeDisc); break;
     case 905: doSimpleCommand(kRescanLoaders); break;
-    case 1101: doOpenRecentProject(); break;
-    case 1102: doClearRecentProjects(); break;
+    case 1101:
+    case 1102: recent_->runMenuItem(command - command_base::kRecent); break;
     case 1201:
-      framework::PrintGridWithDate(prompt, framework::TableViewGrid(*c_.vsLOG), kPrintTitle,
-                                   framework::PrintOrientation::Landscape);
-      break;
     case 1202:
-      framework::SaveGridToTextFile(prompt, framework::TableViewGrid(*c_.vsLOG), {}, {}, 0);
-      break;
-    case 1203: doClearOutputLog(); break;
+    case 1203: record_->runMenuItem(command - command_base::kLog); break;
     default: break;
   }
 }
@@ -267,7 +290,8 @@ void frmMain::doSimpleCommand(int id) {
 }
 
 void frmMain::doShowTaskPage(int page, bool hideOthers) {
-  ShowTaskPage(*c_.CTAB, page, hideOthers);
+  if (page == c_.CTAB->currentIndex() || doChangePage(page))
+    ShowTaskPage(*c_.CTAB, page, hideOthers);
   doSetcmdItems(framework::kMenuRulesOfShownPage);
 }
 
@@ -278,7 +302,13 @@ void frmMain::doSelectLanguage() {
   if (state.gLangIndex != before) doSetLanguage(state.gLangIndex);
 }
 
-void frmMain::doShowOptions() { services_.windows->showOptions(this); }
+void frmMain::doShowOptions() {
+  services_.windows->showOptions({[this] { doSaveInitData(); },
+                                  [this](int box, bool ticked) {
+                                    c_.OPChk.at(static_cast<std::size_t>(box))->setChecked(ticked);
+                                    onOptionBoxClicked();
+                                  }});
+}
 
 void frmMain::doShowAbout() {
   services_.windows->showAbout(this, logo_);
@@ -290,53 +320,5 @@ void frmMain::doAdjustLoader() { mainwindow::doAdjustLoader(*services_.prompt, c
 void frmMain::doLedGreenFlash() { mainwindow::doLedGreenFlash(chosenLoader()); }
 void frmMain::doLedGreenOn() { mainwindow::doLedGreenOn(chosenLoader()); }
 void frmMain::doLedRedOn() { mainwindow::doLedRedOn(chosenLoader()); }
-
-// ---- recent projects and output record -------------------------------------------------------
-
-namespace {
-
-/// Asks, and on Yes empties `list` and writes it to `file`; the menu states follow.
-void clearListAfterAsking(framework::Prompt& prompt, QTableWidget& list, const QString& file,
-                          const QString& question, const QString& title) {
-  if (prompt.showMessage(question, title, framework::MessageButtons::YesNo,
-                         framework::MessageIcon::Question) != framework::MessageAnswer::Yes)
-    return;
-  const framework::WaitPointer wait;
-  CutToTitleRow(list);
-  QCoreApplication::processEvents();
-  WriteGridToListFile(list, file);
-}
-
-}  // namespace
-
-void frmMain::doClearRecentProjects() {
-  const QString section = QStringLiteral("Recent_Project");
-  clearListAfterAsking(
-      *services_.prompt, *c_.vsPRJ, RecentProjectFile,
-      framework::GetLangText(section, 5,
-                             QStringLiteral("Are you sure you want to clear recent project list?")),
-      framework::GetLangText(section, 6, QStringLiteral("Confirm")));
-  c_.vsPRJ->viewport()->update();
-  doSetcmdItems(framework::kMenuRulesOfShownPage);
-}
-
-void frmMain::doClearOutputLog() {
-  const QString section = QStringLiteral("Disc_Output_Tub");
-  clearListAfterAsking(
-      *services_.prompt, *c_.vsLOG, OutputLogFile,
-      framework::GetLangText(
-          section, 10, QStringLiteral("Are you sure you want to clear Disc Output Tub record?")),
-      framework::GetLangText(section, 11, QStringLiteral("Confirm")));
-  c_.vsLOG->viewport()->update();
-  doSetcmdItems(framework::kMenuRulesOfShownPage);
-}
-
-void frmMain::doSaveOutputLog() { WriteGridToListFile(*c_.vsLOG, OutputLogFile); }
-
-void frmMain::doOpenRecentProject() {
-  const int row = c_.vsPRJ->currentRow();
-  if (row < 0 || !services_.imageProjects) return;
-  services_.imageProjects->doOpenImageProject(CellText(*c_.vsPRJ, row, 2));
-}
 
 }  // namespace mainwindow

@@ -2,7 +2,9 @@
 // frmMain: the burning application's main window. A start page (task pane, options, recent
 // projects, disc output tub record) and eight task pages in one outer tab, a menu bar of menu
 // buttons, a status bar with the status lamp and the loader drive list. Every command goes
-// through doTask, which drops commands while a task or a loader command runs.
+// through doTask, which drops commands while a task or a loader command runs. Each task page is
+// a small wizard whose last step runs the page's task engine inside the click of its run
+// button; the window is the engines' host (burning::TaskHost) while they run.
 //
 // Thread: UI only. Routines that talk to the loader block while it works and let pending
 // events run where stated; the busy flags gCommandBusy and gTaskBusy of the application state
@@ -14,8 +16,12 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "burning/mainwindow/common/links.h"
+#include "burning/tasks/data_disc_list.h"
+#include "burning/tasks/grab_target_list.h"
+#include "burning/tasks/task_host.h"
 #include "framework/loader_control.h"
 
 class QComboBox;
@@ -35,8 +41,14 @@ namespace mainwindow {
 class Chime;
 class MenuButton;
 class ModalWindows;
+class OperationProgress;
+class OutputRecord;
 class Panel;
+class ProgressTimer;
+class RecentProjectList;
+class SettleTimer;
 class StatusLamp;
+class TaskEngines;
 class TaskPane;
 
 inline constexpr int kTaskPages = 8;
@@ -126,10 +138,12 @@ struct MainWindowServices {
   ModalWindows* windows = nullptr;           // language chooser, options, about
   UrlOpener openUrl;                         // web site and support mail
   ImageProjectRoutines* imageProjects = nullptr;  // commands 121, 122, 1101; none: ignored
+  TaskEngines* engines = nullptr;            // none: the burning tasks' own engines
+  OperationProgress* operation = nullptr;    // followed by the progress timer; none: disc library
   bool showSplash = true;
 };
 
-class frmMain final : public QWidget, public framework::LoaderHost {
+class frmMain final : public QWidget, public framework::LoaderHost, public burning::TaskHost {
   Q_OBJECT
 
  public:
@@ -160,15 +174,52 @@ class frmMain final : public QWidget, public framework::LoaderHost {
   void doSaveInitData();
   void doInitControls();
 
-  void doClearRecentProjects();
-  void doClearOutputLog();
-  void doSaveOutputLog();
-  void doOpenRecentProject();
+  /// The recent-project list; the project routines update it after a save.
+  RecentProjectList& recentProjects() const { return *recent_; }
+
+  // Task wizard frame.
+  /// Buttons and totals of the Burn Data page for its current step.
+  void doCheckDataPage();
+  /// Buttons of the Grab Disc Image page: its list and its folder.
+  void doCheckGrabPage();
+  /// Buttons, total and "&Save Project" of the Burn Disc Image page.
+  void doCheckImagePage();
+  /// Empties the event and result lists of `page` and writes its summary as event lines.
+  void doShowTaskSummary(int page);
+  /// The data discs of the Burn Data page; doShowDataDiscs shows them after a change.
+  burning::DataDiscList& dataDiscList() { return dataDiscs_; }
+  void doShowDataDiscs();
+  /// The image files of the Grab Disc Image page; doShowGrabTargets shows them after a change.
+  burning::GrabTargetList& grabTargetList() { return grabTargets_; }
+  void doShowGrabTargets();
+
+  // Task run.
+  /// Appends an event line to the event list of `page` (0: the page shown); a text of blanks
+  /// only adds nothing. Lets pending events run, so that the line shows at once.
+  void doAddEvent(const QString& text, int page);
+
+  // burning::TaskHost: what the engines use while a task runs.
+  framework::AppState& appState() override;
+  burning::TaskWindowVariables& vars() override { return vars_; }
+  framework::Prompt& prompt() override { return *services_.prompt; }
+  void doAddEvent(const QString& text) override { doAddEvent(text, 0); }
+  void appendResultRow(std::int16_t page, const burning::TaskResultRow& row) override;
+  void setProgressFill(int percent) override;
+  void setProgressCaption(const QString& caption) override;
+  burning::SelectedLoader selectedLoader() override;
+  burning::TaskPageOptions pageOptions(std::int16_t page) override;
+  const burning::DataDiscList& dataDiscs() override { return dataDiscs_; }
+  const burning::GrabTargetList& grabTargets() override { return grabTargets_; }
+  void doMakeTempFolder() override;
+  void setProgressTimerEnabled(bool enabled) override;
+  void setSettleTimerEnabled(bool enabled) override;
+  void yieldOnce() override;
+  void waitUntil(const std::function<bool()>& condition) override;
 
   void doAdjustLoader();
-  void doLedGreenFlash();
-  void doLedGreenOn();
-  void doLedRedOn();
+  void doLedGreenFlash() override;
+  void doLedGreenOn() override;
+  void doLedRedOn() override;
 
   /// The 1-based loader chosen in the drive list (0 when none is selected).
   int chosenLoader() const;
@@ -184,13 +235,7 @@ class frmMain final : public QWidget, public framework::LoaderHost {
   QString ResultSection;
   std::int64_t FileSizeLimit = 0;
   QString InvalidNameChars;
-  int TaskPage = 0;
-  bool WritingDisc = false;
-  bool WillFinalize = false;
-  bool WaitElapsed = false;
-  QString RecentProjectFile;
-  QString OutputLogFile;
-  int BuildIsoMode = 0;
+  int BuildIsoMode = 0;  // the Burn Data page builds ISO files (1) or burns discs (0)
 
  protected:
   bool event(QEvent* event) override;
@@ -212,6 +257,8 @@ class frmMain final : public QWidget, public framework::LoaderHost {
   void buildTaskContents(int page);
   void connectCommands();
   void connectLayout();
+  void connectTaskPages();
+  void setUpTaskRun();
   // Start page, pictures and links.
   void doSetStartPage();
   void doLoadPictures();
@@ -232,6 +279,21 @@ class frmMain final : public QWidget, public framework::LoaderHost {
   void arrangeRunStepAutomatically(int index);
   int stepHeight() const;      // H: the step tab of page 1 less its strip, in twips
   int menuWidthTwips() const;  // width of ETMenu
+  // Task wizard frame.
+  bool doChangePage(int newPage);
+  bool doChangeStep(int page, int newStep);
+  bool dataDiscsFit();
+  void setNextCaption(int page, bool lastStep);
+  QString runCaption(int page) const;
+  void onNextClicked(int page);
+  void onBackClicked(int page);
+  void onDataModeClicked();
+  // Task run.
+  void doRunTask(int page);
+  bool loaderPresent();
+  void onStopClicked(int page);
+  void setPageListItems(MenuButton& menu, bool enabled);
+  QProgressBar* runningProgress() const;
   // Language texts.
   void applyLanguageTable();
   void placeAfterLabels();
@@ -239,6 +301,16 @@ class frmMain final : public QWidget, public framework::LoaderHost {
 
   const MainWindowServices services_;
   MainControls c_;
+  std::unique_ptr<RecentProjectList> recent_;
+  std::unique_ptr<OutputRecord> record_;
+  std::unique_ptr<TaskEngines> ownEngines_;
+  std::unique_ptr<OperationProgress> ownOperation_;
+  TaskEngines* engines_ = nullptr;
+  burning::DataDiscList dataDiscs_;
+  burning::GrabTargetList grabTargets_;
+  burning::TaskWindowVariables vars_;
+  ProgressTimer* progressTimer_ = nullptr;
+  SettleTimer* settleTimer_ = nullptr;
   StatusLamp* lamp_ = nullptr;
   Chime* PWAV_ = nullptr;
   QPixmap logo_;  // the logo as loaded; the start page shows it scaled to its panel

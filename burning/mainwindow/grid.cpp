@@ -5,7 +5,6 @@
 #include <QTableWidget>
 
 #include "burning/mainwindow/common/layout_rules.h"
-#include "framework/list_file.h"
 
 namespace mainwindow {
 
@@ -84,30 +83,6 @@ void SetCellText(QTableWidget& grid, int row, int column, const QString& text) {
   } else {
     grid.setItem(row, column, new QTableWidgetItem(text));
   }
-}
-
-void ReadGridFromListFile(QTableWidget& grid, const QString& path) {
-  const framework::ListRows rows = framework::ReadListFile(path);
-  if (rows.isEmpty()) return;
-  grid.setRowCount(rows.size() - 1);
-  for (int row = 1; row < rows.size(); ++row)
-    for (int column = 0; column < grid.columnCount() && column < rows[row].size(); ++column)
-      SetCellText(grid, row - 1, column, rows[row][column]);
-}
-
-bool WriteGridToListFile(const QTableWidget& grid, const QString& path) {
-  framework::ListRows rows;
-  QStringList titles;
-  for (int column = 0; column < grid.columnCount(); ++column)
-    titles << ColumnTitle(grid, column);
-  rows << titles;
-  for (int row = 0; row < grid.rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < grid.columnCount(); ++column)
-      cells << CellText(grid, row, column);
-    rows << cells;
-  }
-  return framework::WriteListFile(path, rows);
 }
 
 }  // namespace mainwindow

@@ -44,11 +44,4 @@ void SetMinimumRowHeight(QTableWidget& grid, int twips);
 QString CellText(const QTableWidget& grid, int row, int column);
 void SetCellText(QTableWidget& grid, int row, int column, const QString& text);
 
-/// Replaces the rows below the title row by the rows of list file `path` after its first row
-/// (the title row written with them); the titles stay the program's. A missing or unreadable
-/// file leaves the grid as it was.
-void ReadGridFromListFile(QTableWidget& grid, const QString& path);
-/// Writes the whole grid, title row first, as a list file. False when it could not be written.
-bool WriteGridToListFile(const QTableWidget& grid, const QString& path);
-
 }  // namespace mainwindow

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   framework::bindAppState(state);
 
   framework::DialogPrompt prompt(nullptr);
-  mainwindow::DesktopModalWindows windows;
+  mainwindow::DesktopModalWindows windows(prompt);
   mainwindow::MainWindowServices services;
   services.prompt = &prompt;
   services.windows = &windows;

@@ -1,5 +1,6 @@
 #include "burning/mainwindow/modal_windows.h"
 
+#include "burning/mainwindow/frm_options.h"
 #include "framework/windows/frm_about.h"
 #include "framework/windows/frm_language.h"
 
@@ -10,9 +11,9 @@ void DesktopModalWindows::showLanguageChooser(QWidget* owner) {
   chooser.exec();
 }
 
-void DesktopModalWindows::showOptions(QWidget* /*owner*/) {
-  // The options dialog frmOptions opens here once it exists; until then the command shows
-  // nothing.
+void DesktopModalWindows::showOptions(const OptionsWindowHost& host) {
+  frmOptions options(prompt_, host);
+  options.exec();
 }
 
 void DesktopModalWindows::showAbout(QWidget* owner, const QPixmap& logo) {

@@ -6,7 +6,13 @@
 
 class QWidget;
 
+namespace framework {
+class Prompt;
+}
+
 namespace mainwindow {
+
+struct OptionsWindowHost;
 
 class ModalWindows {
  public:
@@ -14,17 +20,22 @@ class ModalWindows {
   /// The language chooser: sets gLangIndex to the chosen language (1 to 6).
   virtual void showLanguageChooser(QWidget* owner) = 0;
   /// The options dialog: may change the option flags and the temporary folder, and then has
-  /// the main window save them.
-  virtual void showOptions(QWidget* owner) = 0;
+  /// the main window save them through `host`. It has no owner window.
+  virtual void showOptions(const OptionsWindowHost& host) = 0;
   virtual void showAbout(QWidget* owner, const QPixmap& logo) = 0;
 };
 
-/// The suite's own windows.
+/// The suite's own windows; the options dialog asks for its folder through `prompt`, which
+/// must outlive them.
 class DesktopModalWindows final : public ModalWindows {
  public:
+  explicit DesktopModalWindows(framework::Prompt& prompt) : prompt_(prompt) {}
   void showLanguageChooser(QWidget* owner) override;
-  void showOptions(QWidget* owner) override;
+  void showOptions(const OptionsWindowHost& host) override;
   void showAbout(QWidget* owner, const QPixmap& logo) override;
+
+ private:
+  framework::Prompt& prompt_;
 };
 
 }  // namespace mainwindow

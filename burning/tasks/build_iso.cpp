@@ -1,13 +1,11 @@
 #include "burning/tasks/build_iso.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
-#include <cstdio>
 
 #include "burning/tasks/disc_layout.h"
 #include "burning/tasks/file_error_log.h"
+#include "burning/tasks/image_file.h"
 #include "burning/tasks/operation_starters.h"
 #include "burning/tasks/task_run.h"
 #include "burning/tasks/task_texts.h"
@@ -30,11 +28,6 @@ bool isNetworkFolder(const QString& folder) {
   return folder.startsWith(QStringLiteral("\\\\")) || folder.startsWith(QStringLiteral("//"));
 }
 
-QString withTrailingSeparator(const QString& folder) {
-  if (folder.endsWith('/') || folder.endsWith('\\')) return folder;
-  return folder + '/';
-}
-
 /// Image file names handed out in this run, so that no two rows write one file.
 class ImageNames {
  public:
@@ -49,34 +42,6 @@ class ImageNames {
 
  private:
   QSet<QString> used_;
-};
-
-/// A file name in the output folder that no other file has, for the image being built.
-class PartialImage {
- public:
-  explicit PartialImage(const QString& folder) {
-    QTemporaryFile file(folder + QStringLiteral(".mbiso-XXXXXX.part"));
-    file.setAutoRemove(false);
-    if (file.open()) path_ = file.fileName();
-  }
-  ~PartialImage() {
-    if (!path_.isEmpty()) QFile::remove(path_);
-  }
-  PartialImage(const PartialImage&) = delete;
-  PartialImage& operator=(const PartialImage&) = delete;
-
-  const QString& path() const { return path_; }
-  /// Gives the finished image its name (replacing a file of that name); true when done.
-  bool moveTo(const QString& target) {
-    if (path_.isEmpty() ||
-        std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target).constData()) != 0)
-      return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  QString path_;
 };
 
 struct BuildTotals {

@@ -2,6 +2,7 @@
 
 #include "burning/tasks/disc_layout.h"
 #include "burning/tasks/file_error_log.h"
+#include "burning/tasks/medium_kinds.h"
 #include "burning/tasks/operation_starters.h"
 #include "burning/tasks/task_run.h"
 #include "burning/tasks/task_texts.h"
@@ -22,15 +23,6 @@ constexpr std::int64_t kImportSizeLimit = 2'147'483'648;
 constexpr std::int32_t kImportSessionLimit = 250;
 constexpr std::int16_t kWriteDirection = 1;
 
-constexpr std::int16_t kMediumDvdRwOther = 7;  // the third medium code of a DVD-RW
-
-bool isDvdRw(std::int16_t medium) {
-  return medium == kMediumDvdRwOther || medium == disclib::kMediumDvdRwRestricted ||
-         medium == disclib::kMediumDvdRwSequential;
-}
-bool neverFinalised(std::int16_t medium) {
-  return medium == disclib::kMediumDvdRam || medium == disclib::kMediumDvdPlusRw;
-}
 bool hasImportSizeLimit(std::int16_t medium) {
   return medium == disclib::kMediumDvdR || medium == disclib::kMediumDvdPlusR ||
          medium == disclib::kMediumDvdPlusRDl;
@@ -93,8 +85,7 @@ class DataDiscBurn {
       pass.settle(error, GetLangText(texts::kNotWritable), ResultTotal::TypeError, true);
       return false;
     }
-    pass.row[Cell::DiscType] =
-        framework::MediaTypeName(medium_) + framework::DiscCapacityText(medium_, true);
+    pass.row[Cell::DiscType] = discTypeText(medium_);
     const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * framework::kBlockBytes;
     if (disc_.byteTotal > total) {
       pass.settle(error,

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "burning/tasks/data_disc_list.h"
+#include "burning/tasks/grab_target_list.h"
 #include "framework/app_state.h"
 #include "framework/prompt.h"
 
@@ -49,7 +50,7 @@ struct TaskPageOptions {
   std::int16_t writeSpeedCdIndex = 0;
   std::int16_t readSpeedDvdIndex = 0;
   std::int16_t readSpeedCdIndex = 0;
-  QString outputFolder;             // vsPH: the folder for image files (Build ISO, Grab Image)
+  QString outputFolder;             // vsPH(1): the folder for Build ISO's image files
 };
 
 /// The loader chosen in the drive list.
@@ -90,6 +91,11 @@ class TaskHost {
   virtual TaskPageOptions pageOptions(std::int16_t page) = 0;
   /// The data discs of the Burn Data page.
   virtual const DataDiscList& dataDiscs() = 0;
+  /// The target list of the Grab Image page with its output folder (vsPH of that page).
+  virtual const GrabTargetList& grabTargets() = 0;
+  /// Makes gTempFolder name an existing folder: when it does not, the folder "TEMP" in the
+  /// program folder (created), or the program folder itself when that cannot be made.
+  virtual void doMakeTempFolder() = 0;
 
   /// The lamps of the selected loader (each opens and closes its port).
   virtual void doLedGreenFlash() = 0;

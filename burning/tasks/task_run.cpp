@@ -7,6 +7,7 @@
 #include "burning/tasks/disc_detection.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
+#include "framework/disc_texts.h"
 #include "framework/lang_text.h"
 #include "framework/loader_control.h"
 
@@ -15,23 +16,25 @@ namespace burning {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-QString endTextOf(std::int16_t endCode) {
+QString endTextOf(std::int16_t endCode, int discNumber) {
   switch (endCode) {
     case kTaskComplete: return GetLangText(texts::kTaskComplete);
     case kTaskStoppedByUser: return GetLangText(texts::kTaskStopByUser);
     case kTaskDeviceError: return GetLangText(texts::kTaskDeviceError);
     case kTaskTankEmpty: return GetLangText(texts::kTankEmpty);
+    case kTaskNoTargetDisc:
+      return GetLangText(discNumber == 1 ? texts::kNoTargetDisc : texts::kNoTargetAfterReadError);
+    case kTaskReadError: return GetLangText(texts::kTaskReadError);
+    case kTaskCopyError: return GetLangText(texts::kTaskCopyError);
     case kTaskFailureLimit: return GetLangText(texts::kTaskFailureLimit);
     default: return {};
   }
 }
 
 SortingDecision decideSorting(const SortingFacts& facts) {
-  if (facts.failed && facts.separateBadDisc) {
-    const bool close = facts.doneCount == facts.plannedCount || facts.doneCode != 0 || facts.cancel;
-    return {DiscExit::ToReject, close};
-  }
-  if (facts.doneCount < facts.plannedCount && !facts.cancel && facts.doneCode == 0)
+  if (facts.failed && facts.separateBadDisc)
+    return {DiscExit::ToReject, facts.closeAfterRemove || facts.doneCode != 0 || facts.cancel};
+  if (!facts.planReached && !facts.cancel && facts.doneCode == 0)
     return {DiscExit::StaysInBurner, false};
   return {DiscExit::Eject, false};
 }
@@ -54,6 +57,10 @@ void DiscPass::settle(const QString& result, const QString& note, ResultTotal co
   failed = markFailed;
 }
 
+QString discTypeText(std::int16_t medium) {
+  return framework::MediaTypeName(medium) + framework::DiscCapacityText(medium, true);
+}
+
 QString outputTimeNow() {
   const QDateTime now = QDateTime::currentDateTime();
   return now.toString(QStringLiteral("hh:mm:ss")) + ' ' +
@@ -65,16 +72,23 @@ TaskRun::TaskRun(TaskHost& host, TaskRunSettings settings)
 
 bool TaskRun::runPass(const QString& volumeId, const std::function<void(DiscPass&)>& work) {
   if (stop_) return false;
-  framework::AppState& state = host_.appState();
-  ++loadNumber_;
   host_.setProgressFill(0);
   host_.setProgressCaption({});
-  DiscPass pass;
-  pass.row[Cell::TaskType] = taskName_;
+  if (!loadNextDisc()) return false;
+  DiscPass pass = newPass(taskName_);
   pass.row[Cell::VolumeId] = volumeId;
-  ++discNumber_;
-  host_.doAddEvent(GetLangText(texts::kLoadDiscNumber) + QString::number(loadNumber_));
+  const QString examineText =
+      settings_.examineText ? GetLangText(*settings_.examineText) : QString();
+  if (!settleIfStopped(pass) && examineDisc(pass, examineText, settings_.unknownMediumTotal))
+    work(pass);
+  writeRow(pass);
+  sortDisc(pass);
+  return pass.succeeded;
+}
 
+bool TaskRun::loadNextDisc() {
+  ++loadNumber_;
+  host_.doAddEvent(GetLangText(texts::kLoadDiscNumber) + QString::number(loadNumber_));
   const DetectStatus status = doDetectDisc(host_, settings_.loader.deviceIndex);
   if (status == kNoDiscLoaded || status == kLoaderCommandError) {
     if (status == kLoaderCommandError) endCode_ = kTaskDeviceError;
@@ -82,35 +96,44 @@ bool TaskRun::runPass(const QString& volumeId, const std::function<void(DiscPass
     stop_ = true;
     return false;
   }
-  if (state.gCancel) {
-    pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
-    pass.row[Cell::VolumeId].clear();
-    pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
-                false);
-    stop_ = true;
-  } else {
-    host_.doLedGreenFlash();
-    host_.vars().DiscTypeCode = static_cast<std::int16_t>(do_DiscIs() & 0xFF);
-    if (host_.vars().DiscTypeCode == 0) {
-      pass.row[Cell::DiscType] = GetLangText(texts::kUnknown);
-      pass.settle(GetLangText(texts::kError), GetLangText(texts::kUnknownDiscType),
-                  settings_.unknownMediumTotal, true);
-    } else {
-      work(pass);
-    }
+  ++discNumber_;
+  return true;
+}
+
+DiscPass newPass(const QString& taskType) {
+  DiscPass pass;
+  pass.row[Cell::TaskType] = taskType;
+  return pass;
+}
+
+bool TaskRun::settleIfStopped(DiscPass& pass) {
+  if (!host_.appState().gCancel) return false;
+  pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+  pass.row[Cell::VolumeId].clear();
+  pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None, false);
+  return true;
+}
+
+bool TaskRun::examineDisc(DiscPass& pass, const QString& startText, ResultTotal unknownTotal) {
+  if (!startText.isEmpty()) {
+    host_.setProgressCaption(startText);
+    host_.doAddEvent(startText);
   }
-  if (pass.succeeded) ++doneCount_;
-  totals_[static_cast<std::size_t>(pass.total)] += 1;
-  writeRow(pass);
-  sortDisc(pass);
-  return pass.succeeded;
+  host_.doLedGreenFlash();
+  host_.vars().DiscTypeCode = static_cast<std::int16_t>(do_DiscIs() & 0xFF);
+  if (host_.vars().DiscTypeCode != 0) return true;
+  pass.row[Cell::DiscType] = GetLangText(texts::kUnknown);
+  pass.settle(GetLangText(texts::kError), GetLangText(texts::kUnknownDiscType), unknownTotal, true);
+  return false;
 }
 
 void TaskRun::writeRow(DiscPass& pass) {
+  if (pass.succeeded) ++doneCount_;
+  totals_[static_cast<std::size_t>(pass.total)] += 1;
   host_.doLedGreenOn();
   QString& note = pass.row[Cell::Note];
   if (settings_.testWrite) note = GetLangText(texts::kTestPrefix) + ' ' + note;
-  host_.doAddEvent(note);
+  host_.doAddEvent(pass.rowEvent.isEmpty() ? note : pass.rowEvent);
   if (pass.failed && settings_.separateBadDisc) {
     --discNumber_;
     pass.row[Cell::DiscNumber] = QStringLiteral("*");
@@ -121,39 +144,47 @@ void TaskRun::writeRow(DiscPass& pass) {
   host_.appendResultRow(settings_.page, pass.row);
 }
 
-std::int32_t TaskRun::ejectAndClose() {
-  host_.doAddEvent(GetLangText(texts::kEjectDisc));
-  std::int32_t result =
-      framework::LoaderCommand(settings_.loader.deviceIndex, framework::kLoaderEject, true);
-  if (result == 1) {
-    host_.yieldOnce();
-    result = framework::LoaderCommand(settings_.loader.deviceIndex, framework::kLoaderCloseTray,
-                                      false);
+std::int32_t TaskRun::moveDisc(const SortingDecision& decision) {
+  const std::int32_t loader = settings_.loader.deviceIndex;
+  switch (decision.exit) {
+    case DiscExit::ToReject:
+      host_.doAddEvent(GetLangText(settings_.removeDiscText, QString::number(loadNumber_)));
+      return framework::LoaderCommand(loader, framework::kLoaderRemoveDisc,
+                                      decision.closeTrayAfterRemove);
+    case DiscExit::StaysInBurner: return 1;
+    case DiscExit::Eject: {
+      host_.doAddEvent(GetLangText(texts::kEjectDisc));
+      std::int32_t result = framework::LoaderCommand(loader, framework::kLoaderEject, true);
+      if (result == 1) {
+        host_.yieldOnce();
+        result = framework::LoaderCommand(loader, framework::kLoaderCloseTray, true);
+      }
+      return result;
+    }
   }
-  return result;
+  return 1;
+}
+
+void TaskRun::endWith(std::int16_t endCode) {
+  endCode_ = endCode;
+  stop_ = true;
 }
 
 void TaskRun::sortDisc(const DiscPass& pass) {
   framework::AppState& state = host_.appState();
-  const SortingDecision decision = decideSorting(
-      {pass.failed, settings_.separateBadDisc, doneCount_, settings_.plannedCount, state.gCancel,
-       state.gDoneCode.load(std::memory_order_acquire)});
-  std::int32_t command = 1;
-  switch (decision.exit) {
-    case DiscExit::ToReject:
-      host_.doAddEvent(GetLangText(settings_.removeDiscText, QString::number(loadNumber_)));
-      command = framework::LoaderCommand(settings_.loader.deviceIndex,
-                                         framework::kLoaderRemoveDisc,
-                                         decision.closeTrayAfterRemove);
-      break;
-    case DiscExit::StaysInBurner: break;
-    case DiscExit::Eject: command = ejectAndClose(); break;
-  }
+  const int counted = settings_.planCount == PlanCount::LoadedDiscs ? loadNumber_ : doneCount_;
+  const std::int32_t command = moveDisc(decideSorting(
+      {.failed = pass.failed,
+       .separateBadDisc = settings_.separateBadDisc,
+       .planReached = counted >= settings_.plannedCount,
+       .closeAfterRemove = counted == settings_.plannedCount,
+       .cancel = state.gCancel,
+       .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
   if (command != 1) host_.doLedRedOn();
   if (pass.failed) ++failureCount_;
   const PassVerdict verdict =
       judgePassEnd(endCode_, {state.gCancel, command == 1, pass.failed, failureCount_,
-                              settings_.failureLimit, doneCount_, settings_.plannedCount});
+                              settings_.failureLimit, counted, settings_.plannedCount});
   endCode_ = verdict.endCode;
   stop_ = stop_ || verdict.stop;
 }
@@ -176,16 +207,16 @@ WatchedRun watchOperation(TaskHost& host, bool writingDisc,
 }
 
 void TaskRun::finish() {
-  const QString endText = endTextOf(endCode_);
-  host_.doAddEvent(endText);
+  const QString endText = endTextOf(endCode_, discNumber_);
   if (endCode_ == kTaskTankEmpty) {
+    if (settings_.plainTankEmptyLine) host_.doAddEvent(endText);
     host_.doAddEvent(GetLangText(texts::kEventErrorColon) + ' ' + endText);
     host_.prompt().showMessage(endText, GetLangText(texts::kErrorTitle),
                                framework::MessageButtons::Ok, framework::MessageIcon::Critical);
   } else {
-    const auto line = [&](const framework::LangRef& text, ResultTotal total) {
-      const int count = totals_[static_cast<std::size_t>(total)];
-      if (count > 0) host_.doAddEvent(GetLangText(text, QString::number(count)));
+    host_.doAddEvent(endText);
+    const auto line = [&](const framework::LangRef& text, ResultTotal counted) {
+      if (total(counted) > 0) host_.doAddEvent(GetLangText(text, QString::number(total(counted))));
     };
     line(settings_.goodTotalLine, ResultTotal::Good);
     line(texts::kDiscsFailed, ResultTotal::Failed);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "burning/tasks/task_host.h"
 #include "framework/app_profile.h"
@@ -26,9 +27,9 @@ enum TaskEndCode : std::int16_t {
   kTaskFailureLimit = 9,
 };
 
-/// The closing line of an end code, in the loader tasks' words; empty for codes 4 to 6, which
-/// Copy Disc words itself.
-QString endTextOf(std::int16_t endCode);
+/// The closing line of an end code, in the loader tasks' words. Code 4 (Copy Disc) reads "no
+/// target disc loaded" when `discNumber` is 1 and "read error" otherwise.
+QString endTextOf(std::int16_t endCode, int discNumber = 0);
 
 // --- Sorting a disc at the end of its pass ----------------------------------------------------
 
@@ -41,8 +42,8 @@ enum class DiscExit {
 struct SortingFacts {
   bool failed = false;           // the disc is marked failed
   bool separateBadDisc = false;
-  int doneCount = 0;
-  int plannedCount = 0;
+  bool planReached = false;      // the task has what it was to produce: eject, do not keep
+  bool closeAfterRemove = false; // the count that ends the plan is reached: close after removal
   bool cancel = false;           // gCancel
   std::int16_t doneCode = 0;     // gDoneCode as it stands, possibly left by an earlier disc
 };
@@ -81,12 +82,22 @@ enum class ResultTotal { None, Good, Failed, TypeError };
 struct DiscPass {
   TaskResultRow row;
   bool failed = false;     // marked failed: may go to the reject position, counts to the limit
-  bool succeeded = false;  // the task moves on to its next item
+  bool succeeded = false;  // counts as done; the task moves on to its next item
   ResultTotal total = ResultTotal::None;
+  QString rowEvent;        // the event line written with the row; empty: the note
 
   /// Sets the result and note cells and the total; `markFailed` marks the disc failed.
   void settle(const QString& result, const QString& note, ResultTotal countIn, bool markFailed);
 };
+
+/// What the planned number is compared with.
+enum class PlanCount {
+  GoodDiscs,   // discs that succeeded (each item is tried again until it succeeds)
+  LoadedDiscs, // every disc loaded uses up one item, whatever its outcome
+};
+
+/// A pass whose cells are empty but the task type.
+DiscPass newPass(const QString& taskType);
 
 struct TaskRunSettings {
   framework::LangRef taskName;
@@ -99,6 +110,9 @@ struct TaskRunSettings {
   framework::LangRef removeDiscText; // "Remove disc #%..." in the engine's wording
   framework::LangRef goodTotalLine;  // "% disc(s) burnt." or the engine's own
   ResultTotal unknownMediumTotal = ResultTotal::Failed;
+  PlanCount planCount = PlanCount::GoodDiscs;
+  std::optional<framework::LangRef> examineText{};  // event and caption before the disc is read
+  bool plainTankEmptyLine = true;  // "Disc input tank empty!" also before its "Error:" line
 };
 
 /// A long operation watched by the progress timer.
@@ -112,21 +126,41 @@ class TaskRun {
   TaskRun(TaskHost& host, TaskRunSettings settings);
 
   /// One pass on the next disc. `volumeId` goes into the row before the load; `work` is the
-  /// engine's own part, called with a detected disc that was not stopped. Returns true when
-  /// the disc succeeded. Does nothing once the task is to stop.
+  /// engine's own part, called with a detected disc of a known type that was not stopped.
+  /// Returns true when the disc succeeded. Does nothing once the task is to stop.
   bool runPass(const QString& volumeId, const std::function<void(DiscPass&)>& work);
 
   /// Writes the end text, the totals and the chime request.
   void finish();
 
+  // The steps of a pass, for an engine whose passes take another course (Copy Disc).
+
+  /// Load number +1, "Load disc #" and the disc change. True with a disc in the burner (disc
+  /// number +1); false when the task ends here: end code 3 when the first load found no disc,
+  /// 2 when the loader failed, else unchanged.
+  bool loadNextDisc();
+  /// When Stop was pressed: the "Stop" / "Untouched" outcome, true.
+  bool settleIfStopped(DiscPass& pass);
+  /// Writes `startText` (when not empty) as event and caption, flashes the green lamp and reads
+  /// the medium code into DiscTypeCode. False with the "Unknown disc type." outcome, counted in
+  /// `unknownTotal` and marked failed, when the medium is not recognised.
+  bool examineDisc(DiscPass& pass, const QString& startText, ResultTotal unknownTotal);
+  /// The result row: lamp, "(Test)", the event line, the Disc # cell (a separated failure gives
+  /// "*" and its number back), the time. Counts the pass's total and, when it succeeded, done.
+  void writeRow(DiscPass& pass);
+  /// Sends the loader the commands `decision` asks for; the result of the last (1 when none).
+  std::int32_t moveDisc(const SortingDecision& decision);
+  /// Ends the task after this pass with `endCode`.
+  void endWith(std::int16_t endCode);
+
   bool stopping() const { return stop_; }
   std::int16_t endCode() const { return endCode_; }
   int loadNumber() const { return loadNumber_; }
+  int doneCount() const { return doneCount_; }
+  int total(ResultTotal total) const { return totals_[static_cast<std::size_t>(total)]; }
 
  private:
-  void writeRow(DiscPass& pass);
   void sortDisc(const DiscPass& pass);
-  std::int32_t ejectAndClose();
 
   TaskHost& host_;
   TaskRunSettings settings_;
@@ -145,6 +179,9 @@ class TaskRun {
 /// aborts the operation, which then ends through its completion routine.
 WatchedRun watchOperation(TaskHost& host, bool writingDisc,
                           const std::function<std::int16_t()>& start);
+
+/// The Disc type cell of a recognised medium: its name and, with a blank, its capacity class.
+QString discTypeText(std::int16_t medium);
 
 /// The "hh:mm:ss" time and the short date of now, as the Output time cell shows them.
 QString outputTimeNow();

@@ -15,6 +15,9 @@ inline const QString kDevice = QStringLiteral("Device_Status_Message");
 // Task names.
 inline const LangRef kBurnDataTask{kTaskType, 1, QStringLiteral("Burn Data")};
 inline const LangRef kBuildIsoTask{kTaskType, 2, QStringLiteral("Build ISO")};
+inline const LangRef kReadSourceTask{kTaskType, 5, QStringLiteral("Read Source")};
+inline const LangRef kCopyDiscTask{kTaskType, 6, QStringLiteral("Copy Disc")};
+inline const LangRef kGrabImageTask{kTaskType, 7, QStringLiteral("Grab Image")};
 
 // Result cells and notes.
 inline const LangRef kStop{kTaskResult, 1, QStringLiteral("Stop")};
@@ -32,13 +35,22 @@ inline const LangRef kFreeSpaceShort{kTaskResult, 11, QStringLiteral("Free space
 inline const LangRef kAutoEraseFailed{kTaskResult, 12, QStringLiteral("Auto erase failed.")};
 inline const LangRef kDiscTypeMismatch{kTaskResult, 13, QStringLiteral("Disc type dismatch:")};
 inline const LangRef kNotWritable{kTaskResult, 14, QStringLiteral("Disc not writable.")};
+inline const LangRef kNotWritableCopyDisc{kTaskResult, 14, QStringLiteral("Disc not writable")};
 inline const LangRef kUnknown{kTaskResult, 15, QStringLiteral("Unknown")};
 inline const LangRef kUnknownDiscType{kTaskResult, 16, QStringLiteral("Unknown disc type.")};
 inline const LangRef kTestPrefix{kTaskResult, 17, QStringLiteral("(Test)")};
 inline const LangRef kFileIoError{kTaskResult, 18, QStringLiteral("File I/O error.")};
 inline const LangRef kCannotBuildIso{kTaskResult, 19, QStringLiteral("Unable to build ISO file.")};
 inline const LangRef kDiskSpaceShort{kTaskResult, 20, QStringLiteral("H/D free space insufficient.")};
+inline const LangRef kImageSize{kTaskResult, 21, QStringLiteral("Image size:")};
+inline const LangRef kCannotSaveTempFile{kTaskResult, 22, QStringLiteral("Unable to save temporary file.")};
+inline const LangRef kCannotReadSource{kTaskResult, 23, QStringLiteral("Unable to execute read function.")};
+inline const LangRef kSourceDiscEmpty{kTaskResult, 24, QStringLiteral("Source disc empty.")};
+inline const LangRef kDiscNotEmpty{kTaskResult, 25, QStringLiteral("Disc not empty.")};
 inline const LangRef kWriteIsoFile{kTaskResult, 26, QStringLiteral("Write data to ISO file...")};
+inline const LangRef kCannotGetImage{kTaskResult, 26, QStringLiteral("Unable to get disc image.")};
+inline const LangRef kCannotReadDisc{kTaskResult, 27, QStringLiteral("Unable to execute read disc function.")};
+inline const LangRef kDiscEmpty{kTaskResult, 33, QStringLiteral("Disc empty.")};
 
 // Event lines.
 inline const LangRef kQuickEraseNonEmpty{kEvent, 1, QStringLiteral("Quick erase non-empty disc...")};
@@ -51,6 +63,7 @@ inline const LangRef kReadData{kEvent, 7, QStringLiteral("Read data...")};
 inline const LangRef kPreparationStarted{kEvent, 9, QStringLiteral("Preparation started...")};
 inline const LangRef kGetConfiguration{kEvent, 10, QStringLiteral("Get configuration...")};
 inline const LangRef kRemoveDiscBurnData{kEvent, 11, QStringLiteral("Remove disc #% ...")};
+inline const LangRef kRemoveDisc{kEvent, 11, QStringLiteral("Remove disc #%...")};
 inline const LangRef kEjectDisc{kEvent, 12, QStringLiteral("Eject disc.")};
 inline const LangRef kTaskComplete{kEvent, 13, QStringLiteral("Task complete.")};
 inline const LangRef kTaskStopByUser{kEvent, 14, QStringLiteral("Task stop by user.")};
@@ -63,12 +76,23 @@ inline const LangRef kDiscsFailed{kEvent, 20, QStringLiteral("% disc(s) failed."
 inline const LangRef kDiscsTypeError{kEvent, 21, QStringLiteral("% disc(s) type error.")};
 inline const LangRef kBuildIsoFileNumber{kEvent, 23, QStringLiteral("Build ISO file #")};
 inline const LangRef kBuildFileNumber{kEvent, 24, QStringLiteral("Build file #%:")};
+inline const LangRef kImagesGrabbed{kEvent, 24, QStringLiteral("% disc(s) image grabbed.")};
 inline const LangRef kBuildReadData{kEvent, 25, QStringLiteral("Read data...")};
 inline const LangRef kSavedTo{kEvent, 27, QStringLiteral("Saved to:")};
 inline const LangRef kTaskDiskSpace{kEvent, 28, QStringLiteral("Task stop by H/D insufficient space error.")};
 inline const LangRef kFilesBuilt{kEvent, 29, QStringLiteral("% file(s) builded.")};
 inline const LangRef kFilesFailed{kEvent, 30, QStringLiteral("% file(s) failed.")};
 inline const LangRef kFilesDataAccess{kEvent, 31, QStringLiteral("% file(s) data access error.")};
+inline const LangRef kReadSourceDisc{kEvent, 32, QStringLiteral("Read source disc...")};
+inline const LangRef kDiscVolumeId{kEvent, 33, QStringLiteral("Disc Volume ID:")};
+inline const LangRef kReadToTempFile{kEvent, 34, QStringLiteral("Read and save to temporary file...")};
+inline const LangRef kCopyToTargetDisc{kEvent, 35, QStringLiteral("Copy to target disc...")};
+inline const LangRef kNoTargetDisc{kEvent, 36, QStringLiteral("Error: No target disc loaded.")};
+inline const LangRef kNoTargetAfterReadError{kEvent, 37, QStringLiteral("Error: Task interrupted by read error.")};
+inline const LangRef kTaskReadError{kEvent, 38, QStringLiteral("Error: Task interrupted by read error.")};
+inline const LangRef kTaskCopyError{kEvent, 39, QStringLiteral("Error: Task interrupted by copy error.")};
+inline const LangRef kDiscsCopied{kEvent, 40, QStringLiteral("% disc(s) copied.")};
+inline const LangRef kGrabDiscImage{kEvent, 41, QStringLiteral("Grab disc image...")};
 inline const LangRef kTaskFailureLimit{kEvent, 47, QStringLiteral("Task stop by disc burning error.")};
 
 // Detection.

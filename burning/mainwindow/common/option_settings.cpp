@@ -46,6 +46,10 @@ QString LoadTempFolder(const QString& optionsFile, const QString& programFolder)
   QString folder = framework::ReadIniValue(kFolder, kTemp, QString(), optionsFile);
   if (!folder.isEmpty() && !framework::FolderExists(folder)) folder.clear();
   if (folder.isEmpty()) folder = framework::GetTempFolder();
+  return EnsureTempFolder(folder, programFolder);
+}
+
+QString EnsureTempFolder(const QString& folder, const QString& programFolder) {
   return withFinalSeparator(MakeTempFolder(folder, programFolder));
 }
 

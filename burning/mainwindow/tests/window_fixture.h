@@ -34,7 +34,7 @@ class ScriptedWindows final : public ModalWindows {
     ++languageChoosers;
     framework::G().gLangIndex = static_cast<std::int16_t>(chosenLanguage);
   }
-  void showOptions(QWidget*) override { ++optionDialogs; }
+  void showOptions(const OptionsWindowHost&) override { ++optionDialogs; }
   void showAbout(QWidget*, const QPixmap&) override { ++aboutBoxes; }
 };
 

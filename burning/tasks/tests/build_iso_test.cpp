@@ -129,7 +129,7 @@ TEST_F(BuildIsoTest, StopDuringTheBuildKeepsTheFileThatWasThere) {
   std::ifstream kept(output_ / "Kept.iso");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an older image");
   ASSERT_EQ(host.rowSummaries(), (QStringList{"1|Stop||Kept|Stoy by user."}));
-  EXPECT_EQ(host.abortsRequested, 1);
+  EXPECT_EQ(host.abortsRequested(), 1);
   EXPECT_TRUE(host.hasEvent("Stop reading..."));
   EXPECT_EQ(host.events.mid(host.events.size() - 2),
             (QStringList{"Task stop by user.", "1 file(s) failed."}));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 
 #include "headless_host.h"
@@ -239,7 +238,7 @@ TEST_F(BurnDataTest, StopDuringTheBurnRejectsTheDisc) {
 
   EXPECT_EQ(host.rowSummaries(), (QStringList{"*|Stop|" + dvdRType() + "|Big|Stop by user."}));
   EXPECT_TRUE(host.hasEvent("Stop writing..."));
-  EXPECT_EQ(host.abortsRequested, 1);
+  EXPECT_EQ(host.abortsRequested(), 1);
   EXPECT_EQ(machine.loader().rejectDiscs(), (std::vector<std::string>{"first"}));
   EXPECT_EQ(host.events.mid(host.events.size() - 2),
             (QStringList{"Task stop by user.", "1 disc(s) failed."}));
@@ -262,9 +261,7 @@ TEST_P(UsedDiscTest, AUsedDiscIsErasedOrContinued) {
   const fs::path oldTree = fs::path(oldDir.path().toStdString()) / "old";
   testing::writeFile(oldTree / "old.txt", "from an earlier session\n");
   const fs::path oldImage = fs::path(oldDir.path().toStdString()) / "old.iso";
-  const std::string make = "xorriso -as mkisofs -R -J -V OLD -quiet -o '" + oldImage.string() +
-                           "' '" + oldTree.string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_TRUE(testing::makeIsoImage(oldTree, "OLD", oldImage));
   addDisc("New", {sources_ / "notes.txt"});
   host.options.autoErase = c.autoErase;
   host.options.importSession = c.importSession;

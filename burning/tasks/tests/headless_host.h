@@ -1,14 +1,15 @@
 #pragma once
 // A task host without a window: it records event lines, result rows, progress and lamp calls
 // (the lamps are the window's business; recording them spares each test the port openings),
-// answers message boxes from a script, and runs the progress and settle timers on the test's
-// event loop the way the main window runs them. Tests may act at chosen moments through hooks.
+// answers message boxes from a script, and runs the main window's own progress and settle timers
+// on the test's event loop. Tests may act at chosen moments through hooks.
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "burning/mainwindow/common/task_timers.h"
 #include "burning/tasks/task_host.h"
 #include "framework/prompt.h"
 
@@ -17,6 +18,7 @@ namespace burning::testing {
 class HeadlessHost final : public TaskHost {
  public:
   HeadlessHost();
+  ~HeadlessHost() override;
 
   framework::AppState& appState() override;
   TaskWindowVariables& vars() override { return vars_; }
@@ -28,6 +30,8 @@ class HeadlessHost final : public TaskHost {
   SelectedLoader selectedLoader() override { return loader; }
   TaskPageOptions pageOptions(std::int16_t page) override;
   const DataDiscList& dataDiscs() override { return discs; }
+  const GrabTargetList& grabTargets() override { return targets; }
+  void doMakeTempFolder() override;
   void doLedGreenFlash() override;
   void doLedGreenOn() override;
   void doLedRedOn() override;
@@ -40,6 +44,7 @@ class HeadlessHost final : public TaskHost {
   SelectedLoader loader;
   TaskPageOptions options;
   DataDiscList discs;
+  GrabTargetList targets;
   framework::ScriptedPrompt prompt_;
   /// Called with every event line after it was recorded.
   std::function<void(const QString&)> onEvent;
@@ -54,7 +59,8 @@ class HeadlessHost final : public TaskHost {
   std::vector<std::int16_t> rowPages;
   int progressFill = 0;
   QString progressCaption;
-  int abortsRequested = 0;
+  /// Aborts the progress timer asked of the disc library.
+  int abortsRequested() const { return operation_.aborts; }
   QStringList lamps;  // "green flash", "green", "red" in call order
 
   /// Rows as "disc#|result|disc type|volume id|note" for compact comparisons.
@@ -63,13 +69,22 @@ class HeadlessHost final : public TaskHost {
   bool hasEvent(const QString& text) const { return events.contains(text); }
 
  private:
-  void progressTick();
+  /// The disc library's running operation, counting the aborts asked of it.
+  struct CountedOperation final : mainwindow::OperationProgress {
+    std::int32_t blocksWritten() override { return library.blocksWritten(); }
+    std::int32_t imageSize() override { return library.imageSize(); }
+    void abort() override {
+      ++aborts;
+      library.abort();
+    }
+    mainwindow::DiscLibraryProgress library;
+    int aborts = 0;
+  };
 
   TaskWindowVariables vars_;
-  QTimer progressTimer_;
-  QTimer settleTimer_;
-  int progressStage_ = 0;
-  std::int32_t imageBlocks_ = 0;
+  CountedOperation operation_;
+  std::unique_ptr<mainwindow::ProgressTimer> progressTimer_;
+  std::unique_ptr<mainwindow::SettleTimer> settleTimer_;
 };
 
 }  // namespace burning::testing

@@ -35,23 +35,24 @@ TEST_P(SortingTest, DecidesWhereTheDiscGoes) {
   EXPECT_EQ(decision.closeTrayAfterRemove, c.closeTray) << c.what;
 }
 
-// Facts: failed, separate, done, planned, cancel, gDoneCode.
+// Facts: failed, separate, plan reached, close after removal, cancel, gDoneCode.
 INSTANTIATE_TEST_SUITE_P(
     Table, SortingTest,
     ::testing::Values(
-        SortingCase{"separated failure, more to do", {true, true, 1, 4, false, 0}, DiscExit::ToReject, false},
-        SortingCase{"separated failure, planned reached", {true, true, 4, 4, false, 0}, DiscExit::ToReject, true},
-        SortingCase{"separated failure after Stop", {true, true, 1, 4, true, 0}, DiscExit::ToReject, true},
-        SortingCase{"separated failure, burn failed", {true, true, 1, 4, false, 1}, DiscExit::ToReject, true},
-        SortingCase{"separated failure, stale code of the disc before", {true, true, 1, 4, false, -1}, DiscExit::ToReject, true},
-        SortingCase{"check failure, not separated", {true, false, 1, 4, false, 0}, DiscExit::StaysInBurner, false},
-        SortingCase{"burn failure, not separated", {true, false, 1, 4, false, 1}, DiscExit::Eject, false},
-        SortingCase{"check failure, stale code of the disc before", {true, false, 1, 4, false, -1}, DiscExit::Eject, false},
-        SortingCase{"good disc, more to do", {false, true, 2, 4, false, 0}, DiscExit::StaysInBurner, false},
-        SortingCase{"good disc, the last one", {false, false, 4, 4, false, 0}, DiscExit::Eject, false},
-        SortingCase{"good disc, Stop pressed", {false, true, 2, 4, true, 0}, DiscExit::Eject, false},
-        SortingCase{"unfailed error row, stale failure code", {false, true, 0, 4, false, 1}, DiscExit::Eject, false},
-        SortingCase{"stopped before any disc succeeded", {false, false, 0, 4, true, 0}, DiscExit::Eject, false}),
+        SortingCase{"separated failure, more to do", {true, true, false, false, false, 0}, DiscExit::ToReject, false},
+        SortingCase{"separated failure, planned reached", {true, true, true, true, false, 0}, DiscExit::ToReject, true},
+        SortingCase{"separated failure on the last planned load", {true, true, false, true, false, 0}, DiscExit::ToReject, true},
+        SortingCase{"separated failure after Stop", {true, true, false, false, true, 0}, DiscExit::ToReject, true},
+        SortingCase{"separated failure, burn failed", {true, true, false, false, false, 1}, DiscExit::ToReject, true},
+        SortingCase{"separated failure, stale code of the disc before", {true, true, false, false, false, -1}, DiscExit::ToReject, true},
+        SortingCase{"check failure, not separated", {true, false, false, false, false, 0}, DiscExit::StaysInBurner, false},
+        SortingCase{"burn failure, not separated", {true, false, false, false, false, 1}, DiscExit::Eject, false},
+        SortingCase{"check failure, stale code of the disc before", {true, false, false, false, false, -1}, DiscExit::Eject, false},
+        SortingCase{"good disc, more to do", {false, true, false, false, false, 0}, DiscExit::StaysInBurner, false},
+        SortingCase{"good disc, the last one", {false, false, true, true, false, 0}, DiscExit::Eject, false},
+        SortingCase{"good disc, Stop pressed", {false, true, false, false, true, 0}, DiscExit::Eject, false},
+        SortingCase{"unfailed error row, stale failure code", {false, true, false, false, false, 1}, DiscExit::Eject, false},
+        SortingCase{"stopped before any disc succeeded", {false, false, false, false, true, 0}, DiscExit::Eject, false}),
     nameOf<::testing::TestParamInfo<SortingCase>>);
 
 struct VerdictCase {
@@ -88,15 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
 class EndTextTest : public testing::TaskStateTest {};
 
 TEST_F(EndTextTest, NamesEveryEndOfALoaderTask) {
-  const std::vector<std::pair<std::int16_t, QString>> cases = {
-      {kTaskComplete, "Task complete."},
-      {kTaskStoppedByUser, "Task stop by user."},
-      {kTaskDeviceError, "Task interrupted by device error."},
-      {kTaskTankEmpty, "Disc input tank empty!"},
-      {kTaskFailureLimit, "Task stop by disc burning error."},
-      {kTaskNoTargetDisc, ""},
+  struct Case {
+    std::int16_t code;
+    int discNumber;
+    QString text;
   };
-  for (const auto& [code, text] : cases) EXPECT_EQ(endTextOf(code), text) << code;
+  const std::vector<Case> cases = {
+      {kTaskComplete, 3, "Task complete."},
+      {kTaskStoppedByUser, 3, "Task stop by user."},
+      {kTaskDeviceError, 3, "Task interrupted by device error."},
+      {kTaskTankEmpty, 0, "Disc input tank empty!"},
+      {kTaskNoTargetDisc, 1, "Error: No target disc loaded."},
+      {kTaskNoTargetDisc, 0, "Error: Task interrupted by read error."},
+      {kTaskNoTargetDisc, 2, "Error: Task interrupted by read error."},
+      {kTaskReadError, 1, "Error: Task interrupted by read error."},
+      {kTaskCopyError, 2, "Error: Task interrupted by copy error."},
+      {kTaskFailureLimit, 3, "Task stop by disc burning error."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(endTextOf(c.code, c.discNumber), c.text) << c.code;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <libisofs/libisofs.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "framework/loader_control.h"
@@ -110,6 +111,20 @@ Tree expectedTree(const DataDiscList& discs, int position) {
   for (const DiscContentRow& row : discs.contentOf(disc.discKey))
     addDiskTree(row.sourcePath.toStdString(), "/" + row.name.toStdString(), tree);
   return tree;
+}
+
+Tree folderTree(const fs::path& folder, const std::string& volumeId) {
+  Tree tree;
+  tree.volumeId = volumeId;
+  for (const auto& entry : fs::directory_iterator(folder))
+    addDiskTree(entry.path(), "/" + entry.path().filename().string(), tree);
+  return tree;
+}
+
+bool makeIsoImage(const fs::path& folder, const std::string& volumeId, const fs::path& image) {
+  const std::string command = "xorriso -as mkisofs -R -J -V '" + volumeId + "' -quiet -o '" +
+                              image.string() + "' '" + folder.string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 void writeFile(const fs::path& path, const std::string& content) {

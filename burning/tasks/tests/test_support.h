@@ -42,6 +42,14 @@ std::optional<Tree> readIsoImage(const std::filesystem::path& image);
 /// whole tree, under the row's name at the root.
 Tree expectedTree(const DataDiscList& discs, int position);
 
+/// The tree of a folder on disk as a disc holding its contents at the root would show it.
+Tree folderTree(const std::filesystem::path& folder, const std::string& volumeId);
+
+/// Builds an ISO 9660 image (Rock Ridge and Joliet) of `folder`'s contents labelled `volumeId`
+/// with xorriso; false when it failed.
+bool makeIsoImage(const std::filesystem::path& folder, const std::string& volumeId,
+                  const std::filesystem::path& image);
+
 /// Writes `content` to `path`, creating its folders.
 void writeFile(const std::filesystem::path& path, const std::string& content);
 

@@ -1,0 +1,352 @@
+// The task run: the loader requirement, the running state of the page, Stop, the record after
+// the task, and a whole task walked through on the offscreen window with a scripted engine.
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "burning/mainwindow/common/menu_button.h"
+#include "burning/mainwindow/common/panel.h"
+#include "burning/mainwindow/common/task_pane.h"
+#include "burning/mainwindow/frm_options.h"
+#include "burning/mainwindow/output_record.h"
+#include "burning/mainwindow/recent_projects.h"
+#include "burning/mainwindow/tests/task_frame_fixture.h"
+#include "framework/list_file.h"
+#include "framework/loader_control.h"
+#include "framework/settings.h"
+
+namespace mainwindow::testing {
+namespace {
+
+constexpr std::int64_t kMegabyte = 1024 * 1024;
+
+class TaskRunTest : public TaskFrameTest {
+ protected:
+  /// Takes `number` (a page whose last step is its second) to its last step.
+  void toRunStep(int number) {
+    window->doTask(100 + number);
+    page(number).PBNext->click();
+    ASSERT_EQ(step(number), 1);
+  }
+  /// How many loader scans began: each shows "Scan..." in the drive list.
+  int countScans(const std::function<void()>& action) {
+    int scans = 0;
+    QObject::connect(window->controls().DCombo, &QComboBox::currentTextChanged, window.get(),
+                     [&scans](const QString& text) { scans += text == QStringLiteral("Scan..."); });
+    action();
+    return scans;
+  }
+};
+
+TEST_F(TaskRunTest, WithoutALoaderOneRescanThenTheMessageAndNoTask) {
+  // -1: the last scan found loaders that do not pair; that is no loader either.
+  for (const int count : {0, -1}) {
+    frmMain& main = openShown(count);
+    toRunStep(7);
+    prompt.asked.clear();
+    const int scans = countScans([&] { page(7).PBNext->click(); });
+    EXPECT_EQ(scans, 1) << count;
+    ASSERT_EQ(prompt.asked.size(), 1u) << count;
+    EXPECT_EQ(prompt.asked[0].text, QStringLiteral("Mirabant drive not found!"));
+    EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_FALSE(state.gTaskBusy);
+    EXPECT_TRUE(page(7).PBNext->isVisible() && page(7).PBNext->isEnabled());
+    EXPECT_FALSE(events(7).contains(QStringLiteral("Check device...")));
+    (void)main;
+    window.reset();
+  }
+}
+
+TEST_F(TaskRunTest, BuildIsoModeNeedsNoLoaderAndNoDeviceCheck) {
+  frmMain& main = openShown(0);
+  main.doTask(101);
+  addDataDisc(QStringLiteral("DATA"), kMegabyte);
+  named<QRadioButton>("DataMode", 1)->click();
+  page(1).PBNext->click();
+  SetCellText(*named<QTableWidget>("vsPH", 1), 0, 0, QStringLiteral("/images/"));
+  main.doCheckDataPage();
+  page(1).PBNext->click();
+  engine.discs = 1;
+  QString panelCaption;
+  engine.whileRunning = [&] { panelCaption = page(1).ETPANEL->caption(); };
+  const int scans = countScans([&] { page(1).PBNext->click(); });
+  EXPECT_EQ(scans, 0);
+  ASSERT_EQ(engine.calls.size(), 1u);
+  EXPECT_TRUE(engine.calls[0].buildIso);
+  EXPECT_EQ(panelCaption, QStringLiteral("File progress:"));
+  EXPECT_FALSE(events(1).contains(QStringLiteral("Check device...")));
+  EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST_F(TaskRunTest, StopDuringABurnLogsStopWritingOnceAndAbortsOnce) {
+  frmMain& main = openShown();
+  toRunStep(4);
+  burn.size = 1'000'000;
+  burn.step = 10;  // never ends by itself
+  engine.watchBurn = true;
+  engine.discs = 3;
+  engine.whileRunning = [&] {
+    QTimer::singleShot(50, &main, [&] { page(4).PBStop->click(); });
+  };
+  page(4).PBNext->click();
+
+  const QStringList lines = events(4);
+  EXPECT_EQ(lines.count(QStringLiteral("Stop writing...")), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(burn.aborts, 1);
+  EXPECT_TRUE(lines.contains(QStringLiteral("Task stop by user.")));
+  EXPECT_EQ(column(*page(4).vsDiscLOG, 3), QStringList{"Stop"});
+  EXPECT_FALSE(page(4).PBStop->isVisible());
+  EXPECT_TRUE(page(4).PBNext->isVisible() && page(4).PBBack->isVisible());
+  EXPECT_FALSE(state.gTaskBusy);
+  EXPECT_FALSE(state.gPlayChime);
+}
+
+TEST_F(TaskRunTest, ATaskWithoutResultRowsLeavesTheRecordFileUntouched) {
+  writeProgramFile(QStringLiteral("OutputLOG.mbf"),
+                   "MirabantList\t1\n2\t7\nDisc #\tOutput time\tTask type\tTask result\tDisc type"
+                   "\tVolume ID\tNote\n1\t09:00:00 12/15/26\tBurn Data\tSuccess\tCD-R\tOLD\t\n");
+  const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("OutputLOG.mbf"));
+  const QDateTime written = QFileInfo(file).lastModified();
+  frmMain& main = openShown();
+  toRunStep(8);
+  engine.discs = 0;
+  QTest::qWait(20);
+  page(8).PBNext->click();
+  EXPECT_EQ(engine.calls.size(), 1u);
+  EXPECT_EQ(main.controls().vsLOG->rowCount(), 1);
+  EXPECT_EQ(QFileInfo(file).lastModified(), written);
+  EXPECT_FALSE(events(8).contains(QStringLiteral("Disc output log saved.")));
+  EXPECT_FALSE(page(8).PBDiscLog->item(1)->isEnabled());
+}
+
+TEST_F(TaskRunTest, ASecondRunAfterALongFirstOneStartsFromAFreshSummary) {
+  frmMain& main = openShown();
+  toRunStep(7);
+  engine.discs = 3;
+  page(7).PBNext->click();
+  ASSERT_GT(page(7).vsEventLOG->rowCount() + 1, 10);
+  page(7).PBNext->click();
+  const QStringList lines = events(7);
+  EXPECT_EQ(lines.first(), QStringLiteral("Ready to erase rewritable disc."));
+  EXPECT_FALSE(lines.contains(QStringLiteral("Check device...")));
+  EXPECT_EQ(page(7).vsDiscLOG->rowCount(), 3) << "only the second run's rows";
+  EXPECT_EQ(main.controls().vsLOG->rowCount(), 6) << "each run's rows reached the record once";
+}
+
+TEST_F(TaskRunTest, OptionsDialogWritesTheSettingsAndSetsTheStartPageBoxes) {
+  DesktopModalWindows desktop(prompt);
+  services.windows = &desktop;
+  frmMain& main = open();
+  ASSERT_TRUE(main.controls().OPChk[0]->isChecked());
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+    if (!options) return;
+    answer.stop();
+    options->OPT(0)->setChecked(false);
+    options->OPT(2)->setChecked(true);
+    options->CMD_Click(frmOptions::kOk);
+  });
+  answer.start(10);
+  main.controls().EXBar->item(QStringLiteral("MORE"))->click();
+  EXPECT_FALSE(answer.isActive()) << "the dialog opened and was answered";
+  EXPECT_FALSE(main.controls().OPChk[0]->isChecked());
+  EXPECT_FALSE(state.gPlaySound);
+  EXPECT_TRUE(state.gFinalize);
+  EXPECT_EQ(framework::ReadIniValue(QStringLiteral("Task"), QStringLiteral("PlaySound"), {},
+                                    state.gOptionsFile),
+            QStringLiteral("0"));
+  EXPECT_EQ(framework::ReadIniValue(QStringLiteral("Burn"), QStringLiteral("Finalize"), {},
+                                    state.gOptionsFile),
+            QStringLiteral("1"));
+}
+
+class ImageProjects final : public ImageProjectRoutines {
+ public:
+  QStringList opened;
+  void doOpenImageProject(const QString& path) override { opened << path; }
+  void doSaveImageProject() override {}
+};
+
+TEST_F(TaskRunTest, RecentProjectsOpenByDoubleClickAndCommandAndGrowOnSave) {
+  writeProgramFile(QStringLiteral("RecentPRJ.mbf"),
+                   "MirabantList\t1\n3\t3\nProject name\tTask type\tFile path\n"
+                   "a\tBurn Image\t/x/a.BIP\nb\tBurn Image\t/x/b.BIP\n");
+  ImageProjects projects;
+  services.imageProjects = &projects;
+  frmMain& main = open();
+  QTableWidget& list = *main.controls().vsPRJ;
+  list.setCurrentCell(1, 0);  // as the first click of a double click does
+  emit list.cellDoubleClicked(1, 0);
+  list.setCurrentCell(0, 0);
+  main.doTask(1101);
+  EXPECT_EQ(projects.opened, (QStringList{"/x/b.BIP", "/x/a.BIP"}))
+      << "a double click opens its row once; Open opens the current row";
+
+  main.recentProjects().update(QStringLiteral("/x/b.BIP"));
+  EXPECT_EQ(column(list, 2), (QStringList{"/x/b.BIP", "/x/a.BIP"}));
+  framework::ListRows stored =
+      framework::ReadListFile(QDir(ProgramFolder()).filePath(QStringLiteral("RecentPRJ.mbf")));
+  ASSERT_EQ(stored.size(), 3);
+  EXPECT_EQ(stored[1][2], QStringLiteral("/x/b.BIP"));
+}
+
+// The road of one task on the window: start page, Burn Data page, each step, Run with a burn
+// the progress timer follows, events and result rows on the page, the record on the start page.
+TEST_F(TaskRunTest, AWholeTaskFromTheStartPageToTheRecord) {
+  frmMain& main = openShown();
+  const MainControls& c = main.controls();
+  c.EXBar->item(QStringLiteral("TASK01"))->click();
+  ASSERT_EQ(c.CTAB->currentIndex(), 1);
+  EXPECT_EQ(step(1), 0);
+  addDataDisc(QStringLiteral("PHOTOS"), 100 * kMegabyte);
+  addDataDisc(QStringLiteral("MUSIC"), 200 * kMegabyte);
+  EXPECT_EQ(column(*named<QTableWidget>("vsDisc", 1), 2), (QStringList{"PHOTOS", "MUSIC"}));
+
+  page(1).PBNext->click();
+  EXPECT_EQ(step(1), 1);
+  page(1).PBNext->click();
+  EXPECT_EQ(step(1), 2);
+  EXPECT_EQ(events(1).first(), QStringLiteral("Ready to burn data disc."));
+  EXPECT_EQ(events(1).size(), 7);
+
+  engine.watchBurn = true;
+  engine.discs = 2;
+  bool busyDuringTask = false;
+  bool stopShown = false;
+  bool menusOff = false;
+  int tabDuringTask = -1;
+  engine.whileRunning = [&] {
+    busyDuringTask = state.gTaskBusy;
+    stopShown = page(1).PBStop->isVisible() && !page(1).PBNext->isVisible();
+    menusOff = !c.cmdTask->isEnabled();
+    clickTab(*c.CTAB, 0);
+    tabDuringTask = c.CTAB->currentIndex();
+    main.grab().save(QDir(OutputFolder()).filePath(QStringLiteral("task_running.png")));
+  };
+  page(1).PBNext->click();
+
+  EXPECT_TRUE(busyDuringTask);
+  EXPECT_TRUE(stopShown);
+  EXPECT_TRUE(menusOff);
+  EXPECT_EQ(tabDuringTask, 1);
+  const QStringList lines = events(1);
+  EXPECT_EQ(lines.mid(7, 4), (QStringList{"Check device...", "Engine starts.", "Load disc #1",
+                                          "Start writing disc..."}));
+  EXPECT_EQ(lines.count(QStringLiteral("Close session...")), 2);
+  EXPECT_EQ(lines.last(), QStringLiteral("Disc output log saved."));
+  EXPECT_EQ(column(*page(1).vsDiscLOG, 5), (QStringList{"VOL1", "VOL2"}));
+  EXPECT_TRUE(page(1).PBDiscLog->item(1)->isEnabled());
+  EXPECT_TRUE(page(1).PBEventLog->item(1)->isEnabled());
+  EXPECT_FALSE(state.gTaskBusy);
+  EXPECT_TRUE(state.gPlayChime);
+  EXPECT_EQ(page(1).PBNext->text(), QStringLiteral("&Burn")) << "the page stays on its last step";
+
+  main.doTask(100);
+  EXPECT_EQ(c.CTAB->currentIndex(), 0);
+  EXPECT_EQ(column(*c.vsLOG, 5), (QStringList{"VOL1", "VOL2"}));
+  EXPECT_TRUE(c.cmdLOG->item(1)->isEnabled());
+  const framework::ListRows stored =
+      framework::ReadListFile(QDir(ProgramFolder()).filePath(QStringLiteral("OutputLOG.mbf")));
+  ASSERT_EQ(stored.size(), 3);
+  EXPECT_EQ(stored[1][5], QStringLiteral("VOL1"));
+
+  const QString pdf = QDir(OutputFolder()).filePath(QStringLiteral("record.pdf"));
+  prompt.printerSetups.push_back([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  });
+  main.doTask(1201);
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("Disc Output Tub Record"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("VOL2")));
+}
+
+// The window as the host of the real Build ISO engine and the disc library: the image is read
+// back by xorriso, and its row reaches the record.
+TEST_F(TaskRunTest, TheBuildIsoEngineRunsOnTheWindow) {
+  services.engines = nullptr;
+  services.operation = nullptr;
+  QTemporaryDir sources;
+  QTemporaryDir images;
+  QFile readme(sources.filePath(QStringLiteral("readme.txt")));
+  ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+  readme.write(QByteArray(70000, 'r'));
+  readme.close();
+
+  frmMain& main = openShown(0);
+  main.doTask(101);
+  burning::DataDiscList& discs = main.dataDiscList();
+  discs.doNewDisc(QStringLiteral("Backup One"));
+  discs.addContent({discs.lastDiscKey(), false, QStringLiteral("readme.txt"), readme.fileName(),
+                    70000 + 4096});
+  main.doShowDataDiscs();
+  named<QRadioButton>("DataMode", 1)->click();
+  page(1).PBNext->click();
+  SetCellText(*named<QTableWidget>("vsPH", 1), 0, 0, images.path());
+  main.doCheckDataPage();
+  page(1).PBNext->click();
+  page(1).PBNext->click();
+
+  const QString image = QDir(images.path()).filePath(QStringLiteral("Backup One.iso"));
+  ASSERT_TRUE(QFileInfo::exists(image)) << events(1).join('\n').toStdString();
+  QProcess xorriso;
+  xorriso.start(QStringLiteral("xorriso"), {QStringLiteral("-indev"), image, QStringLiteral("-find"),
+                                            QStringLiteral("/"), QStringLiteral("-type"),
+                                            QStringLiteral("f")});
+  ASSERT_TRUE(xorriso.waitForFinished(20000));
+  EXPECT_TRUE(xorriso.readAllStandardOutput().contains("/readme.txt"));
+  EXPECT_EQ(column(*page(1).vsDiscLOG, 3), QStringList{"Success"});
+  EXPECT_EQ(column(*main.controls().vsLOG, 5), QStringList{"Backup One"});
+  EXPECT_TRUE(events(1).contains(QStringLiteral("Disc output log saved.")));
+}
+
+// The window as the host of the real Burn Data engine: a simulated loader feeds one blank
+// disc, the disc library burns it, the loader puts it into the tub, and xorriso reads it back.
+TEST_F(TaskRunTest, TheBurnDataEngineBurnsADiscThroughTheWindow) {
+  services.engines = nullptr;
+  services.operation = nullptr;
+  QTemporaryDir sources;
+  QFile readme(sources.filePath(QStringLiteral("readme.txt")));
+  ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+  readme.write(QByteArray(70000, 'r'));
+  readme.close();
+  attachLoaders(1, 1);
+  frmMain& main = open();
+  framework::ScanLoaders(main, false);  // the start-up scan without its arm reset
+  ASSERT_EQ(state.gLoaderCount, 1);
+
+  main.doTask(101);
+  burning::DataDiscList& discs = main.dataDiscList();
+  discs.doNewDisc(QStringLiteral("WINDOW"));
+  discs.addContent({discs.lastDiscKey(), false, QStringLiteral("readme.txt"), readme.fileName(),
+                    70000 + 4096});
+  main.doShowDataDiscs();
+  page(1).PBNext->click();
+  page(1).PBNext->click();
+  page(1).PBNext->click();
+
+  EXPECT_EQ(column(*page(1).vsDiscLOG, 3), QStringList{"Success"})
+      << events(1).join('\n').toStdString();
+  EXPECT_EQ(column(*main.controls().vsLOG, 5), QStringList{"WINDOW"});
+  EXPECT_EQ(system->loader(0).tubDiscs(), std::vector<std::string>{"disc-1"});
+  const QDir tub(QString::fromStdString((system->root() / "sim" / "loader1" / "tub").string()));
+  const QStringList burned = tub.entryList({QStringLiteral("*-disc-1.img")}, QDir::Files);
+  ASSERT_EQ(burned.size(), 1);
+  QProcess xorriso;
+  xorriso.start(QStringLiteral("xorriso"),
+                {QStringLiteral("-indev"), tub.filePath(burned[0]), QStringLiteral("-find"),
+                 QStringLiteral("/"), QStringLiteral("-type"), QStringLiteral("f")});
+  ASSERT_TRUE(xorriso.waitForFinished(20000));
+  EXPECT_TRUE(xorriso.readAllStandardOutput().contains("/readme.txt"));
+  EXPECT_FALSE(state.gTaskBusy);
+}
+
+}  // namespace
+}  // namespace mainwindow::testing

@@ -1,0 +1,151 @@
+#include "burning/tasks/grab_image.h"
+
+#include <QFileInfo>
+
+#include "burning/tasks/disc_source.h"
+#include "burning/tasks/image_file.h"
+#include "burning/tasks/operation_starters.h"
+#include "burning/tasks/task_run.h"
+#include "burning/tasks/task_texts.h"
+#include "disclib/disclib.h"
+#include "framework/disc_texts.h"
+#include "framework/drive_speed.h"
+#include "framework/lang_text.h"
+
+namespace burning {
+namespace {
+
+using framework::GetLangText;
+using Cell = TaskResultRow::Cell;
+
+constexpr std::int16_t kOn = -1;
+constexpr std::int16_t kReadDirection = 2;
+constexpr std::int16_t kSizeOnly = 3;
+
+/// Reads the disc in hand into one target's image file (the engine's part of a pass).
+class DiscGrab {
+ public:
+  DiscGrab(TaskHost& host, const QString& driveRoot, const QString& outputFolder,
+           const QString& imagePath)
+      : host_(host), state_(host.appState()), driveRoot_(driveRoot),
+        outputFolder_(outputFolder), imagePath_(imagePath) {}
+
+  void operator()(DiscPass& pass) {
+    pass.row[Cell::DiscType] = discTypeText(host_.vars().DiscTypeCode);
+    do_LockMedium();
+    if (framework::IsDiscEmpty()) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDiscEmpty),
+                  ResultTotal::TypeError, false);
+    } else {
+      read(pass);
+      host_.setProgressTimerEnabled(false);
+    }
+    do_UnlockMedium();
+  }
+
+ private:
+  void read(DiscPass& pass) {
+    do_ClearAll();
+    do_SetJolietFS(kOn);
+    do_SetPerformOPC(kOn);
+    pass.row[Cell::VolumeId] = takeVolumeOf(host_, driveRoot_);
+    const TaskPageOptions speeds = host_.pageOptions(kPageGrabImage);
+    host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
+                                                    speeds.readSpeedDvdIndex,
+                                                    speeds.readSpeedCdIndex, kReadDirection));
+    host_.yieldOnce();
+    if (!layOutWholeDisc(host_, driveRoot_)) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kCannotReadDisc),
+                  ResultTotal::Failed, false);
+      return;
+    }
+    build(pass);
+  }
+
+  void build(DiscPass& pass) {
+    PartialImage partial(outputFolder_);
+    const WatchedRun run = watchOperation(host_, false, [&]() -> std::int16_t {
+      return partial.path().isEmpty() ? 0 : doStartBuildImage(partial.path());
+    });
+    if (!run.started) {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotGetImage),
+                  ResultTotal::Failed, false);
+      return;
+    }
+    std::int64_t imageSize = 0;
+    bool named = false;
+    if (doneCode() == 0 && !state_.gCancel) {
+      imageSize = QFileInfo(partial.path()).size();
+      if (imageSize == 0) markOwnFailure();
+      else named = partial.moveTo(imagePath_);
+    }
+    const QString errorColon = GetLangText(texts::kErrorColon) + ' ';
+    if (state_.gCancel) {
+      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
+                  false);
+    } else if (doneCode() != 0) {
+      pass.settle(GetLangText(texts::kFailed), errorColon + framework::GetTaskErrorText(),
+                  ResultTotal::Failed, false);
+    } else if (!named) {
+      markOwnFailure();
+      pass.settle(GetLangText(texts::kFailed), errorColon + GetLangText(texts::kFileIoError),
+                  ResultTotal::Failed, false);
+    } else {
+      host_.setProgressFill(100);
+      host_.setProgressCaption(QStringLiteral("100%"));
+      const QString note =
+          imagePath_ + QStringLiteral(" (") + framework::FormatSize(kSizeOnly, true, imageSize) + ')';
+      pass.settle(GetLangText(texts::kSuccess), note, ResultTotal::Good, false);
+      pass.succeeded = true;
+      pass.rowEvent = GetLangText(texts::kSavedTo) + ' ' + note;
+    }
+  }
+
+  std::int16_t doneCode() const { return state_.gDoneCode.load(std::memory_order_acquire); }
+  /// A failure found after the library reported success: the disc leaves as a failed one.
+  void markOwnFailure() { state_.gDoneCode.store(-1, std::memory_order_relaxed); }
+
+  TaskHost& host_;
+  framework::AppState& state_;
+  const QString& driveRoot_;
+  const QString& outputFolder_;
+  QString imagePath_;
+};
+
+}  // namespace
+
+void doGrabImage(TaskHost& host) {
+  host.vars().TaskPage = kPageGrabImage;
+  const TaskPageOptions options = host.pageOptions(kPageGrabImage);
+  const SelectedLoader loader = host.selectedLoader();
+  const GrabTargetList& targets = host.grabTargets();
+  const int targetCount = targets.count();
+  const QString outputFolder = withTrailingSeparator(targets.outputFolder());
+  const QString driveRoot = driveRootOf(loader);
+
+  do_ClearAll();
+  do_SetJolietFS(kOn);
+  do_SetPerformOPC(kOn);
+  do_SelectDeviceByLetter(loader.driveLetter.unicode());
+  do_UnlockMedium();
+
+  TaskRun run(host, {.taskName = texts::kGrabImageTask,
+                     .page = kPageGrabImage,
+                     .loader = loader,
+                     .separateBadDisc = options.separateBadDisc,
+                     .plannedCount = targetCount,
+                     .removeDiscText = texts::kRemoveDisc,
+                     .goodTotalLine = texts::kImagesGrabbed,
+                     .unknownMediumTotal = ResultTotal::TypeError,
+                     .planCount = PlanCount::LoadedDiscs,
+                     .examineText = texts::kGrabDiscImage,
+                     .plainTankEmptyLine = false});
+  for (int row = 1; row <= targetCount && !run.stopping(); ++row) {
+    host.vars().WritingDisc = false;
+    run.runPass({}, DiscGrab(host, driveRoot, outputFolder, targets.imagePath(row)));
+    if (!run.stopping()) host.yieldOnce();
+  }
+  run.finish();
+}
+
+}  // namespace burning

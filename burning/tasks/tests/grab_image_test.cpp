@@ -1,0 +1,153 @@
+// Grab Image end to end, in real time: the simulated loader feeds pressed discs to a
+// pseudo-drive, the real disc library reads each into its row's image file, and the files are
+// read back with libisofs and compared with the trees the discs were made from.
+#include "burning/tasks/grab_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "framework/disc_texts.h"
+#include "headless_host.h"
+#include "platform/medium_declaration.h"
+#include "test_support.h"
+
+namespace burning {
+namespace {
+namespace fs = std::filesystem;
+using platform::DiscState;
+
+constexpr int kDvdR = 0x11;
+constexpr int kDvdRom = 0x10;
+constexpr int kCdRom = 0x08;
+constexpr int kUnknownProfile = 0x43;  // a Blu-ray profile the disc library does not know
+
+sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
+  sim::SystemSpec spec;
+  spec.loaders.emplace_back();
+  spec.loaders[0].tank = std::move(discs);
+  return spec;
+}
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> filesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class GrabImageTest : public testing::TaskStateTest {
+ protected:
+  GrabImageTest() : root_(dir_.path().toStdString()), out_(root_ / "out") {
+    testing::writeFile(root_ / "first" / "one.txt", "the first disc\n");
+    testing::writeFile(root_ / "first" / "sub" / "data.bin", std::string(90000, '\x11'));
+    testing::writeFile(root_ / "third" / "three.txt", std::string(3000, '3'));
+    EXPECT_TRUE(testing::makeIsoImage(root_ / "first", "FIRST", root_ / "first.iso"));
+    EXPECT_TRUE(testing::makeIsoImage(root_ / "third", "THIRD", root_ / "third.iso"));
+    fs::create_directories(out_);
+    host.targets.setOutputFolder(QString::fromStdString(out_.string()));
+    host.options.playChime = true;
+    host.options.separateBadDisc = true;
+  }
+
+  void grab(testing::Machine& machine) {
+    host.loader = {1, QChar(machine.loader().driveLetter())};
+    doGrabImage(host);
+  }
+
+  QString outPath(const std::string& name) const { return QString::fromStdString((out_ / name).string()); }
+
+  QTemporaryDir dir_;
+  fs::path root_;
+  fs::path out_;
+  testing::HeadlessHost host;
+};
+
+TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
+  for (const char* name : {"a", "b", "c"}) host.targets.add(name);
+  testing::writeFile(out_ / "b.iso", "an image from an earlier day");
+  testing::Machine machine(tankOf({{"first", kDvdRom, DiscState::Closed, root_ / "first.iso"},
+                                   {"blank", kDvdR, DiscState::Blank, {}},
+                                   {"third", kCdRom, DiscState::Closed, root_ / "third.iso"}}));
+  grab(machine);
+
+  const std::vector<std::tuple<std::string, std::string, std::string>> images = {
+      {"a.iso", "first", "FIRST"}, {"c.iso", "third", "THIRD"}};
+  for (const auto& [file, source, label] : images) {
+    SCOPED_TRACE(file);
+    const testing::Tree expected = testing::folderTree(root_ / source, label);
+    const auto image = testing::readIsoImage(out_ / file);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->volumeId, expected.volumeId);
+    EXPECT_EQ(image->files, expected.files);
+    EXPECT_EQ(image->folders, expected.folders);
+  }
+  EXPECT_EQ(readWhole(out_ / "b.iso"), "an image from an earlier day");
+  EXPECT_EQ(filesIn(out_), (std::set<std::string>{"a.iso", "b.iso", "c.iso"}));
+
+  const QString noteA = outPath("a.iso") + " (" +
+                        framework::FormatSize(3, true, fs::file_size(out_ / "a.iso")) + ")";
+  const QString noteC = outPath("c.iso") + " (" +
+                        framework::FormatSize(3, true, fs::file_size(out_ / "c.iso")) + ")";
+  const auto blank = platform::typicalMedium(kDvdR, DiscState::Blank);
+  const QString blankType =
+      "DVD-R " + framework::DiscTypeBySize(blank.capacityBlocks * 2048).section(' ', 1);
+  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Success|DVD-ROM|FIRST|" + noteA,
+                                              "2|Error|" + blankType + "||Disc empty.",
+                                              "3|Success|CD-ROM|THIRD|" + noteC}));
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskType], "Grab Image");
+  EXPECT_TRUE(host.hasEvent("Disc Volume ID: FIRST"));
+  EXPECT_TRUE(host.hasEvent("Saved to: " + noteA));
+  EXPECT_TRUE(host.hasEvent("Grab disc image..."));
+  // Only a disc of unknown type is separated: the blank one goes to the tub.
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"first", "blank", "third"}));
+  EXPECT_TRUE(machine.loader().rejectDiscs().empty());
+  EXPECT_EQ(host.events.mid(host.events.size() - 4),
+            (QStringList{"Eject disc.", "Task complete.", "2 disc(s) image grabbed.",
+                         "1 disc(s) type error."}));
+  EXPECT_TRUE(state.gPlayChime);
+}
+
+TEST_F(GrabImageTest, ADiscOfUnknownTypeIsSeparatedAndUsesUpItsRow) {
+  for (const char* name : {"x", "y"}) host.targets.add(name);
+  testing::Machine machine(tankOf({{"odd", kUnknownProfile, DiscState::Closed, {}},
+                                   {"third", kCdRom, DiscState::Closed, root_ / "third.iso"},
+                                   {"spare", kCdRom, DiscState::Closed, root_ / "third.iso"}}));
+  grab(machine);
+
+  const QStringList rows = host.rowSummaries();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], "*|Error|Unknown||Unknown disc type.");
+  EXPECT_TRUE(rows[1].startsWith("1|Success|CD-ROM|THIRD|" + outPath("y.iso"))) << rows[1].toStdString();
+  EXPECT_TRUE(host.hasEvent("Remove disc #1..."));
+  EXPECT_EQ(machine.loader().rejectDiscs(), (std::vector<std::string>{"odd"}));
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"third"}));
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  EXPECT_EQ(filesIn(out_), (std::set<std::string>{"y.iso"}));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) image grabbed.", "1 disc(s) type error."}));
+}
+
+TEST_F(GrabImageTest, AnEmptyTankAtTheFirstDiscEndsWithItsMessage) {
+  host.targets.add("never");
+  testing::Machine machine(tankOf({}));
+  grab(machine);
+
+  EXPECT_TRUE(host.rows.empty());
+  EXPECT_EQ(host.events, (QStringList{"Load disc #1", "Detect disc...", "No disc loaded.",
+                                      "Error: Disc input tank empty!"}));
+  ASSERT_EQ(host.prompt_.asked.size(), 1u);
+  EXPECT_EQ(host.prompt_.asked[0].text, "Disc input tank empty!");
+  EXPECT_TRUE(filesIn(out_).empty());
+  EXPECT_FALSE(state.gPlayChime);
+}
+
+}  // namespace
+}  // namespace burning
