@@ -17,9 +17,12 @@
 #include "burning/mainwindow/common/status_lamp.h"
 #include "burning/mainwindow/common/task_tabs.h"
 #include "burning/mainwindow/common/task_timers.h"
+#include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main_parts.h"
 #include "burning/mainwindow/frm_options.h"
+#include "burning/mainwindow/grab_page.h"
 #include "burning/mainwindow/grid.h"
+#include "burning/mainwindow/image_page.h"
 #include "burning/mainwindow/modal_windows.h"
 #include "burning/mainwindow/output_record.h"
 #include "burning/mainwindow/page_builder.h"
@@ -72,6 +75,10 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
   connectCommands();
   connectLayout();
   connectTaskPages();
+  dataPage_ = new DataPage(*this);
+  new GrabPage(*this);
+  imagePage_ = new ImagePage(*this);
+  imageProjects_ = services_.imageProjects ? services_.imageProjects : imagePage_;
   Form_Load();
 }
 
@@ -171,6 +178,9 @@ void frmMain::Form_Unload() {
 
 void frmMain::doExit() { close(); }
 
+void frmMain::doGetFiles() { dataPage_->doGetFiles(); }
+void frmMain::doGetFiles2() { dataPage_->doGetFiles2(); }
+
 // ---- settings -------------------------------------------------------------------------------
 
 void frmMain::doLoadInitData() {
@@ -181,9 +191,7 @@ void frmMain::doLoadInitData() {
                               [this] { doSetcmdItems(framework::kMenuRulesOfShownPage); }};
   recent_ = std::make_unique<RecentProjectList>(
       *c_.vsPRJ, folder + QStringLiteral("/RecentPRJ.mbf"), PressmateRecentList(), listWindow,
-      [this](const QString& path) {
-        if (services_.imageProjects) services_.imageProjects->doOpenImageProject(path);
-      });
+      [this](const QString& path) { imageProjects_->doOpenImageProject(path); });
   record_ = std::make_unique<OutputRecord>(*c_.vsLOG, folder + QStringLiteral("/OutputLOG.mbf"),
                                            PressmateOutputRecord(), listWindow);
   recent_->load();
@@ -251,12 +259,8 @@ void frmMain::doTask(int command) {
     return;
   }
   switch (command) {
-    case 121:
-      if (services_.imageProjects) services_.imageProjects->doOpenImageProject({});
-      break;
-    case 122:
-      if (services_.imageProjects) services_.imageProjects->doSaveImageProject();
-      break;
+    case 121: imageProjects_->doOpenImageProject({}); break;
+    case 122: imageProjects_->doSaveImageProject(); break;
     case 199: doExit(); break;
     case 201: doShowOptions(); break;
     case 202: doAdjustLoader(); break;

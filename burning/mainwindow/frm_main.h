@@ -23,6 +23,7 @@
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"
 #include "framework/loader_control.h"
+#include "framework/windows/add_files_host.h"
 
 class QComboBox;
 class QLabel;
@@ -39,6 +40,8 @@ class Prompt;
 namespace mainwindow {
 
 class Chime;
+class DataPage;
+class ImagePage;
 class MenuButton;
 class ModalWindows;
 class OperationProgress;
@@ -137,13 +140,16 @@ struct MainWindowServices {
   framework::Prompt* prompt = nullptr;       // message boxes and file dialogs
   ModalWindows* windows = nullptr;           // language chooser, options, about
   UrlOpener openUrl;                         // web site and support mail
-  ImageProjectRoutines* imageProjects = nullptr;  // commands 121, 122, 1101; none: ignored
+  ImageProjectRoutines* imageProjects = nullptr;  // commands 121, 122, 1101; none: the page's own
   TaskEngines* engines = nullptr;            // none: the burning tasks' own engines
   OperationProgress* operation = nullptr;    // followed by the progress timer; none: disc library
   bool showSplash = true;
 };
 
-class frmMain final : public QWidget, public framework::LoaderHost, public burning::TaskHost {
+class frmMain final : public QWidget,
+                      public framework::LoaderHost,
+                      public burning::TaskHost,
+                      public framework::windows::AddFilesHost {
   Q_OBJECT
 
  public:
@@ -192,6 +198,14 @@ class frmMain final : public QWidget, public framework::LoaderHost, public burni
   /// The image files of the Grab Disc Image page; doShowGrabTargets shows them after a change.
   burning::GrabTargetList& grabTargetList() { return grabTargets_; }
   void doShowGrabTargets();
+  /// The image files of the Burn Disc Image page (its grid shows them through ImagePage).
+  burning::BurnImageList& burnImageList() { return burnImages_; }
+  /// The Burn Data page's editing of discs and contents.
+  DataPage& dataPage() const { return *dataPage_; }
+
+  // framework::windows::AddFilesHost: the add-files window's work, on the Burn Data page.
+  void doGetFiles() override;
+  void doGetFiles2() override;
 
   // Task run.
   /// Appends an event line to the event list of `page` (0: the page shown); a text of blanks
@@ -210,6 +224,7 @@ class frmMain final : public QWidget, public framework::LoaderHost, public burni
   burning::TaskPageOptions pageOptions(std::int16_t page) override;
   const burning::DataDiscList& dataDiscs() override { return dataDiscs_; }
   const burning::GrabTargetList& grabTargets() override { return grabTargets_; }
+  const burning::BurnImageList& burnImages() override { return burnImages_; }
   void doMakeTempFolder() override;
   void setProgressTimerEnabled(bool enabled) override;
   void setSettleTimerEnabled(bool enabled) override;
@@ -243,6 +258,8 @@ class frmMain final : public QWidget, public framework::LoaderHost, public burni
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  friend class ImagePage;  // turns the page back to its first step after opening a project
+
   // Life cycle.
   void Form_Load();
   void Form_Activate();
@@ -306,8 +323,12 @@ class frmMain final : public QWidget, public framework::LoaderHost, public burni
   std::unique_ptr<TaskEngines> ownEngines_;
   std::unique_ptr<OperationProgress> ownOperation_;
   TaskEngines* engines_ = nullptr;
+  ImagePage* imagePage_ = nullptr;              // the page's own list and project routines
+  ImageProjectRoutines* imageProjects_ = nullptr;  // the services' routines, else imagePage_
+  DataPage* dataPage_ = nullptr;
   burning::DataDiscList dataDiscs_;
   burning::GrabTargetList grabTargets_;
+  burning::BurnImageList burnImages_;
   burning::TaskWindowVariables vars_;
   ProgressTimer* progressTimer_ = nullptr;
   SettleTimer* settleTimer_ = nullptr;

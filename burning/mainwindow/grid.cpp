@@ -77,6 +77,14 @@ QString CellText(const QTableWidget& grid, int row, int column) {
   return cell ? cell->text() : QString();
 }
 
+QTableWidgetItem* NewCell(const QString& text, bool editable) {
+  auto* cell = new QTableWidgetItem(text);
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (editable) flags |= Qt::ItemIsEditable;
+  cell->setFlags(flags);
+  return cell;
+}
+
 void SetCellText(QTableWidget& grid, int row, int column, const QString& text) {
   if (QTableWidgetItem* cell = grid.item(row, column)) {
     cell->setText(text);

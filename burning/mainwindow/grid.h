@@ -7,6 +7,7 @@
 #include <Qt>
 
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace mainwindow {
@@ -42,6 +43,8 @@ void SetMinimumRowHeight(QTableWidget& grid, int twips);
 
 /// The text of cell (0, 0) of a grid without title row ("" when empty).
 QString CellText(const QTableWidget& grid, int row, int column);
+/// A new cell that the user can select, and edit only when `editable`.
+QTableWidgetItem* NewCell(const QString& text, bool editable);
 void SetCellText(QTableWidget& grid, int row, int column, const QString& text);
 
 }  // namespace mainwindow

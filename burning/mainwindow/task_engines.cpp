@@ -2,8 +2,11 @@
 
 #include "burning/tasks/build_iso.h"
 #include "burning/tasks/burn_data.h"
+#include "burning/tasks/burn_image.h"
 #include "burning/tasks/copy_disc.h"
+#include "burning/tasks/erase_rewritable.h"
 #include "burning/tasks/grab_image.h"
+#include "burning/tasks/test_disc.h"
 
 namespace mainwindow {
 
@@ -18,7 +21,10 @@ void PressmateEngines::runTask(burning::TaskHost& host, int page, bool buildIso)
       break;
     case burning::kPageCopyDisc: burning::doCopyDisc(host); break;
     case burning::kPageGrabImage: burning::doGrabImage(host); break;
-    default: break;  // engines still to come: the run ends at once
+    case burning::kPageBurnImage: burning::doBurnImage(host); break;
+    case burning::kPageErase: burning::doEraseRewritable(host); break;
+    case burning::kPageTestDisc: burning::doTestDisc(host); break;
+    default: break;  // pages without a task
   }
 }
 

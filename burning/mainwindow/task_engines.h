@@ -14,7 +14,7 @@ class TaskEngines {
   virtual void runTask(burning::TaskHost& host, int page, bool buildIso) = 0;
 };
 
-/// The burning application's engines, for the pages whose engine exists.
+/// The burning application's engines, one per task page.
 class PressmateEngines final : public TaskEngines {
  public:
   void runTask(burning::TaskHost& host, int page, bool buildIso) override;

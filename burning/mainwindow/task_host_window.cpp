@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -96,6 +97,13 @@ burning::TaskPageOptions frmMain::pageOptions(std::int16_t page) {
   options.readSpeedCdIndex = listIndex(*this, "ReadSpeedCD", page);
   if (const auto* folder = PageControl<QTableWidget>(*this, "vsPH", page))
     options.outputFolder = CellText(*folder, 0, 0);
+  if (const auto* quick = PageControl<QRadioButton>(*this, "EraseMode", 0))
+    options.quickErase = quick->isChecked();
+  const auto* skipBlank = findChild<QCheckBox*>(QStringLiteral("SkipBlank"));
+  options.skipBlank = skipBlank && skipBlank->isChecked();
+  options.testCapacity = Ticked(*this, "TestDisc", 0);
+  options.testReadSpeed = Ticked(*this, "TestDisc", 1);
+  options.testWriteSpeed = Ticked(*this, "TestDisc", 2);
   return options;
 }
 

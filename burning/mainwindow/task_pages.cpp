@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <algorithm>
 
 #include "burning/mainwindow/common/layout_rules.h"
 #include "burning/mainwindow/common/menu_button.h"
@@ -126,30 +125,21 @@ void burnOptions(PageBuilder& f, int page, int top, int speedLabel, int stopLabe
                named("StopTask", page), 600, 900);
 }
 
-/// The key handling of a page's file-name box: a typed character that may not stand in a file
-/// name is dropped (backspace always passes), Enter is swallowed and presses the page's New
-/// button when there is one.
+/// Enter in a page's file-name box is swallowed and presses the page's New button when there is
+/// one. (The characters the box refuses are its validator's business, typed or pasted.)
 class FileNameKeys final : public QObject {
  public:
-  FileNameKeys(const QString& invalidCharacters, QPushButton* add, QObject* parent)
-      : QObject(parent), invalid_(invalidCharacters), add_(add) {}
+  FileNameKeys(QPushButton* add, QObject* parent) : QObject(parent), add_(add) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      if (add_) add_->click();
-      return true;
-    }
-    if (key->key() == Qt::Key_Backspace) return false;
-    const QString typed = key->text();
-    return !typed.isEmpty() && std::any_of(typed.cbegin(), typed.cend(), [this](QChar c) {
-      return invalid_.contains(c);
-    });
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (add_) add_->click();
+    return true;
   }
 
  private:
-  const QString& invalid_;
   QPushButton* add_;
 };
 
@@ -471,7 +461,7 @@ void frmMain::buildTaskContents(int page) {
   }
   if (auto* name = findChild<QLineEdit*>(named("FileName", page)))
     name->installEventFilter(
-        new FileNameKeys(InvalidNameChars, findChild<QPushButton*>(named("PBAdd", page)), name));
+        new FileNameKeys(findChild<QPushButton*>(named("PBAdd", page)), name));
 }
 
 }  // namespace mainwindow

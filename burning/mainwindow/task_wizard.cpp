@@ -14,6 +14,7 @@
 
 #include "burning/mainwindow/common/guarded_tabs.h"
 #include "burning/mainwindow/common/menu_button.h"
+#include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
 #include "burning/mainwindow/grid.h"
@@ -251,19 +252,7 @@ void frmMain::doCheckImagePage() {
 }
 
 void frmMain::doShowDataDiscs() {
-  enum Column { kDiscNumber = 1, kTitle = 2, kDataSize = 3, kDiscRequired = 4 };
-  auto* list = PageControl<QTableWidget>(*this, "vsDisc", burning::kPageBurnData);
-  if (list) {
-    CutToTitleRow(*list);
-    list->setRowCount(dataDiscs_.discCount());
-    for (int position = 1; position <= dataDiscs_.discCount(); ++position) {
-      const burning::DataDiscRow& disc = dataDiscs_.disc(position);
-      SetCellText(*list, position - 1, kDiscNumber, QString::number(position));
-      SetCellText(*list, position - 1, kTitle, disc.title);
-      SetCellText(*list, position - 1, kDataSize, disc.dataSizeText);
-      SetCellText(*list, position - 1, kDiscRequired, disc.requirement.discRequired);
-    }
-  }
+  dataPage_->showAll();
   doCheckDataPage();
 }
 

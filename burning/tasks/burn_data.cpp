@@ -2,10 +2,10 @@
 
 #include "burning/tasks/disc_layout.h"
 #include "burning/tasks/file_error_log.h"
-#include "burning/tasks/medium_kinds.h"
 #include "burning/tasks/operation_starters.h"
 #include "burning/tasks/task_run.h"
 #include "burning/tasks/task_texts.h"
+#include "burning/tasks/write_checks.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
@@ -18,15 +18,7 @@ using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
 constexpr std::int16_t kOn = -1;
-constexpr std::int16_t kOff = 0;
-constexpr std::int64_t kImportSizeLimit = 2'147'483'648;
-constexpr std::int32_t kImportSessionLimit = 250;
 constexpr std::int16_t kWriteDirection = 1;
-
-bool hasImportSizeLimit(std::int16_t medium) {
-  return medium == disclib::kMediumDvdR || medium == disclib::kMediumDvdPlusR ||
-         medium == disclib::kMediumDvdPlusRDl;
-}
 
 /// Burns one data disc onto the disc in hand (the engine's part of a pass).
 class DataDiscBurn {
@@ -46,14 +38,14 @@ class DataDiscBurn {
 
  private:
   void burnUnlessRefused(DiscPass& pass) {
-    if (!checkMedium(pass)) return;
-    const bool nonEmpty = isNonEmpty();
+    if (!passesMediumChecks(pass, medium_, disc_.byteTotal, options_.importSession)) return;
+    const bool nonEmpty = countsAsNonEmpty(medium_);
     const bool eraseWanted = nonEmpty && do_Erasable() != 0 && options_.autoErase;
     state_.gDone.store(false, std::memory_order_relaxed);
     state_.gDoneCode.store(0, std::memory_order_relaxed);
     if (eraseWanted && !options_.testWrite) {
       if (stoppedBeforeWriting(pass)) return;
-      eraseDisc();
+      quickEraseDisc(host_);
     }
     host_.yieldOnce();
     if (state_.gDoneCode.load(std::memory_order_acquire) != 0) {
@@ -62,57 +54,12 @@ class DataDiscBurn {
                   ResultTotal::Failed, true);
       return;
     }
-    const std::int64_t freeBytes = std::int64_t{do_GetFreeBlocksOnDisc()} * framework::kBlockBytes;
-    if (disc_.byteTotal > freeBytes) {
-      pass.settle(GetLangText(texts::kError),
-                  GetLangText(texts::kFreeSpaceShort) + ' ' +
-                      framework::FormatSize(framework::kSizeFree, true, freeBytes),
-                  ResultTotal::TypeError, true);
-      return;
-    }
+    if (!passesFreeSpaceCheck(pass, disc_.byteTotal)) return;
     host_.doAddEvent(GetLangText(texts::kBurnDiscTitle) + ' ' + disc_.title);
-    setLayoutOptions();
+    setWriteOptions(host_, medium_, options_.finalize);
     if (!eraseWanted && importWanted(nonEmpty)) importSessions();
     if (!layOut(pass)) return;
     burn(pass);
-  }
-
-  /// Steps that refuse the disc before anything is written; false when one did.
-  bool checkMedium(DiscPass& pass) {
-    const QString error = GetLangText(texts::kError);
-    if (!framework::IsWritableMedia(medium_)) {
-      pass.row[Cell::DiscType] = framework::MediaTypeName(medium_);
-      pass.settle(error, GetLangText(texts::kNotWritable), ResultTotal::TypeError, true);
-      return false;
-    }
-    pass.row[Cell::DiscType] = discTypeText(medium_);
-    const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * framework::kBlockBytes;
-    if (disc_.byteTotal > total) {
-      pass.settle(error,
-                  GetLangText(texts::kDiscTypeMismatch) + ' ' +
-                      framework::FormatSize(framework::kSizeFree, true, total),
-                  ResultTotal::TypeError, true);
-      return false;
-    }
-    if (do_SessionsOnDisc() > 0 && options_.importSession && hasImportSizeLimit(medium_) &&
-        disc_.byteTotal > kImportSizeLimit) {
-      pass.settle(error, GetLangText(texts::kImportSizeLimit), ResultTotal::TypeError, false);
-      return false;
-    }
-    if (do_SessionsOnDisc() == kImportSessionLimit && options_.importSession &&
-        medium_ != disclib::kMediumDvdRam) {
-      pass.settle(error, GetLangText(texts::kImportNumberLimit), ResultTotal::TypeError, false);
-      return false;
-    }
-    return true;
-  }
-
-  bool isNonEmpty() const {
-    if (!framework::IsDiscEmpty()) return true;
-    if (medium_ == disclib::kMediumDvdPlusRw)
-      return do_SessionsOnDisc() == 0 || do_GetFreeBlocksOnDisc() == 0;
-    if (isDvdRw(medium_)) return do_GetFreeBlocksOnDisc() == 0;
-    return false;
   }
 
   bool importWanted(bool nonEmpty) const {
@@ -129,29 +76,6 @@ class DataDiscBurn {
     pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
                 false);
     return true;
-  }
-
-  void eraseDisc() {
-    host_.doAddEvent(GetLangText(texts::kQuickEraseNonEmpty));
-    if (doStartErase(true) != 0)
-      host_.waitUntil([&] { return state_.gDone.load(std::memory_order_acquire); });
-    else
-      state_.gDoneCode.store(-1, std::memory_order_relaxed);
-  }
-
-  void setLayoutOptions() {
-    do_ClearAll();
-    do_SetBurnProof(kOn);
-    do_SetPerformOPC(kOn);
-    do_SetJolietFS(kOn);
-    do_SetUDFBridge(kOff);
-    TaskWindowVariables& vars = host_.vars();
-    if (neverFinalised(medium_)) {
-      vars.WillFinalize = false;
-    } else {
-      vars.WillFinalize = options_.finalize;
-      do_SetFinalizeDisc(options_.finalize ? kOn : kOff);
-    }
   }
 
   void importSessions() {
@@ -210,7 +134,7 @@ class DataDiscBurn {
     }
     if (state_.gDoneCode.load(std::memory_order_acquire) == 0) {
       host_.setProgressFill(100);
-      if (framework::FormatSize(framework::kSizeUsed, true, 0) != QStringLiteral("0 KB")) {
+      if (!burnLeftNothing()) {
         host_.setProgressCaption(QStringLiteral("100%"));
         pass.settle(GetLangText(texts::kSuccess),
                     GetLangText(texts::kElapsed) + ' ' +

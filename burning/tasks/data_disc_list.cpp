@@ -77,13 +77,51 @@ void DataDiscList::clear() {
 }
 
 bool DataDiscList::addContent(const DiscContentRow& item) {
-  const auto disc = std::find_if(discs_.begin(), discs_.end(),
-                                 [&](const DataDiscRow& row) { return row.discKey == item.discKey; });
-  if (disc == discs_.end()) return false;
+  DataDiscRow* disc = discWithKey(item.discKey);
+  if (!disc) return false;
   content_.push_back(item);
   disc->byteTotal += item.byteTotal;
   refreshSize(*disc);
   return true;
+}
+
+void DataDiscList::renameContent(std::size_t index, const QString& name) {
+  if (index < content_.size()) content_[index].name = name;
+}
+
+void DataDiscList::removeContent(std::size_t index) {
+  if (index >= content_.size()) return;
+  if (DataDiscRow* disc = discWithKey(content_[index].discKey)) {
+    disc->byteTotal -= content_[index].byteTotal;
+    refreshSize(*disc);
+  }
+  content_.erase(content_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void DataDiscList::clearContentOf(int discKey) {
+  std::erase_if(content_, [&](const DiscContentRow& item) { return item.discKey == discKey; });
+  if (DataDiscRow* disc = discWithKey(discKey)) {
+    disc->byteTotal = 0;
+    refreshSize(*disc);
+  }
+}
+
+void DataDiscList::setTitle(int position, const QString& title) {
+  if (position >= 1 && position <= discCount())
+    discs_[position - 1].title = title.left(kMaxDiscTitleLength);
+}
+
+bool DataDiscList::hasContentNamed(int discKey, const QString& name, std::size_t skipIndex) const {
+  for (std::size_t index = 0; index < content_.size(); ++index)
+    if (index != skipIndex && content_[index].discKey == discKey && content_[index].name == name)
+      return true;
+  return false;
+}
+
+DataDiscRow* DataDiscList::discWithKey(int discKey) {
+  const auto disc = std::find_if(discs_.begin(), discs_.end(),
+                                 [&](const DataDiscRow& row) { return row.discKey == discKey; });
+  return disc == discs_.end() ? nullptr : &*disc;
 }
 
 std::vector<DiscContentRow> DataDiscList::contentOf(int discKey) const {

@@ -4,6 +4,7 @@
 // The page's grids show this model; the engines only read it.
 // Thread: UI. Sizes are whole bytes in 64 bits.
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,18 @@ class DataDiscList {
   /// Appends one content row to the disc with `item.discKey` and adds its byte total to the
   /// disc's. False (nothing changed) when no disc has that key.
   bool addContent(const DiscContentRow& item);
+  /// Gives content row `index` (0-based, into contentRows()) the name `name`; the source stays.
+  void renameContent(std::size_t index, const QString& name);
+  /// Removes content row `index` and takes its byte total off its disc's. Outside: nothing.
+  void removeContent(std::size_t index);
+  /// Removes every content row of the disc with `discKey`; its byte total becomes 0.
+  void clearContentOf(int discKey);
+  /// The title of the disc at `position`, cut to kMaxDiscTitleLength characters.
+  void setTitle(int position, const QString& title);
+  /// Whether a content row of the disc with `discKey`, other than row `skipIndex`, has exactly
+  /// the name `name` (letter case counts).
+  bool hasContentNamed(int discKey, const QString& name,
+                       std::size_t skipIndex = static_cast<std::size_t>(-1)) const;
 
   int discCount() const { return static_cast<int>(discs_.size()); }
   /// The disc at `position`, 1 to discCount().
@@ -71,6 +84,7 @@ class DataDiscList {
 
  private:
   void refreshSize(DataDiscRow& disc);
+  DataDiscRow* discWithKey(int discKey);
 
   std::vector<DataDiscRow> discs_;
   std::vector<DiscContentRow> content_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "burning/tasks/burn_image_list.h"
 #include "burning/tasks/data_disc_list.h"
 #include "burning/tasks/grab_target_list.h"
 #include "framework/app_state.h"
@@ -51,6 +52,11 @@ struct TaskPageOptions {
   std::int16_t readSpeedDvdIndex = 0;
   std::int16_t readSpeedCdIndex = 0;
   QString outputFolder;             // vsPH(1): the folder for Build ISO's image files
+  bool quickErase = true;           // EraseMode(0) selected, else a full erase
+  bool skipBlank = false;           // SkipBlank: leave empty discs unerased
+  bool testCapacity = false;        // TestDisc(0)
+  bool testReadSpeed = false;       // TestDisc(1)
+  bool testWriteSpeed = false;      // TestDisc(2)
 };
 
 /// The loader chosen in the drive list.
@@ -93,6 +99,8 @@ class TaskHost {
   virtual const DataDiscList& dataDiscs() = 0;
   /// The target list of the Grab Image page with its output folder (vsPH of that page).
   virtual const GrabTargetList& grabTargets() = 0;
+  /// The image files of the Burn Disc Image page.
+  virtual const BurnImageList& burnImages() = 0;
   /// Makes gTempFolder name an existing folder: when it does not, the folder "TEMP" in the
   /// program folder (created), or the program folder itself when that cannot be made.
   virtual void doMakeTempFolder() = 0;

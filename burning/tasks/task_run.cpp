@@ -133,7 +133,11 @@ void TaskRun::writeRow(DiscPass& pass) {
   host_.doLedGreenOn();
   QString& note = pass.row[Cell::Note];
   if (settings_.testWrite) note = GetLangText(texts::kTestPrefix) + ' ' + note;
-  host_.doAddEvent(pass.rowEvent.isEmpty() ? note : pass.rowEvent);
+  if (pass.rowEvents.isEmpty()) {
+    host_.doAddEvent(pass.rowEvent.isEmpty() ? note : pass.rowEvent);
+  } else {
+    for (const QString& line : pass.rowEvents) host_.doAddEvent(line);
+  }
   if (pass.failed && settings_.separateBadDisc) {
     --discNumber_;
     pass.row[Cell::DiscNumber] = QStringLiteral("*");

@@ -5,6 +5,7 @@
 // operation. The sorting and the end are also given as plain functions for the tests.
 // Thread: UI. Every call that loads, sorts or waits blocks on the loader and pumps events.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,7 @@ struct DiscPass {
   bool succeeded = false;  // counts as done; the task moves on to its next item
   ResultTotal total = ResultTotal::None;
   QString rowEvent;        // the event line written with the row; empty: the note
+  QStringList rowEvents;   // when not empty: the event lines written with the row instead
 
   /// Sets the result and note cells and the total; `markFailed` marks the disc failed.
   void settle(const QString& result, const QString& note, ResultTotal countIn, bool markFailed);
@@ -132,6 +134,10 @@ class TaskRun {
 
   /// Writes the end text, the totals and the chime request.
   void finish();
+
+  /// The Task type of the passes from the next one on (a task whose name follows an option
+  /// that may change while it runs).
+  void setTaskName(const QString& taskName) { taskName_ = taskName; }
 
   // The steps of a pass, for an engine whose passes take another course (Copy Disc).
 

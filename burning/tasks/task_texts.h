@@ -18,6 +18,10 @@ inline const LangRef kBuildIsoTask{kTaskType, 2, QStringLiteral("Build ISO")};
 inline const LangRef kReadSourceTask{kTaskType, 5, QStringLiteral("Read Source")};
 inline const LangRef kCopyDiscTask{kTaskType, 6, QStringLiteral("Copy Disc")};
 inline const LangRef kGrabImageTask{kTaskType, 7, QStringLiteral("Grab Image")};
+inline const LangRef kBurnImageTask{kTaskType, 8, QStringLiteral("Burn Image")};
+inline const LangRef kQuickEraseTask{kTaskType, 9, QStringLiteral("Quick Erase")};
+inline const LangRef kFullEraseTask{kTaskType, 10, QStringLiteral("Full Erase")};
+inline const LangRef kTestDiscTask{kTaskType, 11, QStringLiteral("Test Disc")};
 
 // Result cells and notes.
 inline const LangRef kStop{kTaskResult, 1, QStringLiteral("Stop")};
@@ -50,7 +54,16 @@ inline const LangRef kDiscNotEmpty{kTaskResult, 25, QStringLiteral("Disc not emp
 inline const LangRef kWriteIsoFile{kTaskResult, 26, QStringLiteral("Write data to ISO file...")};
 inline const LangRef kCannotGetImage{kTaskResult, 26, QStringLiteral("Unable to get disc image.")};
 inline const LangRef kCannotReadDisc{kTaskResult, 27, QStringLiteral("Unable to execute read disc function.")};
+inline const LangRef kNotRewritable{kTaskResult, 14, QStringLiteral("Disc not rewritable.")};
+inline const LangRef kIsoFileNotFound{kTaskResult, 28, QStringLiteral("ISO file not found.")};
+inline const LangRef kSkip{kTaskResult, 29, QStringLiteral("Skip")};
+inline const LangRef kCannotErase{kTaskResult, 30, QStringLiteral("Unable to execute erase function.")};
+inline const LangRef kReadSpeeds{kTaskResult, 31, QStringLiteral("Read:")};
+inline const LangRef kWriteSpeeds{kTaskResult, 32, QStringLiteral("Write:")};
 inline const LangRef kDiscEmpty{kTaskResult, 33, QStringLiteral("Disc empty.")};
+inline const LangRef kDiscEmptyTested{kTaskResult, 33, QStringLiteral("Disc empty")};
+inline const LangRef kFreeSpace{kTaskResult, 34, QStringLiteral("Free:")};
+inline const LangRef kTotalSpace{kTaskResult, 35, QStringLiteral("Total:")};
 
 // Event lines.
 inline const LangRef kQuickEraseNonEmpty{kEvent, 1, QStringLiteral("Quick erase non-empty disc...")};
@@ -93,6 +106,10 @@ inline const LangRef kTaskReadError{kEvent, 38, QStringLiteral("Error: Task inte
 inline const LangRef kTaskCopyError{kEvent, 39, QStringLiteral("Error: Task interrupted by copy error.")};
 inline const LangRef kDiscsCopied{kEvent, 40, QStringLiteral("% disc(s) copied.")};
 inline const LangRef kGrabDiscImage{kEvent, 41, QStringLiteral("Grab disc image...")};
+inline const LangRef kBurnImage{kEvent, 43, QStringLiteral("Burn image:")};
+inline const LangRef kEraseDisc{kEvent, 44, QStringLiteral("Erase disc...")};
+inline const LangRef kDiscsErased{kEvent, 45, QStringLiteral("% disc(s) erased.")};
+inline const LangRef kDiscsTested{kEvent, 46, QStringLiteral("% disc(s) tested.")};
 inline const LangRef kTaskFailureLimit{kEvent, 47, QStringLiteral("Task stop by disc burning error.")};
 
 // Detection.

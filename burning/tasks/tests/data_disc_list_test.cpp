@@ -75,5 +75,33 @@ TEST_F(DataDiscListTest, ImageNamesCannotLeaveTheirFolder) {
   EXPECT_EQ(imageFileNameOf(QString("x") + QChar(1) + "y"), "x_y");
 }
 
+TEST_F(DataDiscListTest, ContentEditsKeepEachDiscTotalTheSumOfItsRows) {
+  DataDiscList list;
+  list.doNewDisc("one");
+  list.doNewDisc("two");
+  ASSERT_TRUE(list.addContent({1, false, "a.txt", "/tmp/a.txt", 5000}));
+  ASSERT_TRUE(list.addContent({2, false, "a.txt", "/tmp/b/a.txt", 7000}));
+  ASSERT_TRUE(list.addContent({1, true, "pics", "/tmp/pics", 9000}));
+
+  EXPECT_TRUE(list.hasContentNamed(1, "a.txt"));
+  EXPECT_FALSE(list.hasContentNamed(1, "A.TXT")) << "letter case counts";
+  EXPECT_FALSE(list.hasContentNamed(1, "a.txt", 0)) << "the row being renamed is no duplicate";
+  list.renameContent(0, "b.txt");
+  EXPECT_EQ(list.contentRows()[0].name, "b.txt");
+  EXPECT_EQ(list.contentRows()[0].sourcePath, "/tmp/a.txt");
+
+  list.removeContent(0);
+  EXPECT_EQ(list.disc(1).byteTotal, 9000);
+  EXPECT_EQ(list.disc(1).dataSizeText, "9 KB");
+  list.removeContent(99);
+  list.clearContentOf(1);
+  EXPECT_EQ(list.disc(1).byteTotal, 0);
+  EXPECT_EQ(list.disc(2).byteTotal, 7000);
+  ASSERT_EQ(list.contentRows().size(), 1u);
+
+  list.setTitle(2, "a title longer than sixteen");
+  EXPECT_EQ(list.disc(2).title, "a title longer t");
+}
+
 }  // namespace
 }  // namespace burning

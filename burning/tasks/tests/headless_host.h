@@ -31,6 +31,7 @@ class HeadlessHost final : public TaskHost {
   TaskPageOptions pageOptions(std::int16_t page) override;
   const DataDiscList& dataDiscs() override { return discs; }
   const GrabTargetList& grabTargets() override { return targets; }
+  const BurnImageList& burnImages() override { return images; }
   void doMakeTempFolder() override;
   void doLedGreenFlash() override;
   void doLedGreenOn() override;
@@ -45,6 +46,7 @@ class HeadlessHost final : public TaskHost {
   TaskPageOptions options;
   DataDiscList discs;
   GrabTargetList targets;
+  BurnImageList images;
   framework::ScriptedPrompt prompt_;
   /// Called with every event line after it was recorded.
   std::function<void(const QString&)> onEvent;

@@ -1,0 +1,175 @@
+#include "burning/tasks/burn_image.h"
+
+#include "burning/tasks/disc_source.h"
+#include "burning/tasks/operation_starters.h"
+#include "burning/tasks/task_run.h"
+#include "burning/tasks/task_texts.h"
+#include "burning/tasks/write_checks.h"
+#include "disclib/disclib.h"
+#include "framework/disc_texts.h"
+#include "framework/drive_speed.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+
+namespace burning {
+namespace {
+
+using framework::GetLangText;
+using Cell = TaskResultRow::Cell;
+
+constexpr std::int16_t kOn = -1;
+constexpr std::int16_t kWriteDirection = 1;
+
+/// Burns one image file onto the disc in hand (the engine's part of a pass).
+class ImageBurn {
+ public:
+  ImageBurn(TaskHost& host, const TaskPageOptions& options, const QString& driveRoot,
+            const QString& imagePath)
+      : host_(host), options_(options), driveRoot_(driveRoot), imagePath_(imagePath),
+        imageSize_(imageFileSize(imagePath)), state_(host.appState()) {}
+
+  void operator()(DiscPass& pass) {
+    medium_ = host_.vars().DiscTypeCode;
+    do_LockMedium();
+    burnUnlessRefused(pass);
+    host_.setProgressTimerEnabled(false);
+    do_UnlockMedium();
+  }
+
+ private:
+  void burnUnlessRefused(DiscPass& pass) {
+    // Looked for first: a rewritable disc must not be erased for an image that is gone.
+    if (!isRegularFile(imagePath_)) {
+      state_.gDone.store(false, std::memory_order_relaxed);
+      state_.gDoneCode.store(0, std::memory_order_relaxed);
+      pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kIsoFileNotFound),
+                  ResultTotal::Failed, false);
+      return;
+    }
+    if (!passesMediumChecks(pass, medium_, imageSize_, options_.importSession)) return;
+    const bool eraseWanted =
+        countsAsNonEmpty(medium_) && do_Erasable() != 0 && options_.autoErase;
+    state_.gDone.store(false, std::memory_order_relaxed);
+    state_.gDoneCode.store(0, std::memory_order_relaxed);
+    if (eraseWanted && !options_.testWrite) quickEraseDisc(host_);
+    host_.yieldOnce();
+    if (doneCode() != 0) {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    // An image holds its own file system from block 0: after earlier sessions it would be
+    // written where no reader looks for it.
+    if (!framework::IsDiscEmpty()) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDiscNotEmpty),
+                  ResultTotal::TypeError, true);
+      return;
+    }
+    if (!passesFreeSpaceCheck(pass, imageSize_)) return;
+    host_.doAddEvent(GetLangText(texts::kBurnImage) + ' ' + framework::FileNameOfPath(imagePath_));
+    setWriteOptions(host_, medium_, options_.finalize);
+    const TaskPageOptions speeds = host_.pageOptions(kPageBurnImage);
+    host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
+                                                    speeds.writeSpeedDvdIndex,
+                                                    speeds.writeSpeedCdIndex, kWriteDirection));
+    burn(pass);
+  }
+
+  void burn(DiscPass& pass) {
+    const WatchedRun run = watchOperation(host_, true, [&] {
+      host_.doAddEvent(GetLangText(texts::kGetConfiguration));
+      return doStartBurnImage(imagePath_);
+    });
+    if (!run.started) {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    do_ClearAll();
+    do_SetPerformOPC(kOn);
+    host_.yieldOnce();
+    judgeBurn(pass, run);
+  }
+
+  void judgeBurn(DiscPass& pass, const WatchedRun& run) {
+    if (state_.gCancel) {
+      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
+                  true);
+      return;
+    }
+    if (doneCode() == 0) {
+      host_.setProgressFill(100);
+      if (!burnLeftNothing()) {
+        host_.setProgressCaption(QStringLiteral("100%"));
+        QString label;
+        QString fileSystem;
+        framework::GetVolumeInfo(driveRoot_, label, fileSystem);
+        if (!label.isEmpty()) {
+          host_.doAddEvent(GetLangText(texts::kDiscVolumeId) + ' ' + label);
+          pass.row[Cell::VolumeId] = label;
+        }
+        pass.settle(GetLangText(texts::kSuccess), imagePath_, ResultTotal::Good, false);
+        pass.rowEvent = GetLangText(texts::kElapsed) + ' ' +
+                        framework::FormatDuration(static_cast<std::int32_t>(run.seconds));
+        pass.succeeded = true;
+        return;
+      }
+      host_.setProgressCaption(GetLangText(texts::kErrorTitle));
+      state_.gDoneCode.store(-1, std::memory_order_relaxed);
+    }
+    pass.settle(GetLangText(texts::kFailed),
+                GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
+                ResultTotal::Failed, true);
+  }
+
+  std::int16_t doneCode() const { return state_.gDoneCode.load(std::memory_order_acquire); }
+
+  TaskHost& host_;
+  const TaskPageOptions& options_;
+  const QString& driveRoot_;
+  const QString imagePath_;
+  const std::int64_t imageSize_;
+  framework::AppState& state_;
+  std::int16_t medium_ = 0;
+};
+
+}  // namespace
+
+void doBurnImage(TaskHost& host) {
+  host.vars().TaskPage = kPageBurnImage;
+  const TaskPageOptions options = host.pageOptions(kPageBurnImage);
+  const SelectedLoader loader = host.selectedLoader();
+  const BurnImageList& images = host.burnImages();
+  const int imageCount = images.count();
+  const QString driveRoot = driveRootOf(loader);
+
+  do_ClearAll();
+  do_SetJolietFS(kOn);
+  do_SetBurnProof(kOn);
+  do_SetPerformOPC(kOn);
+  do_SelectDeviceByLetter(loader.driveLetter.unicode());
+  do_UnlockMedium();
+
+  TaskRun run(host, {.taskName = texts::kBurnImageTask,
+                     .page = kPageBurnImage,
+                     .loader = loader,
+                     .separateBadDisc = options.separateBadDisc,
+                     .testWrite = options.testWrite,
+                     .plannedCount = options.plannedCount,
+                     .failureLimit = options.failureLimit,
+                     .removeDiscText = texts::kRemoveDisc,
+                     .goodTotalLine = texts::kDiscsBurnt,
+                     .unknownMediumTotal = ResultTotal::Failed});
+  for (int copy = 1; copy <= options.copies && !run.stopping(); ++copy) {
+    for (int position = 1; position <= imageCount && !run.stopping(); ++position) {
+      const QString imagePath = images.row(position).path;
+      while (!run.stopping()) {
+        if (run.runPass({}, ImageBurn(host, options, driveRoot, imagePath))) break;
+      }
+    }
+  }
+  run.finish();
+}
+
+}  // namespace burning

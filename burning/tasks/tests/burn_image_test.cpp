@@ -1,0 +1,158 @@
+// Burn Image end to end, in real time: the simulated loader feeds its discs to a pseudo-drive
+// that the real disc library burns; each disc in the tub must hold its image byte for byte.
+#include "burning/tasks/burn_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/disc_texts.h"
+#include "headless_host.h"
+#include "platform/medium_declaration.h"
+#include "test_support.h"
+
+namespace burning {
+namespace {
+namespace fs = std::filesystem;
+using platform::DiscState;
+
+constexpr int kDvdR = 0x11;
+constexpr int kDvdRwSequential = 0x14;
+
+QString dvdRType() {
+  const auto medium = platform::typicalMedium(kDvdR, DiscState::Blank);
+  return "DVD-R " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
+}
+
+sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
+  sim::SystemSpec spec;
+  spec.loaders.emplace_back();
+  spec.loaders[0].tank = std::move(discs);
+  return spec;
+}
+
+std::string bytesOf(const fs::path& path, std::uintmax_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data(count, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(count));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
+}
+
+DiscState stateOf(const fs::path& disc) {
+  return platform::readMediumDeclaration(disc).value_or(platform::MediumDeclaration{}).state;
+}
+
+class BurnImageTest : public testing::TaskStateTest {
+ protected:
+  BurnImageTest() : root_(dir_.path().toStdString()) {
+    testing::writeFile(root_ / "one" / "first.txt", "the first image\n");
+    testing::writeFile(root_ / "two" / "second.bin", std::string(90000, '\x22'));
+    testing::writeFile(root_ / "old" / "old.txt", "an earlier session\n");
+    EXPECT_TRUE(testing::makeIsoImage(root_ / "one", "IMAGE_ONE", image("one")));
+    EXPECT_TRUE(testing::makeIsoImage(root_ / "two", "IMAGE_TWO", image("two")));
+    EXPECT_TRUE(testing::makeIsoImage(root_ / "old", "OLD", image("old")));
+    host.options.copies = 1;
+    host.options.plannedCount = 1;
+    host.options.failureLimit = 5;
+    host.options.playChime = true;
+  }
+
+  fs::path image(const std::string& name) const { return root_ / (name + ".iso"); }
+  void list(const std::string& name) {
+    host.images.append(measureImage(QString::fromStdString(image(name).string())).row);
+  }
+  void burn(testing::Machine& machine) {
+    host.loader = {1, QChar(machine.loader().driveLetter())};
+    doBurnImage(host);
+  }
+  sim::Disc used(const std::string& name, int profile) const {
+    return {name, profile, DiscState::Appendable, image("old")};
+  }
+
+  QTemporaryDir dir_;
+  fs::path root_;
+  testing::HeadlessHost host;
+};
+
+TEST_F(BurnImageTest, TwoImagesTwiceGoOntoFourDiscsInListOrder) {
+  list("one");
+  list("two");
+  host.options.copies = 2;
+  host.options.plannedCount = 4;
+  host.options.separateBadDisc = true;
+  testing::Machine machine(tankOf({{"d1", kDvdR, DiscState::Blank, {}},
+                                   {"d2", kDvdR, DiscState::Blank, {}},
+                                   {"d3", kDvdR, DiscState::Blank, {}},
+                                   {"d4", kDvdR, DiscState::Blank, {}}}));
+  burn(machine);
+
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
+  EXPECT_FALSE(machine.loader().trayDisc().has_value());
+  const std::vector<std::string> burned = {"one", "two", "one", "two"};
+  ASSERT_EQ(host.rows.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const fs::path disc = machine.discFile("tub", "d" + std::to_string(i + 1));
+    const auto size = fs::file_size(image(burned[i]));
+    EXPECT_EQ(bytesOf(disc, size), bytesOf(image(burned[i]), size));
+    EXPECT_EQ(testing::readIsoImage(disc)->volumeId, "IMAGE_" + QString::fromStdString(burned[i]).toUpper().toStdString());
+    const QString path = QString::fromStdString(image(burned[i]).string());
+    EXPECT_EQ(host.rowSummaries()[i],
+              QStringLiteral("%1|Success|%2|%3|%4")
+                  .arg(i + 1)
+                  .arg(dvdRType(), QString::fromStdString(burned[i]).toUpper().prepend("IMAGE_"), path));
+    EXPECT_EQ(host.rows[i][TaskResultRow::TaskType], "Burn Image");
+  }
+  EXPECT_TRUE(host.hasEvent("Burn image: two.iso"));
+  EXPECT_TRUE(host.hasEvent("Disc Volume ID: IMAGE_TWO"));
+  EXPECT_EQ(host.events.filter(QRegularExpression("^Elapsed: ")).size(), 4);
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Eject disc.", "Task complete.", "4 disc(s) burnt."}));
+  EXPECT_TRUE(state.gPlayChime);
+}
+
+TEST_F(BurnImageTest, AMissingImageIsFoundBeforeTheDiscIsErased) {
+  list("one");
+  fs::remove(image("one"));
+  host.options.autoErase = true;
+  host.options.failureLimit = 1;
+  testing::Machine machine(tankOf({used("rw1", kDvdRwSequential), used("rw2", kDvdRwSequential)}));
+  burn(machine);
+
+  EXPECT_FALSE(host.hasEvent("Quick erase non-empty disc..."));
+  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Error|Untouched||ISO file not found.",
+                                              "2|Error|Untouched||ISO file not found."}));
+  for (const char* disc : {"rw1", "rw2"})
+    EXPECT_EQ(stateOf(machine.discFile("tub", disc)), DiscState::Appendable) << disc;
+  // Not counted toward the failure limit of 1: the tank runs empty instead.
+  EXPECT_EQ(host.events.mid(host.events.size() - 2), (QStringList{"Task complete.", "2 disc(s) failed."}));
+}
+
+TEST_F(BurnImageTest, AnImageGoesOnlyOntoABlankDisc) {
+  list("two");
+  host.options.autoErase = true;
+  testing::Machine machine(tankOf({used("dvdr", kDvdR), used("dvdrw", kDvdRwSequential)}));
+  burn(machine);
+
+  const auto medium = platform::typicalMedium(kDvdRwSequential, DiscState::Blank);
+  const QString dvdRwType =
+      "DVD-RW " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
+  const QStringList rows = host.rowSummaries();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], "1|Error|" + dvdRType() + "||Disc not empty.");
+  EXPECT_EQ(rows[1], "2|Success|" + dvdRwType + "|IMAGE_TWO|" +
+                         QString::fromStdString(image("two").string()));
+  EXPECT_TRUE(host.hasEvent("Quick erase non-empty disc..."));
+  EXPECT_EQ(testing::readIsoImage(machine.discFile("tub", "dvdr"))->volumeId, "OLD");
+  const auto size = fs::file_size(image("two"));
+  EXPECT_EQ(bytesOf(machine.discFile("tub", "dvdrw"), size), bytesOf(image("two"), size));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) type error."}));
+}
+
+}  // namespace
+}  // namespace burning
