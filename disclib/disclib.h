@@ -49,6 +49,10 @@ enum ErrorNumber : std::int32_t {
   kErrorMedium = 9216,       // the medium refused the write: closed, not writable, too small
 };
 
+/// The values the programs pass for a flag argument.
+inline constexpr std::int16_t kOn = -1;
+inline constexpr std::int16_t kOff = 0;
+
 /// Error numbers passed to the file-error routine and written to the error log (the numbers
 /// the file utility library uses for the same conditions).
 inline constexpr std::int32_t kFileNotFound = 2;

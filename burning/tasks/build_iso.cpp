@@ -20,7 +20,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 constexpr std::int16_t kSizeOnly = 3;
 const QString kImageSuffix = QStringLiteral(".iso");
 
@@ -61,8 +60,8 @@ class IsoBuilder {
     const DataDiscList& discs = host_.dataDiscs();
     folder_ = withTrailingSeparator(host_.pageOptions(kPageBurnData).outputFolder);
     do_ClearAll();
-    do_SetJolietFS(kOn);
-    do_SetPerformOPC(kOn);
+    do_SetJolietFS(disclib::kOn);
+    do_SetPerformOPC(disclib::kOn);
     do_SelectDeviceByLetter(host_.selectedLoader().driveLetter.unicode());
 
     int processed = 0;
@@ -120,8 +119,8 @@ class IsoBuilder {
     state_.gDoneCode.store(0, std::memory_order_relaxed);
     host_.doAddEvent(GetLangText(texts::kBuildReadData));
     do_ClearAll();
-    do_SetPerformOPC(kOn);
-    do_SetJolietFS(kOn);
+    do_SetPerformOPC(disclib::kOn);
+    do_SetJolietFS(disclib::kOn);
     do_SetVolumeID(disc.title.toStdString());
     host_.yieldOnce();
     const LayoutWalk walk = fillDiscLayout(host_, content, {.stopOnCancel = true});

@@ -17,7 +17,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one data disc onto the disc in hand (the engine's part of a pass).
@@ -119,7 +118,7 @@ class DataDiscBurn {
       return;
     }
     do_ClearAll();
-    do_SetPerformOPC(kOn);
+    do_SetPerformOPC(disclib::kOn);
     host_.yieldOnce();
     for (const QString& source : fileErrors.failedSources())
       host_.doAddEvent(unreadableSourceLine(source));
@@ -168,12 +167,7 @@ void doBurnData(TaskHost& host) {
   const DataDiscList& discs = host.dataDiscs();
   const int discCount = discs.discCount();
 
-  do_ClearAll();
-  do_SetJolietFS(kOn);
-  do_SetBurnProof(kOn);
-  do_SetPerformOPC(kOn);
-  do_SelectDeviceByLetter(loader.driveLetter.unicode());
-  do_UnlockMedium();
+  readyBurnerForTask(loader);
 
   TaskRun run(host, {.taskName = texts::kBurnDataTask,
                      .page = kPageBurnData,

@@ -17,7 +17,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one image file onto the disc in hand (the engine's part of a pass).
@@ -87,7 +86,7 @@ class ImageBurn {
       return;
     }
     do_ClearAll();
-    do_SetPerformOPC(kOn);
+    do_SetPerformOPC(disclib::kOn);
     host_.yieldOnce();
     judgeBurn(pass, run);
   }
@@ -144,12 +143,7 @@ void doBurnImage(TaskHost& host) {
   const int imageCount = images.count();
   const QString driveRoot = driveRootOf(loader);
 
-  do_ClearAll();
-  do_SetJolietFS(kOn);
-  do_SetBurnProof(kOn);
-  do_SetPerformOPC(kOn);
-  do_SelectDeviceByLetter(loader.driveLetter.unicode());
-  do_UnlockMedium();
+  readyBurnerForTask(loader);
 
   TaskRun run(host, {.taskName = texts::kBurnImageTask,
                      .page = kPageBurnImage,

@@ -22,8 +22,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
-constexpr std::int16_t kOff = 0;
 constexpr std::int16_t kWriteDirection = 1;
 constexpr std::int16_t kReadDirection = 2;
 constexpr std::int16_t kSizeOnly = 3;
@@ -48,8 +46,8 @@ class DiscCopier {
 
   void run() {
     do_ClearAll();
-    do_SetJolietFS(kOn);
-    do_SetPerformOPC(kOn);
+    do_SetJolietFS(disclib::kOn);
+    do_SetPerformOPC(disclib::kOn);
     do_SelectDeviceByLetter(loader_.driveLetter.unicode());
     do_UnlockMedium();
     host_.doMakeTempFolder();
@@ -131,9 +129,9 @@ class DiscCopier {
       return false;
     }
     do_ClearAll();
-    do_SetJolietFS(kOn);
-    do_SetPerformOPC(kOn);
-    do_SetBurnProof(kOn);
+    do_SetJolietFS(disclib::kOn);
+    do_SetPerformOPC(disclib::kOn);
+    do_SetBurnProof(disclib::kOn);
     sourceLabel_ = takeVolumeOf(host_, driveRoot_);
     pass.row[Cell::VolumeId] = sourceLabel_;
     host_.doAddEvent(GetLangText(texts::kReadToTempFile));
@@ -231,11 +229,11 @@ class DiscCopier {
 
   void burn(DiscPass& pass, std::int16_t medium) {
     do_ClearAll();
-    do_SetBurnProof(kOn);
-    do_SetPerformOPC(kOn);
+    do_SetBurnProof(disclib::kOn);
+    do_SetPerformOPC(disclib::kOn);
     TaskWindowVariables& vars = host_.vars();
     vars.WillFinalize = !neverFinalised(medium) && options_.finalize;
-    do_SetFinalizeDisc(vars.WillFinalize ? kOn : kOff);
+    do_SetFinalizeDisc(vars.WillFinalize ? disclib::kOn : disclib::kOff);
     const TaskPageOptions speeds = host_.pageOptions(kPageCopyDisc);
     host_.doAddEvent(framework::SetSpeedAndDescribe(vars.DiscTypeCode, speeds.writeSpeedDvdIndex,
                                                     speeds.writeSpeedCdIndex, kWriteDirection));
@@ -249,7 +247,7 @@ class DiscCopier {
       return;
     }
     do_ClearAll();
-    do_SetPerformOPC(kOn);
+    do_SetPerformOPC(disclib::kOn);
     host_.yieldOnce();
     if (state_.gCancel) {
       pass.settle(failed, GetLangText(texts::kStopByUser), ResultTotal::Failed, true);

@@ -9,7 +9,6 @@ namespace {
 
 const std::string kRoot = "\\";
 const std::string kAllFiles = "*.*";
-constexpr std::int16_t kOn = -1;
 
 /// Adds one row; false when the library refused it.
 bool addRow(TaskHost& host, const DiscContentRow& row) {
@@ -18,7 +17,7 @@ bool addRow(TaskHost& host, const DiscContentRow& row) {
   if (row.isFolder) {
     if (do_CreateDir(kRoot, name) == 0) return false;
     host.yieldOnce();
-    return do_InsertDir(kRoot + name, source, kAllFiles, kOn, 0) != 0;
+    return do_InsertDir(kRoot + name, source, kAllFiles, disclib::kOn, 0) != 0;
   }
   return do_InsertFileWithName(kRoot, source, name, std::string(), 0, 0, 0, 0) != 0;
 }

@@ -8,8 +8,6 @@
 namespace burning {
 namespace {
 
-constexpr std::int16_t kOn = -1;
-constexpr std::int16_t kOff = 0;
 
 }  // namespace
 
@@ -25,12 +23,12 @@ QString takeVolumeOf(TaskHost& host, const QString& driveRoot) {
     host.doAddEvent(framework::GetLangText(texts::kDiscVolumeId) + ' ' + label);
     do_SetVolumeID(label.toStdString());
   }
-  do_SetUDFBridge(fileSystem == QStringLiteral("UDF") ? kOn : kOff);
+  do_SetUDFBridge(fileSystem == QStringLiteral("UDF") ? disclib::kOn : disclib::kOff);
   return label;
 }
 
 bool layOutWholeDisc(TaskHost& host, const QString& driveRoot) {
-  if (do_InsertDir("\\", driveRoot.toStdString(), "*", kOn, kOn) == 0) return false;
+  if (do_InsertDir("\\", driveRoot.toStdString(), "*", disclib::kOn, disclib::kOn) == 0) return false;
   const std::int32_t prepared = do_Prepare();
   host.yieldOnce();
   return prepared != 0;

@@ -17,7 +17,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 
 /// Erases the disc in hand (the engine's part of a pass).
 class DiscErase {
@@ -81,12 +80,7 @@ void doEraseRewritable(TaskHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageErase);
   const SelectedLoader loader = host.selectedLoader();
 
-  do_ClearAll();
-  do_SetJolietFS(kOn);
-  do_SetBurnProof(kOn);
-  do_SetPerformOPC(kOn);
-  do_SelectDeviceByLetter(loader.driveLetter.unicode());
-  do_UnlockMedium();
+  readyBurnerForTask(loader);
 
   TaskRun run(host, {.taskName = options.quickErase ? texts::kQuickEraseTask : texts::kFullEraseTask,
                      .page = kPageErase,

@@ -18,7 +18,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 constexpr std::int16_t kReadDirection = 2;
 constexpr std::int16_t kSizeOnly = 3;
 
@@ -46,8 +45,8 @@ class DiscGrab {
  private:
   void read(DiscPass& pass) {
     do_ClearAll();
-    do_SetJolietFS(kOn);
-    do_SetPerformOPC(kOn);
+    do_SetJolietFS(disclib::kOn);
+    do_SetPerformOPC(disclib::kOn);
     pass.row[Cell::VolumeId] = takeVolumeOf(host_, driveRoot_);
     const TaskPageOptions speeds = host_.pageOptions(kPageGrabImage);
     host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
@@ -124,8 +123,8 @@ void doGrabImage(TaskHost& host) {
   const QString driveRoot = driveRootOf(loader);
 
   do_ClearAll();
-  do_SetJolietFS(kOn);
-  do_SetPerformOPC(kOn);
+  do_SetJolietFS(disclib::kOn);
+  do_SetPerformOPC(disclib::kOn);
   do_SelectDeviceByLetter(loader.driveLetter.unicode());
   do_UnlockMedium();
 

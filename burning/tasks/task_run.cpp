@@ -230,4 +230,13 @@ void TaskRun::finish() {
     host_.appState().gPlayChime = host_.pageOptions(settings_.page).playChime;
 }
 
+void readyBurnerForTask(const SelectedLoader& loader) {
+  do_ClearAll();
+  do_SetJolietFS(disclib::kOn);
+  do_SetBurnProof(disclib::kOn);
+  do_SetPerformOPC(disclib::kOn);
+  do_SelectDeviceByLetter(loader.driveLetter.unicode());
+  do_UnlockMedium();
+}
+
 }  // namespace burning

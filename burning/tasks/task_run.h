@@ -28,6 +28,10 @@ enum TaskEndCode : std::int16_t {
   kTaskFailureLimit = 9,
 };
 
+/// How the writing tasks ready the disc library before their first disc: an empty layout with
+/// Joliet, burn-proof and OPC on, and the loader's burner selected and unlocked.
+void readyBurnerForTask(const SelectedLoader& loader);
+
 /// The closing line of an end code, in the loader tasks' words. Code 4 (Copy Disc) reads "no
 /// target disc loaded" when `discNumber` is 1 and "read error" otherwise.
 QString endTextOf(std::int16_t endCode, int discNumber = 0);

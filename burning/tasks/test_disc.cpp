@@ -15,7 +15,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
 const QString kJoiner = QStringLiteral(", ");
 
 QString labelOf(const QString& driveRoot) {
@@ -90,12 +89,7 @@ void doTestDisc(TaskHost& host) {
   const SelectedLoader loader = host.selectedLoader();
   const QString driveRoot = driveRootOf(loader);
 
-  do_ClearAll();
-  do_SetJolietFS(kOn);
-  do_SetBurnProof(kOn);
-  do_SetPerformOPC(kOn);
-  do_SelectDeviceByLetter(loader.driveLetter.unicode());
-  do_UnlockMedium();
+  readyBurnerForTask(loader);
 
   TaskRun run(host, {.taskName = texts::kTestDiscTask,
                      .page = kPageTestDisc,

@@ -13,8 +13,6 @@ namespace {
 using framework::GetLangText;
 using Cell = TaskResultRow::Cell;
 
-constexpr std::int16_t kOn = -1;
-constexpr std::int16_t kOff = 0;
 constexpr std::int64_t kImportSizeLimit = 2'147'483'648;
 constexpr std::int32_t kImportSessionLimit = 250;
 
@@ -84,16 +82,16 @@ bool passesFreeSpaceCheck(DiscPass& pass, std::int64_t bytes) {
 
 void setWriteOptions(TaskHost& host, std::int16_t medium, bool finalize) {
   do_ClearAll();
-  do_SetBurnProof(kOn);
-  do_SetPerformOPC(kOn);
-  do_SetJolietFS(kOn);
-  do_SetUDFBridge(kOff);
+  do_SetBurnProof(disclib::kOn);
+  do_SetPerformOPC(disclib::kOn);
+  do_SetJolietFS(disclib::kOn);
+  do_SetUDFBridge(disclib::kOff);
   TaskWindowVariables& vars = host.vars();
   if (neverFinalised(medium)) {
     vars.WillFinalize = false;
   } else {
     vars.WillFinalize = finalize;
-    do_SetFinalizeDisc(finalize ? kOn : kOff);
+    do_SetFinalizeDisc(finalize ? disclib::kOn : disclib::kOff);
   }
 }
 
