@@ -15,27 +15,15 @@
 namespace burning {
 namespace {
 namespace fs = std::filesystem;
+using testing::tankOf;
+using testing::dvdRType;
+using testing::kDvdRom;
+using testing::kDvdR;
 using platform::DiscState;
 
-constexpr int kDvdR = 0x11;
-constexpr int kDvdRom = 0x10;
-
-/// What a blank DVD-R of the simulator shows as its type: the medium name and the capacity
-/// class of its declared size.
-QString dvdRType() {
-  const auto medium = platform::typicalMedium(kDvdR, DiscState::Blank);
-  return "DVD-R " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
-}
 
 sim::Disc blank(const std::string& name) { return {name, kDvdR, DiscState::Blank, {}}; }
 sim::Disc pressed(const std::string& name) { return {name, kDvdRom, DiscState::Closed, {}}; }
-
-sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
-  sim::SystemSpec spec;
-  spec.loaders.emplace_back();
-  spec.loaders[0].tank = std::move(discs);
-  return spec;
-}
 
 class BurnDataTest : public testing::TaskStateTest {
  protected:

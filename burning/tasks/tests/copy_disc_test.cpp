@@ -18,22 +18,12 @@
 namespace burning {
 namespace {
 namespace fs = std::filesystem;
+using testing::tankOf;
+using testing::dvdRType;
+using testing::kDvdRom;
+using testing::kDvdR;
 using platform::DiscState;
 
-constexpr int kDvdR = 0x11;
-constexpr int kDvdRom = 0x10;
-
-QString dvdRType() {
-  const auto medium = platform::typicalMedium(kDvdR, DiscState::Blank);
-  return "DVD-R " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
-}
-
-sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
-  sim::SystemSpec spec;
-  spec.loaders.emplace_back();
-  spec.loaders[0].tank = std::move(discs);
-  return spec;
-}
 
 class CopyDiscTest : public testing::TaskStateTest {
  protected:

@@ -15,19 +15,13 @@
 namespace burning {
 namespace {
 namespace fs = std::filesystem;
+using testing::tankOf;
+using testing::kDvdRwRestricted;
+using testing::kDvdPlusRw;
 using platform::DiscState;
 
 constexpr int kCdR = 0x09;
 constexpr int kCdRw = 0x0A;
-constexpr int kDvdRwRestricted = 0x13;
-constexpr int kDvdPlusRw = 0x1A;
-
-sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
-  sim::SystemSpec spec;
-  spec.loaders.emplace_back();
-  spec.loaders[0].tank = std::move(discs);
-  return spec;
-}
 
 DiscState stateOf(const fs::path& disc) {
   return platform::readMediumDeclaration(disc).value_or(platform::MediumDeclaration{}).state;

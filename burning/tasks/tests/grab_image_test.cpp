@@ -18,19 +18,13 @@
 namespace burning {
 namespace {
 namespace fs = std::filesystem;
+using testing::tankOf;
+using testing::kDvdRom;
+using testing::kDvdR;
 using platform::DiscState;
 
-constexpr int kDvdR = 0x11;
-constexpr int kDvdRom = 0x10;
 constexpr int kCdRom = 0x08;
 constexpr int kUnknownProfile = 0x43;  // a Blu-ray profile the disc library does not know
-
-sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
-  sim::SystemSpec spec;
-  spec.loaders.emplace_back();
-  spec.loaders[0].tank = std::move(discs);
-  return spec;
-}
 
 std::string readWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,18 +15,12 @@
 namespace burning {
 namespace {
 namespace fs = std::filesystem;
+using testing::tankOf;
+using testing::kDvdRom;
+using testing::kDvdR;
+using testing::kDvdPlusRw;
 using platform::DiscState;
 
-constexpr int kDvdR = 0x11;
-constexpr int kDvdPlusRw = 0x1A;
-constexpr int kDvdRom = 0x10;
-
-sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
-  sim::SystemSpec spec;
-  spec.loaders.emplace_back();
-  spec.loaders[0].tank = std::move(discs);
-  return spec;
-}
 
 /// The size text of a disc figure the way the notes show it.
 QString sizeText(std::int64_t blocks) { return framework::FormatSize(3, true, blocks * 2048); }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "framework/disc_texts.h"
 #include "framework/loader_control.h"
+#include "platform/medium_declaration.h"
 
 namespace burning::testing {
 namespace fs = std::filesystem;
@@ -162,6 +164,18 @@ fs::path Machine::discFile(const std::string& bin, const std::string& discName) 
     if (file.size() > 4 && file.ends_with("-" + discName + ".img")) return entry.path();
   }
   return {};
+}
+
+sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
+  sim::SystemSpec spec;
+  spec.loaders.emplace_back();
+  spec.loaders[0].tank = std::move(discs);
+  return spec;
+}
+
+QString dvdRType() {
+  const auto medium = platform::typicalMedium(kDvdR, platform::DiscState::Blank);
+  return "DVD-R " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
 }
 
 }  // namespace burning::testing

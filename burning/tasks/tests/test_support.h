@@ -12,12 +12,27 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "burning/tasks/data_disc_list.h"
 #include "framework/app_state.h"
 #include "sim/simulator.h"
 
 namespace burning::testing {
+
+/// MMC profiles of the simulated discs the tests use.
+inline constexpr int kDvdRom = 0x10;
+inline constexpr int kDvdR = 0x11;
+inline constexpr int kDvdRwRestricted = 0x13;
+inline constexpr int kDvdRwSequential = 0x14;
+inline constexpr int kDvdPlusRw = 0x1A;
+
+/// One simulated loader whose tank holds `discs`, top first.
+sim::SystemSpec tankOf(std::vector<sim::Disc> discs);
+
+/// What a blank DVD-R of the simulator shows as its type: the medium name and the capacity
+/// class of its declared size.
+QString dvdRType();
 
 /// Binds a fresh state of the burning application for the test's lifetime.
 class TaskStateTest : public ::testing::Test {
