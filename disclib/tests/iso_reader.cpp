@@ -20,7 +20,7 @@ void collect(IsoDir* dir, const std::string& prefix, IsoContents& contents) {
   while (iso_dir_iter_next(iter, &node) == 1) {
     const std::string path = prefix + "/" + iso_node_get_name(node);
     if (iso_node_get_type(node) == LIBISO_DIR) {
-      contents.folders[path] = true;
+      contents.folders.insert(path);
       collect(reinterpret_cast<IsoDir*>(node), path, contents);
     } else if (iso_node_get_type(node) == LIBISO_FILE) {
       IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));

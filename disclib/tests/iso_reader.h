@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace disclib::test {
@@ -12,7 +13,7 @@ namespace disclib::test {
 struct IsoContents {
   std::string volumeId;
   std::map<std::string, std::string> files;   // "/a/b" -> content
-  std::map<std::string, bool> folders;        // "/a" -> true
+  std::set<std::string> folders;              // "/a"
 };
 
 /// Empty when the file holds no readable ISO 9660 image. `joliet` reads the Joliet tree

@@ -52,7 +52,7 @@ TEST_F(BuildIsoTest, BuildsOneImagePerDiscEqualToItsSources) {
   ASSERT_EQ(outputFiles(), (std::vector<std::string>{"First Disc.iso", "Second.iso"}));
   for (int position : {1, 2}) {
     const testing::Tree expected = testing::expectedTree(host.discs, position);
-    const auto image = testing::readIsoImage(output_ / (expected.volumeId + ".iso"));
+    const auto image = testing::readIsoFile(output_ / (expected.volumeId + ".iso"));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->volumeId, expected.volumeId);
     EXPECT_EQ(image->files, expected.files);
@@ -83,11 +83,11 @@ TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
 
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{".._escape.iso", "Same (2).iso", "Same.iso"}));
   EXPECT_FALSE(fs::exists(output_.parent_path() / "escape.iso"));
-  EXPECT_EQ(testing::readIsoImage(output_ / "Same.iso")->files,
+  EXPECT_EQ(testing::readIsoFile(output_ / "Same.iso")->files,
             testing::expectedTree(host.discs, 1).files);
-  EXPECT_EQ(testing::readIsoImage(output_ / "Same (2).iso")->files,
+  EXPECT_EQ(testing::readIsoFile(output_ / "Same (2).iso")->files,
             testing::expectedTree(host.discs, 2).files);
-  EXPECT_EQ(testing::readIsoImage(output_ / ".._escape.iso")->volumeId, "../escape");
+  EXPECT_EQ(testing::readIsoFile(output_ / ".._escape.iso")->volumeId, "../escape");
 }
 
 TEST_F(BuildIsoTest, NotEnoughSpaceEndsTheTaskWithCodeTwo) {

@@ -75,7 +75,7 @@ TEST_F(BurnDataTest, TwoDiscsTwiceFillFourBlankDiscs) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const testing::Tree expected = testing::expectedTree(host.discs, burnedFrom[i]);
-    const auto disc = testing::readIsoImage(machine.discFile("tub", "d" + std::to_string(i + 1)));
+    const auto disc = testing::readIsoFile(machine.discFile("tub", "d" + std::to_string(i + 1)));
     ASSERT_TRUE(disc.has_value());
     EXPECT_EQ(disc->volumeId, expected.volumeId);
     EXPECT_EQ(disc->files, expected.files);
@@ -120,7 +120,7 @@ TEST_P(BadDiscTest, ANotWritableDiscHandsItsDataToTheNextDisc) {
   EXPECT_EQ(machine.loader().tubDiscs(), c.tub);
   EXPECT_EQ(machine.loader().rejectDiscs(), c.reject);
   EXPECT_EQ(host.hasEvent("Remove disc #1 ..."), c.separate);
-  EXPECT_EQ(testing::readIsoImage(machine.discFile("tub", "good"))->volumeId, "Data");
+  EXPECT_EQ(testing::readIsoFile(machine.discFile("tub", "good"))->volumeId, "Data");
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) type error."}));
 }
@@ -259,7 +259,7 @@ TEST_P(UsedDiscTest, AUsedDiscIsErasedOrContinued) {
   EXPECT_TRUE(host.hasEvent(c.expectedLine));
   ASSERT_EQ(host.rows.size(), 1u);
   EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Success");
-  const auto disc = testing::readIsoImage(machine.discFile("tub", "used"));
+  const auto disc = testing::readIsoFile(machine.discFile("tub", "used"));
   ASSERT_TRUE(disc.has_value());
   testing::Tree expected = testing::expectedTree(host.discs, 1);
   if (c.keepsOldFiles) expected.files["/old.txt"] = "from an earlier session\n";

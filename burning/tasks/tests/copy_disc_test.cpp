@@ -74,7 +74,7 @@ TEST_F(CopyDiscTest, EachSourceIsCopiedOntoTheEmptyDiscsThatFollowIt) {
   EXPECT_EQ(state.gTempImageFile, QString::fromStdString(tempImage().string()));
   ASSERT_TRUE(fs::exists(tempImage()));
   EXPECT_EQ(state.gTempImageSize, static_cast<std::int64_t>(fs::file_size(tempImage())));
-  EXPECT_EQ(testing::readIsoImage(tempImage())->volumeId, "SOURCE_B");
+  EXPECT_EQ(testing::readIsoFile(tempImage())->volumeId, "SOURCE_B");
 
   const std::vector<std::pair<std::string, std::string>> copies = {
       {"c1", "a"}, {"c2", "a"}, {"c3", "b"}};
@@ -82,7 +82,7 @@ TEST_F(CopyDiscTest, EachSourceIsCopiedOntoTheEmptyDiscsThatFollowIt) {
     SCOPED_TRACE(disc);
     const std::string label = source == "a" ? "SOURCE_A" : "SOURCE_B";
     const testing::Tree expected = testing::folderTree(root_ / source, label);
-    const auto copied = testing::readIsoImage(machine.discFile("tub", disc));
+    const auto copied = testing::readIsoFile(machine.discFile("tub", disc));
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(copied->volumeId, expected.volumeId);
     EXPECT_EQ(copied->files, expected.files);

@@ -93,7 +93,7 @@ TEST_F(EraseTest, FullEraseLeavesNothingOfTheOldData) {
   const fs::path disc = machine.discFile("tub", "rw");
   EXPECT_EQ(stateOf(disc), DiscState::Blank);
   EXPECT_EQ(fs::file_size(disc), 0u);
-  EXPECT_FALSE(testing::readIsoImage(disc).has_value());
+  EXPECT_FALSE(testing::readIsoFile(disc).has_value());
   EXPECT_EQ(machine.loader().tankCount(), 1u);  // the number of discs was reached
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Eject disc.", "Task complete.", "1 disc(s) erased."}));

@@ -77,7 +77,7 @@ TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
   for (const auto& [file, source, label] : images) {
     SCOPED_TRACE(file);
     const testing::Tree expected = testing::folderTree(root_ / source, label);
-    const auto image = testing::readIsoImage(out_ / file);
+    const auto image = testing::readIsoFile(out_ / file);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->volumeId, expected.volumeId);
     EXPECT_EQ(image->files, expected.files);

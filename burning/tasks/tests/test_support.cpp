@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include <libisofs/libisofs.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -16,30 +14,6 @@ namespace {
 framework::AppState& idleState() {
   static framework::AppState idle;
   return idle;
-}
-
-void collect(IsoDir* dir, const std::string& prefix, Tree& tree) {
-  IsoDirIter* iter = nullptr;
-  if (iso_dir_get_children(dir, &iter) < 0) return;
-  IsoNode* node = nullptr;
-  while (iso_dir_iter_next(iter, &node) == 1) {
-    const std::string path = prefix + "/" + iso_node_get_name(node);
-    if (iso_node_get_type(node) == LIBISO_DIR) {
-      tree.folders.insert(path);
-      collect(reinterpret_cast<IsoDir*>(node), path, tree);
-    } else if (iso_node_get_type(node) == LIBISO_FILE) {
-      IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
-      std::string data;
-      if (iso_stream_open(stream) >= 0) {
-        char buffer[65536];
-        int n = 0;
-        while ((n = iso_stream_read(stream, buffer, sizeof buffer)) > 0) data.append(buffer, n);
-        iso_stream_close(stream);
-      }
-      tree.files[path] = std::move(data);
-    }
-  }
-  iso_dir_iter_free(iter);
 }
 
 std::string readWhole(const fs::path& path) {
@@ -81,30 +55,6 @@ TaskStateTest::TaskStateTest() {
 }
 
 TaskStateTest::~TaskStateTest() { framework::bindAppState(idleState()); }
-
-std::optional<Tree> readIsoImage(const fs::path& image) {
-  static const int initialised = iso_init();
-  if (initialised < 0) return std::nullopt;
-  IsoDataSource* source = nullptr;
-  if (iso_data_source_new_from_file(image.c_str(), &source) < 0) return std::nullopt;
-  IsoReadOpts* opts = nullptr;
-  iso_read_opts_new(&opts, 0);
-  IsoImage* iso = nullptr;
-  iso_image_new("", &iso);
-  IsoReadImageFeatures* features = nullptr;
-  std::optional<Tree> tree;
-  if (iso_image_import(iso, source, opts, &features) >= 0) {
-    tree.emplace();
-    const char* id = iso_image_get_volume_id(iso);
-    tree->volumeId = id ? id : "";
-    collect(iso_image_get_root(iso), "", *tree);
-    iso_read_image_features_destroy(features);
-  }
-  iso_image_unref(iso);
-  iso_read_opts_free(opts);
-  iso_data_source_unref(source);
-  return tree;
-}
 
 Tree expectedTree(const DataDiscList& discs, int position) {
   const DataDiscRow& disc = discs.disc(position);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "burning/tasks/data_disc_list.h"
+#include "disclib/tests/iso_reader.h"
 #include "framework/app_state.h"
 #include "sim/simulator.h"
 
@@ -43,15 +44,11 @@ class TaskStateTest : public ::testing::Test {
 };
 
 /// Files ("/a/b" -> content) and folders of a tree, on disk or on a disc.
-struct Tree {
-  std::string volumeId;
-  std::map<std::string, std::string> files;
-  std::set<std::string> folders;
-};
+using Tree = disclib::test::IsoContents;
 
 /// The newest session of an image file or simulated disc, read with libisofs; empty when it
 /// holds no ISO 9660 file system.
-std::optional<Tree> readIsoImage(const std::filesystem::path& image);
+using disclib::test::readIsoFile;
 
 /// The tree a data disc of `discs` should carry: each content row's file, or folder with its
 /// whole tree, under the row's name at the root.
