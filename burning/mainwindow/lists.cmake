@@ -19,6 +19,6 @@ add_executable(mainwindow_lists_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/lists/result_lists_test.cpp
 )
 target_link_libraries(mainwindow_lists_tests PRIVATE
-  mainwindow_lists mainwindow_common Qt6::Test GTest::gtest)
+  mainwindow_lists mainwindow_common Qt6::Test GTest::gtest offscreen_tests)
 gtest_discover_tests(mainwindow_lists_tests
   PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)

@@ -1,21 +1,4 @@
-// The list and options tests run on Qt's offscreen platform in a private program folder, with
-// the C locale's number separators.
-#include <gtest/gtest.h>
+// The list and options tests run on Qt's offscreen platform in a private program folder.
+#include "framework/testing/offscreen_tests.h"
 
-#include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
-#include <cstdlib>
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  ::setenv("MIRABANT_HOME", (home.path() + QStringLiteral("/program")).toLocal8Bit().constData(),
-           1);
-  ::setenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit().constData(),
-           1);
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale::c());
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return framework::testing::runOffscreenTests(argc, argv); }

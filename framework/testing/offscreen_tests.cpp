@@ -1,0 +1,56 @@
+#include "framework/testing/offscreen_tests.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace framework::testing {
+namespace {
+
+void setEnvironment(const char* name, const QString& value) {
+  ::setenv(name, value.toLocal8Bit().constData(), 1);
+}
+
+void copyFiles(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  const QDir source(from);
+  for (const QString& name : source.entryList(QDir::Files))
+    QFile::copy(source.filePath(name), QDir(to).filePath(name));
+}
+
+void chooseOffscreenPlatform(const QTemporaryDir& home, const QString& screenConfig) {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && platform != "offscreen") return;
+  if (screenConfig.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return;
+  }
+  const QString configFile = home.filePath(QStringLiteral("screen.json"));
+  QFile config(configFile);
+  if (config.open(QIODevice::WriteOnly)) config.write(screenConfig.toUtf8());
+  config.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configFile.toLocal8Bit());
+}
+
+}  // namespace
+
+int runOffscreenTests(int argc, char** argv, const OffscreenTestSetup& setup) {
+  QTemporaryDir home;
+  chooseOffscreenPlatform(home, setup.screenConfig);
+  const QString programFolder = home.filePath(QStringLiteral("program"));
+  if (!setup.pictureFolder.isEmpty())
+    copyFiles(setup.pictureFolder, programFolder + QStringLiteral("/Bin"));
+  setEnvironment("MIRABANT_HOME", programFolder);
+  setEnvironment("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")));
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale::c());
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+}  // namespace framework::testing

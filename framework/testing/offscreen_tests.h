@@ -1,0 +1,19 @@
+#pragma once
+// The main of every test program that needs a QApplication: Qt's offscreen platform (unless
+// the caller chose another), private program and message folders (MIRABANT_HOME and
+// XDG_RUNTIME_DIR in a temporary folder), and the C locale's number separators.
+#include <QString>
+
+namespace framework::testing {
+
+struct OffscreenTestSetup {
+  /// A screen description for the offscreen platform's config file (JSON); empty: Qt's default.
+  QString screenConfig{};
+  /// A folder whose files are copied into the program folder's Bin/ before the tests run.
+  QString pictureFolder{};
+};
+
+/// Sets the environment up, runs every test and returns GoogleTest's result.
+int runOffscreenTests(int argc, char** argv, const OffscreenTestSetup& setup = {});
+
+}  // namespace framework::testing
