@@ -13,20 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 using platform::DiscState;
 
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public SelectedDriveTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(do_InitializeASPI(0, "1", 0, "1"), 1);
-    ASSERT_EQ(do_SelectDeviceByLetter('D'), 1);
-    ASSERT_EQ(do_ClearAll(), 1);
-    do_GetErrorNumber();
-    Completions::reset();
+    SelectedDriveTest::SetUp();
+    if (HasFatalFailure()) return;
     system_.insertDisc(0x11, DiscState::Blank, 50'000);
     writeFile(file_, "not a folder");
   }
   void TearDown() override { EXPECT_EQ(Completions::doneCalls.load(), expectedCompletions_); }
 
-  PseudoSystem system_;
   fs::path file_ = system_.scratch() / "plain.txt";
   int expectedCompletions_ = 0;
 };

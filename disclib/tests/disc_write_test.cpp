@@ -18,16 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::DiscState;
 
-class DiscWriteTest : public ::testing::Test {
+class DiscWriteTest : public SelectedDriveTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(do_InitializeASPI(0, "1", 0, "1"), 1);
-    ASSERT_EQ(do_SelectDeviceByLetter('D'), 1);
-    ASSERT_EQ(do_ClearAll(), 1);
-    do_GetErrorNumber();
-    Completions::reset();
-  }
-
   /// Waits for the started operation; true when it ended with success.
   static bool finished(std::int32_t started) {
     EXPECT_NE(started, 0);
@@ -59,7 +51,6 @@ class DiscWriteTest : public ::testing::Test {
     return path;
   }
 
-  PseudoSystem system_;
 };
 
 TEST_F(DiscWriteTest, NestedLayoutIsBurnedAndReadsBackByteForByte) {

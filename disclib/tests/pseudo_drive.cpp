@@ -114,4 +114,12 @@ std::string patternBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+void SelectedDriveTest::SetUp() {
+  ASSERT_EQ(do_InitializeASPI(0, "1", 0, "1"), 1);
+  ASSERT_EQ(do_SelectDeviceByLetter('D'), 1);
+  ASSERT_EQ(do_ClearAll(), 1);
+  do_GetErrorNumber();
+  Completions::reset();
+}
+
 }  // namespace disclib::test

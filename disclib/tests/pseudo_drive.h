@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/medium_declaration.h"
 
 namespace disclib::test {
@@ -48,6 +50,14 @@ struct Completions {
   static std::atomic<int> lastUserValue;
   static std::mutex fileErrorsMutex;
   static std::vector<std::int32_t> fileErrors;
+};
+
+/// A fake root with one drive, D:, selected in the library with an empty layout, no error
+/// number pending and the completion counters reset.
+class SelectedDriveTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  PseudoSystem system_;
 };
 
 /// Writes `bytes` to a new file (folders made as needed).
