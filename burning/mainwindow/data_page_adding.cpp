@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "burning/mainwindow/data_page.h"
-#include "burning/mainwindow/folder_lister.h"
+#include "framework/folder_lister.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/grid.h"
 #include "burning/tasks/data_disc_list.h"
@@ -176,7 +176,7 @@ QString DataPage::refusalOfFolder(const QString& path, std::int64_t& size) {
   FileTooBig_ = false;
   NameTooLong_ = false;
   QElapsedTimer sincePump;
-  ListFolderFiles(path, [&](const QString& file, std::int64_t bytes) {
+  framework::ListFolderFiles(path, [&](const QString& file, std::int64_t bytes) {
     showMessage(kDetailRow, file);
     FolderTotal_ += bytes + kItemAllowance;
     if (bytes > window_.FileSizeLimit) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace mainwindow {
+namespace framework {
 
 enum class ListingEnd { Complete, Stopped };
 
@@ -18,4 +18,4 @@ enum class ListingEnd { Complete, Stopped };
 ListingEnd ListFolderFiles(const QString& folder,
                            const std::function<bool(const QString& path, std::int64_t size)>& report);
 
-}  // namespace mainwindow
+}  // namespace framework

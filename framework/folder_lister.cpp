@@ -1,4 +1,4 @@
-#include "burning/mainwindow/folder_lister.h"
+#include "framework/folder_lister.h"
 
 #include <QFile>
 #include <dirent.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace mainwindow {
+namespace framework {
 namespace {
 
 struct DirCloser {
@@ -62,4 +62,4 @@ ListingEnd ListFolderFiles(const QString& folder, const Report& report) {
   return listFolder(root, report, 0) ? ListingEnd::Complete : ListingEnd::Stopped;
 }
 
-}  // namespace mainwindow
+}  // namespace framework
