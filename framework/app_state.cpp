@@ -1,12 +1,9 @@
 #include "framework/app_state.h"
 
+#include <QtGlobal>
+
 namespace framework {
 namespace {
-
-AppState& defaultState() {
-  static AppState state;
-  return state;
-}
 
 std::atomic<AppState*> bound{nullptr};
 
@@ -14,9 +11,16 @@ std::atomic<AppState*> bound{nullptr};
 
 AppState& G() {
   AppState* state = bound.load(std::memory_order_acquire);
-  return state ? *state : defaultState();
+  if (!state) qFatal("No application state is bound: the program must bind its state first.");
+  return *state;
 }
 
 void bindAppState(AppState& state) { bound.store(&state, std::memory_order_release); }
+
+void unbindAppState() { bound.store(nullptr, std::memory_order_release); }
+
+void FailOnStateType(const char* wanted) {
+  qFatal("The application state is not of the type %s that the caller needs.", wanted);
+}
 
 }  // namespace framework

@@ -1,23 +1,27 @@
 #pragma once
-// The application state: the process-wide variables of one disc application, by their names.
-// Every variable is read and written on the user-interface thread only, except gDone and
-// gDoneCode, which the completion routine stores from the disc library's worker thread
-// (gDoneCode first, then gDone with release ordering; readers load gDone with acquire).
+// The application state: the process-wide variables that every disc application shares, by
+// their names. Every variable is read and written on the user-interface thread only, except
+// gDone and gDoneCode, which the completion routine stores from the disc library's worker
+// thread (gDoneCode first, then gDone with release ordering; readers load gDone with acquire).
 //
-// An application that needs variables of its own derives from AppState, keeps one object of
-// the derived type for the life of the process and binds it before anything else runs.
+// Each program derives its own state from AppState with the variables only it keeps, holds one
+// object of it for the life of the process and binds it in main before anything else runs.
+// Reaching the state while none is bound is a programming error and stops the program.
 //
-// The other system's window-procedure handles (gOldMainWndProc, gOldBrowserWndProc) and the
-// registered AutoPlay message number (gAutoPlayMessage) have nothing to hold here: Qt windows
-// have no replaceable window procedure.
+// Window-procedure handles and the registered AutoPlay message number have nothing to hold
+// here: Qt windows have no replaceable window procedure, and Linux desktops ask no AutoPlay
+// question.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <typeinfo>
 
 #include "framework/app_profile.h"
+
+class QObject;
+class QWidget;
 
 namespace framework {
 
@@ -46,8 +50,6 @@ struct AppState {
 
   bool gPlaySound = false;       // [Task] PlaySound
   bool gSeparateBadDisc = false; // [Task] BadDisc
-  bool gFinalize = false;        // [Burn] Finalize
-  bool gAutoErase = false;       // [Burn] AutoErase
 
   std::int32_t gAddFilesMode = 0;     // 0 doGetFiles, 1 doGetFiles2
   QPointer<QWidget> gAddFilesForm;    // the open add-files window
@@ -55,18 +57,35 @@ struct AppState {
   windows::BrowseItems* gBrowseSelection = nullptr;  // the browser's list while it hands over
   QStringList gDropData;              // local paths of the last drop on a content list
 
-  QString gTempImageFile;             // Copy Disc's temporary image
-  std::int64_t gTempImageSize = 0;    // its size in bytes
-
   virtual ~AppState() = default;
 };
 
-/// The bound state; before any binding, one default state of the process.
+/// The two burn options of the applications that write data discs ([Burn] Finalize and
+/// AutoErase of their settings); their states derive from it beside AppState.
+struct BurnFlags {
+  bool gFinalize = false;
+  bool gAutoErase = false;
+};
+
+/// The bound state. Stops the program with a message when none is bound.
 /// Thread: UI, and the completion routines for gDone/gDoneCode.
 AppState& G();
 
-/// Makes `state` the one G() returns. Call once, in main, before any window or thread exists;
-/// `state` must outlive every use.
+/// Makes `state` the one G() returns. Call in main before any window or thread exists; `state`
+/// must outlive every use, or be unbound first.
 void bindAppState(AppState& state);
+/// Leaves no state bound.
+void unbindAppState();
+
+/// Stops the program with a message naming the state type that was asked for and not found.
+[[noreturn]] void FailOnStateType(const char* wanted);
+
+/// `state` as the application's own type; stops the program when it is of another type.
+template <typename State>
+State& StateAs(AppState& state) {
+  auto* own = dynamic_cast<State*>(&state);
+  if (!own) FailOnStateType(typeid(State).name());
+  return *own;
+}
 
 }  // namespace framework

@@ -1,17 +1,12 @@
 #include "framework/file_helpers.h"
 
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMimeDatabase>
 
 #include "framework/prompt.h"
 
 namespace framework {
 namespace {
-
-constexpr int kSmallIconPixels = 16;
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
@@ -60,21 +55,6 @@ QString ReplaceInvalidNameChars(const QString& text, const QString& replacement)
 
 // On this system an entry's size can be read exactly when it exists, so both tests agree.
 bool IsNotFolder(const QString& path) { return FileExists(path); }
-
-void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
-                     QString& typeName) {
-  displayName.clear();
-  typeName.clear();
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) {
-    if (picture) picture->clear();
-    return;
-  }
-  displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
-  typeName = QMimeDatabase().mimeTypeForFile(info).comment();
-  if (picture)
-    picture->setPixmap(QFileIconProvider().icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
-}
 
 QString BrowseForFolder(Prompt& prompt, const QString& title) { return prompt.askFolder(title); }
 

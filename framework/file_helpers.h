@@ -1,11 +1,8 @@
 #pragma once
-// Small routines on files, folders, paths and names. Stateless; thread: UI (GetFileIconInfo
-// needs the widgets application). None raises an error: a failure gives the neutral result
-// each one states. Paths use '/'; routines that split paths accept '\' too, as stored paths
-// from the other system hold it.
+// Small routines on files, folders, paths and names. Stateless; thread: UI. None raises an
+// error: a failure gives the neutral result each one states. Paths use '/'; routines that split
+// paths accept '\' too, since paths stored in older list and project files hold it.
 #include <QString>
-
-class QLabel;
 
 namespace framework {
 
@@ -30,11 +27,6 @@ int CountChar(const QString& text, const QString& character);
 QString ReplaceInvalidNameChars(const QString& text, const QString& replacement);
 /// True for an existing entry that is not a folder; false for a folder or a missing path.
 bool IsNotFolder(const QString& path);
-
-/// Puts the small icon of `path` into `picture` (when not null) and gives the name shown for
-/// the item and the description of its type; empty texts when the path is unknown.
-void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
-                     QString& typeName);
 
 /// The folder that the user chose under the prompt `title`, or an empty text on cancel.
 QString BrowseForFolder(Prompt& prompt, const QString& title);

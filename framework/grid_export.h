@@ -1,6 +1,7 @@
 #pragma once
-// Saving a grid as a text file and printing it with a dated title. Thread: UI; the dialogs
-// go through the prompt and are modal; the wait pointer shows while the file is written.
+// Saving a grid as a text file, and the dated title of a printed grid (windows/grid_print.h
+// prints it). Thread: UI; the dialogs go through the prompt and are modal; the wait pointer
+// shows while the file is written.
 #include <QString>
 
 #include "framework/grid_source.h"
@@ -30,12 +31,5 @@ enum class PrintOrientation { Portrait = 1, Landscape = 2 };
 /// The printed title: date and time in the locale's short format, " - ", `title` (the reverse
 /// order in an application whose profile asks for it).
 QString DatedPrintTitle(const QString& title);
-
-/// Shows the printer dialog and prints the whole grid (visible rows and columns) under
-/// DatedPrintTitle(title), with margins of 700 twips left and right and 600 twips top and
-/// bottom. A cancelled dialog or a printing error prints nothing and says nothing. Returns the
-/// dated title.
-QString PrintGridWithDate(Prompt& prompt, const GridSource& grid, const QString& title,
-                          PrintOrientation orientation);
 
 }  // namespace framework

@@ -1,50 +1,9 @@
 #include "framework/prompt.h"
 
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <utility>
 
 namespace framework {
 namespace {
-
-QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
-  switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::AbortRetryIgnore:
-      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-  }
-  return QMessageBox::Ok;
-}
-
-QMessageBox::Icon boxIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-  }
-  return QMessageBox::NoIcon;
-}
-
-MessageAnswer answerOf(int button) {
-  switch (button) {
-    case QMessageBox::Ok: return MessageAnswer::Ok;
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Retry: return MessageAnswer::Retry;
-    case QMessageBox::Abort: return MessageAnswer::Abort;
-    case QMessageBox::Ignore: return MessageAnswer::Ignore;
-    default: return MessageAnswer::Cancel;
-  }
-}
 
 template <typename T>
 T takeFront(std::deque<T>& queue, T whenEmpty) {
@@ -54,51 +13,8 @@ T takeFront(std::deque<T>& queue, T whenEmpty) {
   return value;
 }
 
+
 }  // namespace
-
-QString QtNameFilters(const QString& filter) {
-  const QStringList parts = filter.split(u'|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString& description = parts[i];
-    // Qt takes the patterns from the last parentheses of each entry.
-    filters << (description.endsWith(u')') ? description
-                                           : description + QStringLiteral(" (") + parts[i + 1] +
-                                                 u')');
-  }
-  return filters.join(QStringLiteral(";;"));
-}
-
-MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& title,
-                                        MessageButtons buttons, MessageIcon icon) {
-  QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), owner_);
-  box.setTextFormat(Qt::PlainText);
-  return answerOf(box.exec());
-}
-
-QString DialogPrompt::askSaveFileName(const QString& title, const QString& filter,
-                                      bool confirmOverwrite) {
-  const QFileDialog::Options options =
-      confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner_, title, QString(), QtNameFilters(filter), nullptr,
-                                      options);
-}
-
-QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& filter,
-                                           bool multiple) {
-  if (multiple) return QFileDialog::getOpenFileNames(owner_, title, QString(), QtNameFilters(filter));
-  const QString one = QFileDialog::getOpenFileName(owner_, title, QString(), QtNameFilters(filter));
-  return one.isEmpty() ? QStringList() : QStringList{one};
-}
-
-QString DialogPrompt::askFolder(const QString& title) {
-  return QFileDialog::getExistingDirectory(owner_, title);
-}
-
-bool DialogPrompt::askPrinter(QPrinter& printer) {
-  QPrintDialog dialog(&printer, owner_);
-  return dialog.exec() == QDialog::Accepted;
-}
 
 MessageAnswer ScriptedPrompt::showMessage(const QString& text, const QString& title,
                                           MessageButtons, MessageIcon) {

@@ -1,6 +1,6 @@
 #pragma once
 // Every message box and file, folder and printer dialog goes through this interface: real Qt
-// dialogs in the programs (DialogPrompt), scripted answers in tests (ScriptedPrompt). Texts
+// dialogs in the programs (windows/dialog_prompt.h), scripted answers in tests (ScriptedPrompt). Texts
 // are shown as plain text, never as rich text. Thread: UI; the real dialogs are modal.
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,6 @@
 #include <vector>
 
 class QPrinter;
-class QWidget;
 
 namespace framework {
 
@@ -36,26 +35,6 @@ class Prompt {
   /// Lets the user set up `printer`; false on cancel.
   virtual bool askPrinter(QPrinter& printer) = 0;
 };
-
-/// Qt's own dialogs, owned by `owner` (may be null).
-class DialogPrompt final : public Prompt {
- public:
-  explicit DialogPrompt(QWidget* owner) : owner_(owner) {}
-  MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
-                            MessageIcon icon) override;
-  QString askSaveFileName(const QString& title, const QString& filter,
-                          bool confirmOverwrite) override;
-  QStringList askOpenFileNames(const QString& title, const QString& filter,
-                               bool multiple) override;
-  QString askFolder(const QString& title) override;
-  bool askPrinter(QPrinter& printer) override;
-
- private:
-  QWidget* owner_;
-};
-
-/// "Text File(*.txt)|*.txt" as a Qt name filter list: "Text File(*.txt)".
-QString QtNameFilters(const QString& filter);
 
 /// Answers from queues that a test fills beforehand; an empty queue answers as a cancel
 /// (MessageAnswer::Cancel, empty path, false). Every question is recorded in `asked`.

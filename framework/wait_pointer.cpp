@@ -1,18 +1,22 @@
 #include "framework/wait_pointer.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace framework {
+namespace {
+
+const PointerDisplay* installed = nullptr;
+
+}  // namespace
+
+void SetPointerDisplay(const PointerDisplay* display) { installed = display; }
 
 WaitPointer::WaitPointer() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  shown_ = true;
+  if (!installed) return;
+  installed->showWait();
+  shown_ = installed;
 }
 
 WaitPointer::~WaitPointer() {
-  if (shown_) QGuiApplication::restoreOverrideCursor();
+  if (shown_) shown_->restore();
 }
 
 }  // namespace framework

@@ -23,6 +23,7 @@
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
 #include "framework/windows/browse_selection.h"
+#include "framework/windows/file_icon.h"
 #include "framework/windows/frm_add_files.h"
 #include "framework/windows/windows_profile.h"
 

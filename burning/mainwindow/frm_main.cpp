@@ -28,7 +28,8 @@
 #include "burning/mainwindow/page_builder.h"
 #include "burning/mainwindow/recent_projects.h"
 #include "burning/mainwindow/task_engines.h"
-#include "framework/app_main.h"
+#include "burning/tasks/pressmate_state.h"
+#include "framework/windows/app_main.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
@@ -184,7 +185,7 @@ void frmMain::doGetFiles2() { dataPage_->doGetFiles2(); }
 // ---- settings -------------------------------------------------------------------------------
 
 void frmMain::doLoadInitData() {
-  framework::AppState& state = framework::G();
+  auto& state = framework::StateAs<burning::PressmateState>(framework::G());
   const framework::WaitPointer wait;
   const QString folder = ProgramFolderPath();
   const ListWindow listWindow{services_.prompt,

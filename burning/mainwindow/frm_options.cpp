@@ -23,10 +23,15 @@ using framework::windows::Twips;
 const QString kSection = QStringLiteral("Options");
 constexpr int kBrowseTitleKey = 8;  // also the caption of the folder frame
 
-// OPT(i) is bound to the i-th flag.
-constexpr std::array<bool framework::AppState::*, 4> kFlags = {
-    &framework::AppState::gPlaySound, &framework::AppState::gSeparateBadDisc,
-    &framework::AppState::gFinalize, &framework::AppState::gAutoErase};
+constexpr std::size_t kFlagCount = 4;
+
+// OPT(i) is bound to the i-th flag: the two task flags, then the two burn flags.
+bool& flagOf(framework::AppState& state, std::size_t index) {
+  if (index == 0) return state.gPlaySound;
+  if (index == 1) return state.gSeparateBadDisc;
+  auto& burn = framework::StateAs<framework::BurnFlags>(state);
+  return index == 2 ? burn.gFinalize : burn.gAutoErase;
+}
 
 struct Place {
   int left, top, width, height;  // twips, relative to the container
@@ -117,9 +122,9 @@ void frmOptions::buildControls() {
 }
 
 void frmOptions::Form_Load() {
-  const framework::AppState& state = framework::G();
-  for (std::size_t index = 0; index < kFlags.size(); ++index)
-    OPT_[index]->setChecked(state.*kFlags[index]);
+  framework::AppState& state = framework::G();
+  for (std::size_t index = 0; index < kFlagCount; ++index)
+    OPT_[index]->setChecked(flagOf(state, index));
   setFolderCell(state.gTempFolder);
   applyLanguageTexts();
 }
@@ -152,8 +157,8 @@ void frmOptions::onOk() {
   {
     const framework::WaitPointer wait;
     framework::AppState& state = framework::G();
-    for (std::size_t index = 0; index < kFlags.size(); ++index)
-      state.*kFlags[index] = OPT_[index]->checkState() == Qt::Checked;
+    for (std::size_t index = 0; index < kFlagCount; ++index)
+      flagOf(state, index) = OPT_[index]->checkState() == Qt::Checked;
     state.gTempFolder = folderCell();
     if (host_.doSaveInitData) host_.doSaveInitData();
     if (host_.setOPChk) {

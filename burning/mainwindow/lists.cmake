@@ -9,7 +9,7 @@ add_library(mainwindow_lists STATIC
   ${CMAKE_CURRENT_LIST_DIR}/saved_list.cpp
 )
 set_target_properties(mainwindow_lists PROPERTIES AUTOMOC ON)
-target_link_libraries(mainwindow_lists PUBLIC framework Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(mainwindow_lists PUBLIC framework_windows Qt6::Widgets Qt6::PrintSupport)
 
 add_executable(mainwindow_lists_tests
   ${CMAKE_CURRENT_LIST_DIR}/tests/lists/main.cpp

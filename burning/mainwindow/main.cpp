@@ -4,13 +4,13 @@
 #include "burning/mainwindow/common/links.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/modal_windows.h"
-#include "framework/app_main.h"
-#include "framework/app_state.h"
-#include "framework/prompt.h"
+#include "framework/windows/app_main.h"
+#include "burning/tasks/pressmate_state.h"
+#include "framework/windows/dialog_prompt.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  framework::AppState state;
+  burning::PressmateState state;
   framework::bindAppState(state);
 
   framework::DialogPrompt prompt(nullptr);

@@ -6,6 +6,8 @@
 
 #include "framework/grid_export.h"
 #include "framework/lang_text.h"
+#include "framework/windows/grid_print.h"
+#include "framework/windows/table_view_grid.h"
 
 namespace mainwindow {
 

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "framework/app_state.h"
-#include "framework/grid_source.h"
+#include "framework/windows/grid_print.h"
+#include "framework/windows/table_view_grid.h"
 #include "framework/lang_text.h"
 
 namespace mainwindow {

@@ -15,6 +15,7 @@
 #include "burning/mainwindow/grid.h"
 #include "burning/mainwindow/output_record.h"
 #include "burning/mainwindow/task_engines.h"
+#include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
@@ -88,7 +89,7 @@ void frmMain::doRunTask(int page) {
 
   {
     const framework::WaitPointer wait;
-    framework::DeleteFileIfExists(state.gTempImageFile);
+    framework::DeleteFileIfExists(framework::StateAs<burning::PressmateState>(state).gTempImageFile);
     p.ETPANEL->setCaption({}, true);
     p.PBStop->hide();
     p.Progress->hide();

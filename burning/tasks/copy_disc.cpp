@@ -7,6 +7,7 @@
 #include "burning/tasks/image_file.h"
 #include "burning/tasks/medium_kinds.h"
 #include "burning/tasks/operation_starters.h"
+#include "burning/tasks/pressmate_state.h"
 #include "burning/tasks/task_run.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
@@ -29,7 +30,7 @@ constexpr std::int16_t kSizeOnly = 3;
 class DiscCopier {
  public:
   explicit DiscCopier(TaskHost& host)
-      : host_(host), state_(host.appState()), options_(host.pageOptions(kPageCopyDisc)),
+      : host_(host), state_(framework::StateAs<PressmateState>(host.appState())), options_(host.pageOptions(kPageCopyDisc)),
         loader_(host.selectedLoader()), driveRoot_(driveRootOf(loader_)),
         readSourceName_(GetLangText(texts::kReadSourceTask)),
         copyDiscName_(GetLangText(texts::kCopyDiscTask)),
@@ -309,7 +310,7 @@ class DiscCopier {
   }
 
   TaskHost& host_;
-  framework::AppState& state_;
+  PressmateState& state_;
   const TaskPageOptions options_;
   const SelectedLoader loader_;
   const QString driveRoot_;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "framework/windows/screen_pointer.h"
+
 namespace framework::testing {
 namespace {
 
@@ -48,6 +50,7 @@ int runOffscreenTests(int argc, char** argv, const OffscreenTestSetup& setup) {
   setEnvironment("MIRABANT_HOME", programFolder);
   setEnvironment("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")));
   QApplication app(argc, argv);
+  windows::UseScreenPointer();
   QLocale::setDefault(QLocale::c());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh application state of the burning application for each test.
+// A fresh application state with the burning application's profile for each test.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -9,6 +9,9 @@
 
 namespace framework::testing {
 
+/// The state of an application that writes data discs: the shared variables and the burn flags.
+struct DataDiscAppState final : AppState, BurnFlags {};
+
 class AppStateTest : public ::testing::Test {
  protected:
   AppStateTest() {
@@ -16,15 +19,9 @@ class AppStateTest : public ::testing::Test {
     state.gAppTitle = state.profile.title;
     bindAppState(state);
   }
-  ~AppStateTest() override { bindAppState(idleState()); }
+  ~AppStateTest() override { unbindAppState(); }
 
-  AppState state;
-
- private:
-  static AppState& idleState() {
-    static AppState idle;
-    return idle;
-  }
+  DataDiscAppState state;
 };
 
 }  // namespace framework::testing

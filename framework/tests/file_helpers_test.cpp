@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include "framework/prompt.h"
@@ -70,19 +69,6 @@ TEST(PathTexts, NamesCountsAndReplacements) {
   EXPECT_EQ(ReplaceInvalidNameChars("Best of: 1/2", ""), "Best of: 12");
 
   EXPECT_TRUE(GetTempFolder().endsWith('/'));
-}
-
-TEST_F(FileHelpersTest, IconAndTypeOfAFile) {
-  QLabel picture;
-  QString display, type;
-  GetFileIconInfo(root() + "/file.txt", &picture, display, type);
-  EXPECT_EQ(display, "file.txt");
-  EXPECT_FALSE(type.isEmpty());
-  EXPECT_FALSE(picture.pixmap().isNull());
-
-  GetFileIconInfo(root() + "/missing.txt", &picture, display, type);
-  EXPECT_EQ(display, "");
-  EXPECT_EQ(type, "");
 }
 
 TEST(BrowseForFolderTest, GivesTheChoiceOrEmptyOnCancel) {

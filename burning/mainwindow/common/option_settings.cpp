@@ -38,8 +38,10 @@ void LoadOptionFlags(framework::AppState& state) {
   const QString& file = state.gOptionsFile;
   state.gPlaySound = ReadFlag(kTask, kPlaySound, true, file);
   state.gSeparateBadDisc = ReadFlag(kTask, kBadDisc, true, file);
-  state.gFinalize = ReadFlag(kBurn, kFinalize, false, file);
-  state.gAutoErase = ReadFlag(kBurn, kAutoErase, true, file);
+  if (auto* burn = dynamic_cast<framework::BurnFlags*>(&state)) {
+    burn->gFinalize = ReadFlag(kBurn, kFinalize, false, file);
+    burn->gAutoErase = ReadFlag(kBurn, kAutoErase, true, file);
+  }
 }
 
 QString LoadTempFolder(const QString& optionsFile, const QString& programFolder) {
@@ -69,8 +71,10 @@ void SaveOptions(const framework::AppState& state) {
   const QString& file = state.gOptionsFile;
   WriteFlag(kTask, kPlaySound, state.gPlaySound, file);
   WriteFlag(kTask, kBadDisc, state.gSeparateBadDisc, file);
-  WriteFlag(kBurn, kFinalize, state.gFinalize, file);
-  WriteFlag(kBurn, kAutoErase, state.gAutoErase, file);
+  if (const auto* burn = dynamic_cast<const framework::BurnFlags*>(&state)) {
+    WriteFlag(kBurn, kFinalize, burn->gFinalize, file);
+    WriteFlag(kBurn, kAutoErase, burn->gAutoErase, file);
+  }
   framework::WriteIniValue(kFolder, kTemp, state.gTempFolder, file);
   framework::WriteIniValue(kLanguage, kDefault, QString::number(state.gLangIndex), file);
 }

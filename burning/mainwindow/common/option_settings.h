@@ -15,8 +15,9 @@ bool ReadFlag(const QString& section, const QString& key, bool fallbackOn, const
 /// Writes "1" or "0".
 void WriteFlag(const QString& section, const QString& key, bool on, const QString& file);
 
-/// gPlaySound, gSeparateBadDisc, gFinalize, gAutoErase from [Task] PlaySound (on), BadDisc (on),
-/// [Burn] Finalize (off), AutoErase (on) of gOptionsFile.
+/// gPlaySound and gSeparateBadDisc from [Task] PlaySound (on) and BadDisc (on) of gOptionsFile;
+/// in a state that keeps the burn flags also gFinalize and gAutoErase from [Burn] Finalize (off)
+/// and AutoErase (on).
 void LoadOptionFlags(framework::AppState& state);
 
 /// The stored [Folder] TEMP when that folder exists, else the system's temporary folder,
@@ -33,7 +34,8 @@ QString EnsureTempFolder(const QString& folder, const QString& programFolder);
 /// so 0 to 9; 0 when missing or empty.
 int LoadLanguageIndex(const QString& optionsFile);
 
-/// Writes the four flags, [Folder] TEMP (gTempFolder unchanged) and [Language] Default.
+/// Writes the flags the state keeps, [Folder] TEMP (gTempFolder unchanged) and [Language]
+/// Default.
 void SaveOptions(const framework::AppState& state);
 
 }  // namespace mainwindow

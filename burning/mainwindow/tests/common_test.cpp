@@ -20,6 +20,7 @@
 #include "burning/mainwindow/common/status_lamp.h"
 #include "burning/mainwindow/common/task_tabs.h"
 #include "framework/file_helpers.h"
+#include "framework/tests/app_state_fixture.h"
 #include "framework/settings.h"
 
 namespace mainwindow {
@@ -135,7 +136,7 @@ TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
 }
 
 TEST_F(OptionSettingsTest, SavedOptionsReadBackTheSame) {
-  framework::AppState state;
+  framework::testing::DataDiscAppState state;
   state.gOptionsFile = optionsFile;
   state.gPlaySound = false;
   state.gSeparateBadDisc = true;
@@ -144,7 +145,7 @@ TEST_F(OptionSettingsTest, SavedOptionsReadBackTheSame) {
   state.gTempFolder = QStringLiteral("/var/tmp/");
   state.gLangIndex = 5;
   SaveOptions(state);
-  framework::AppState read;
+  framework::testing::DataDiscAppState read;
   read.gOptionsFile = optionsFile;
   LoadOptionFlags(read);
   EXPECT_FALSE(read.gPlaySound);

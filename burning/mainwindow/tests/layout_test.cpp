@@ -8,7 +8,7 @@
 #include "burning/mainwindow/common/layout_rules.h"
 #include "burning/mainwindow/common/panel.h"
 #include "burning/mainwindow/tests/window_fixture.h"
-#include "framework/app_main.h"
+#include "framework/windows/app_main.h"
 
 namespace mainwindow::testing {
 namespace {

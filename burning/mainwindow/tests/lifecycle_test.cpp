@@ -7,7 +7,7 @@
 #include "burning/mainwindow/common/menu_button.h"
 #include "burning/mainwindow/common/status_lamp.h"
 #include "burning/mainwindow/tests/window_fixture.h"
-#include "framework/app_main.h"
+#include "framework/windows/app_main.h"
 #include "framework/file_helpers.h"
 #include "framework/settings.h"
 #include "platform/ini_file.h"

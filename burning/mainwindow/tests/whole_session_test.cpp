@@ -13,7 +13,7 @@
 #include "burning/mainwindow/common/menu_button.h"
 #include "burning/mainwindow/common/task_pane.h"
 #include "burning/mainwindow/tests/task_frame_fixture.h"
-#include "framework/app_main.h"
+#include "framework/windows/app_main.h"
 #include "framework/windows/frm_browse.h"
 #include "platform/medium_declaration.h"
 

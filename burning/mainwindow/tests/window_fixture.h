@@ -15,6 +15,7 @@
 
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/modal_windows.h"
+#include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"
 #include "framework/prompt.h"
 #include "platform/program_folder.h"
@@ -70,7 +71,7 @@ class WindowTest : public ::testing::Test {
   ~WindowTest() override {
     window.reset();
     if (system) ::unsetenv("MIRABANT_SYSROOT");
-    framework::bindAppState(idleState());
+    framework::unbindAppState();
   }
 
   /// Starts `loaders` simulated loaders and puts their root in force.
@@ -104,19 +105,13 @@ class WindowTest : public ::testing::Test {
     return window->findChild<T*>(name);
   }
 
-  framework::AppState state;
+  burning::PressmateState state;
   framework::ScriptedPrompt prompt;
   ScriptedWindows windows;
   std::vector<QUrl> openedLinks;
   MainWindowServices services;
   std::unique_ptr<sim::SimulatedSystem> system;
   std::unique_ptr<frmMain> window;
-
- private:
-  static framework::AppState& idleState() {
-    static framework::AppState idle;
-    return idle;
-  }
 };
 
 }  // namespace mainwindow::testing

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "burning/tasks/burn_data.h"
-#include "framework/app_state.h"
+#include "burning/tasks/pressmate_state.h"
 #include "framework/loader_control.h"
 #include "headless_host.h"
 #include "sim/simulator.h"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   }
   const fs::path source = fs::absolute(argv[1]);
 
-  framework::AppState state;
+  burning::PressmateState state;
   state.profile = framework::pressmateProfile();
   framework::bindAppState(state);
 

@@ -11,11 +11,6 @@ namespace burning::testing {
 namespace fs = std::filesystem;
 namespace {
 
-framework::AppState& idleState() {
-  static framework::AppState idle;
-  return idle;
-}
-
 std::string readWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -54,7 +49,7 @@ TaskStateTest::TaskStateTest() {
   framework::bindAppState(state);
 }
 
-TaskStateTest::~TaskStateTest() { framework::bindAppState(idleState()); }
+TaskStateTest::~TaskStateTest() { framework::unbindAppState(); }
 
 Tree expectedTree(const DataDiscList& discs, int position) {
   const DataDiscRow& disc = discs.disc(position);

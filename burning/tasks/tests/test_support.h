@@ -16,7 +16,7 @@
 
 #include "burning/tasks/data_disc_list.h"
 #include "disclib/tests/iso_reader.h"
-#include "framework/app_state.h"
+#include "burning/tasks/pressmate_state.h"
 #include "sim/simulator.h"
 
 namespace burning::testing {
@@ -40,7 +40,7 @@ class TaskStateTest : public ::testing::Test {
  protected:
   TaskStateTest();
   ~TaskStateTest() override;
-  framework::AppState state;
+  PressmateState state;
 };
 
 /// Files ("/a/b" -> content) and folders of a tree, on disk or on a disc.

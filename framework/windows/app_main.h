@@ -28,7 +28,8 @@ class RunningApplication {
 
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
 
-/// Starts the application of `profile` on `state`: sets gAppTitle, ends (nullptr) when another
+/// Starts the application of `profile` on `state`: shows the wait pointer on the screen from now
+/// on (windows/screen_pointer.h), sets gAppTitle, ends (nullptr) when another
 /// copy of the program runs or something listens under the title already, sets gOptionsFile
 /// to the settings file in the program folder, then creates the main window, stores it in
 /// gMain and shows it. A second start thus ends silently, before any window exists. When the
@@ -38,9 +39,8 @@ std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& prof
                                          const MainWindowFactory& createMainWindow);
 
 /// The main window's lasting duties: it cannot be dragged smaller than 860 x 660 pixels
-/// (maximising is not limited). The other system's main windows also answered the shell's
-/// "QueryCancelAutoPlay" message so that discs fed by the loader start no AutoPlay; Linux
-/// desktops ask no window before acting on a new disc, so there is nothing to answer.
+/// (maximising is not limited). Linux desktops ask no window before they act on a newly
+/// inserted disc, so there is no AutoPlay question for the main window to answer.
 void InstallMainWindowProc(QWidget& mainWindow);
 
 inline constexpr int kMainWindowMinWidth = 860;

@@ -1,4 +1,4 @@
-#include "framework/grid_source.h"
+#include "framework/windows/table_view_grid.h"
 
 #include <QHeaderView>
 #include <QTableView>

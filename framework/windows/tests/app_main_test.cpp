@@ -1,10 +1,10 @@
-#include "framework/app_main.h"
+#include "framework/windows/app_main.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "app_state_fixture.h"
+#include "framework/tests/app_state_fixture.h"
 #include "platform/message_bus.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"

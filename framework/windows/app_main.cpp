@@ -1,5 +1,6 @@
-#include "framework/app_main.h"
+#include "framework/windows/app_main.h"
 
+#include "framework/windows/screen_pointer.h"
 #include "platform/program_folder.h"
 
 namespace framework {
@@ -11,6 +12,7 @@ RunningApplication::RunningApplication(std::unique_ptr<platform::SingleInstanceL
 
 std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& profile,
                                          const MainWindowFactory& createMainWindow) {
+  windows::UseScreenPointer();
   state.profile = profile;
   state.gAppTitle = profile.title;
   const std::string title = profile.title.toStdString();

@@ -11,8 +11,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "app_state_fixture.h"
+#include "framework/tests/app_state_fixture.h"
 #include "framework/prompt.h"
+#include "framework/windows/grid_print.h"
+#include "framework/windows/table_view_grid.h"
 
 namespace framework {
 namespace {

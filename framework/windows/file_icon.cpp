@@ -1,0 +1,30 @@
+#include "framework/windows/file_icon.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeDatabase>
+
+namespace framework {
+namespace {
+
+constexpr int kSmallIconPixels = 16;
+
+}  // namespace
+
+void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
+                     QString& typeName) {
+  displayName.clear();
+  typeName.clear();
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) {
+    if (picture) picture->clear();
+    return;
+  }
+  displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
+  typeName = QMimeDatabase().mimeTypeForFile(info).comment();
+  if (picture)
+    picture->setPixmap(QFileIconProvider().icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
+}
+
+}  // namespace framework
