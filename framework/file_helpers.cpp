@@ -10,6 +10,11 @@ namespace {
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
+QString withFinalSeparator(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
 }  // namespace
 
 QString GetTempFolder() {
@@ -55,6 +60,17 @@ QString ReplaceInvalidNameChars(const QString& text, const QString& replacement)
 
 // On this system an entry's size can be read exactly when it exists, so both tests agree.
 bool IsNotFolder(const QString& path) { return FileExists(path); }
+
+QString MakeTempFolder(const QString& folder, const QString& programFolder) {
+  if (FolderExists(folder)) return folder;
+  const QString own = withFinalSeparator(programFolder) + QStringLiteral("TEMP");
+  MakeFolder(own);
+  return FolderExists(own) ? own : programFolder;
+}
+
+QString EnsureTempFolder(const QString& folder, const QString& programFolder) {
+  return withFinalSeparator(MakeTempFolder(folder, programFolder));
+}
 
 QString BrowseForFolder(Prompt& prompt, const QString& title) { return prompt.askFolder(title); }
 

@@ -16,7 +16,7 @@
 #include "burning/mainwindow/common/panel.h"
 #include "burning/mainwindow/common/status_lamp.h"
 #include "burning/mainwindow/common/task_tabs.h"
-#include "burning/mainwindow/common/task_timers.h"
+#include "framework/tasks/task_timers.h"
 #include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main_parts.h"
 #include "burning/mainwindow/frm_options.h"
@@ -92,18 +92,18 @@ void frmMain::setUpTaskRun() {
     ownEngines_ = std::make_unique<PressmateEngines>();
     engines_ = ownEngines_.get();
   }
-  OperationProgress* operation = services_.operation;
+  framework::tasks::OperationProgress* operation = services_.operation;
   if (!operation) {
-    ownOperation_ = std::make_unique<DiscLibraryProgress>();
+    ownOperation_ = std::make_unique<framework::tasks::DiscLibraryProgress>();
     operation = ownOperation_.get();
   }
-  ProgressDisplay display{[this](const QString& line) { doAddEvent(line, 0); },
+  framework::tasks::ProgressDisplay display{[this](const QString& line) { doAddEvent(line, 0); },
                           [this](int percent) { setProgressFill(percent); },
                           [this](const QString& caption) { setProgressCaption(caption); }};
-  progressTimer_ = new ProgressTimer(framework::G(), *operation, std::move(display),
+  progressTimer_ = new framework::tasks::ProgressTimer(framework::G(), *operation, std::move(display),
                                      QStringLiteral("Device_Status_Message"), this);
   settleTimer_ =
-      new SettleTimer(SettleTimer::kBurningDelayMs, [this] { vars_.WaitElapsed = true; }, this);
+      new framework::tasks::SettleTimer(framework::tasks::SettleTimer::kBurningDelayMs, [this] { vars_.WaitElapsed = true; }, this);
 }
 
 // ---- life cycle -----------------------------------------------------------------------------

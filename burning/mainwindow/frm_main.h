@@ -4,7 +4,7 @@
 // buttons, a status bar with the status lamp and the loader drive list. Every command goes
 // through doTask, which drops commands while a task or a loader command runs. Each task page is
 // a small wizard whose last step runs the page's task engine inside the click of its run
-// button; the window is the engines' host (burning::TaskHost) while they run.
+// button; the window is the engines' host (burning::PressmateHost) while they run.
 //
 // Thread: UI only. Routines that talk to the loader block while it works and let pending
 // events run where stated; the busy flags gCommandBusy and gTaskBusy of the application state
@@ -37,6 +37,12 @@ namespace framework {
 class Prompt;
 }
 
+namespace framework::tasks {
+class OperationProgress;
+class ProgressTimer;
+class SettleTimer;
+}  // namespace framework::tasks
+
 namespace mainwindow {
 
 class Chime;
@@ -44,12 +50,9 @@ class DataPage;
 class ImagePage;
 class MenuButton;
 class ModalWindows;
-class OperationProgress;
 class OutputRecord;
 class Panel;
-class ProgressTimer;
 class RecentProjectList;
-class SettleTimer;
 class StatusLamp;
 class TaskEngines;
 class TaskPane;
@@ -142,13 +145,13 @@ struct MainWindowServices {
   UrlOpener openUrl;                         // web site and support mail
   ImageProjectRoutines* imageProjects = nullptr;  // commands 121, 122, 1101; none: the page's own
   TaskEngines* engines = nullptr;            // none: the burning tasks' own engines
-  OperationProgress* operation = nullptr;    // followed by the progress timer; none: disc library
+  framework::tasks::OperationProgress* operation = nullptr;    // followed by the progress timer; none: disc library
   bool showSplash = true;
 };
 
 class frmMain final : public QWidget,
                       public framework::LoaderHost,
-                      public burning::TaskHost,
+                      public burning::PressmateHost,
                       public framework::windows::AddFilesHost {
   Q_OBJECT
 
@@ -212,15 +215,15 @@ class frmMain final : public QWidget,
   /// only adds nothing. Lets pending events run, so that the line shows at once.
   void doAddEvent(const QString& text, int page);
 
-  // burning::TaskHost: what the engines use while a task runs.
+  // burning::PressmateHost: what the engines use while a task runs.
   framework::AppState& appState() override;
-  burning::TaskWindowVariables& vars() override { return vars_; }
+  framework::tasks::TaskWindowVariables& vars() override { return vars_; }
   framework::Prompt& prompt() override { return *services_.prompt; }
   void doAddEvent(const QString& text) override { doAddEvent(text, 0); }
-  void appendResultRow(std::int16_t page, const burning::TaskResultRow& row) override;
+  void appendResultRow(std::int16_t page, const framework::tasks::TaskResultRow& row) override;
   void setProgressFill(int percent) override;
   void setProgressCaption(const QString& caption) override;
-  burning::SelectedLoader selectedLoader() override;
+  framework::tasks::SelectedLoader selectedLoader() override;
   burning::TaskPageOptions pageOptions(std::int16_t page) override;
   const burning::DataDiscList& dataDiscs() override { return dataDiscs_; }
   const burning::GrabTargetList& grabTargets() override { return grabTargets_; }
@@ -321,7 +324,7 @@ class frmMain final : public QWidget,
   std::unique_ptr<RecentProjectList> recent_;
   std::unique_ptr<OutputRecord> record_;
   std::unique_ptr<TaskEngines> ownEngines_;
-  std::unique_ptr<OperationProgress> ownOperation_;
+  std::unique_ptr<framework::tasks::OperationProgress> ownOperation_;
   TaskEngines* engines_ = nullptr;
   ImagePage* imagePage_ = nullptr;              // the page's own list and project routines
   ImageProjectRoutines* imageProjects_ = nullptr;  // the services' routines, else imagePage_
@@ -329,9 +332,9 @@ class frmMain final : public QWidget,
   burning::DataDiscList dataDiscs_;
   burning::GrabTargetList grabTargets_;
   burning::BurnImageList burnImages_;
-  burning::TaskWindowVariables vars_;
-  ProgressTimer* progressTimer_ = nullptr;
-  SettleTimer* settleTimer_ = nullptr;
+  framework::tasks::TaskWindowVariables vars_;
+  framework::tasks::ProgressTimer* progressTimer_ = nullptr;
+  framework::tasks::SettleTimer* settleTimer_ = nullptr;
   StatusLamp* lamp_ = nullptr;
   Chime* PWAV_ = nullptr;
   QPixmap logo_;  // the logo as loaded; the start page shows it scaled to its panel

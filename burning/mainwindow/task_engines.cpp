@@ -10,7 +10,7 @@
 
 namespace mainwindow {
 
-void PressmateEngines::runTask(burning::TaskHost& host, int page, bool buildIso) {
+void PressmateEngines::runTask(burning::PressmateHost& host, int page, bool buildIso) {
   switch (page) {
     case burning::kPageBurnData:
       if (buildIso) {

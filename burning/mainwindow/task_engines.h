@@ -11,13 +11,13 @@ class TaskEngines {
   virtual ~TaskEngines() = default;
   /// Runs the task of `page` (the Burn Data page builds ISO files when `buildIso`). A page
   /// without an engine returns at once.
-  virtual void runTask(burning::TaskHost& host, int page, bool buildIso) = 0;
+  virtual void runTask(burning::PressmateHost& host, int page, bool buildIso) = 0;
 };
 
 /// The burning application's engines, one per task page.
 class PressmateEngines final : public TaskEngines {
  public:
-  void runTask(burning::TaskHost& host, int page, bool buildIso) override;
+  void runTask(burning::PressmateHost& host, int page, bool buildIso) override;
 };
 
 }  // namespace mainwindow

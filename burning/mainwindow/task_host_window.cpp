@@ -10,16 +10,22 @@
 #include <algorithm>
 
 #include "burning/mainwindow/common/option_settings.h"
-#include "burning/mainwindow/common/task_timers.h"
+#include "framework/tasks/task_timers.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
 #include "burning/mainwindow/grid.h"
 #include "framework/app_state.h"
+#include "framework/file_helpers.h"
 #include "framework/settings.h"
 #include "framework/wait.h"
 
 namespace mainwindow {
 namespace {
+
+using Field = framework::tasks::TaskResultRow::Field;
+const framework::tasks::ResultLayout kResultLayout{
+    {Field::DiscNumber, Field::OutputTime, Field::TaskType, Field::TaskResult, Field::DiscType,
+     Field::VolumeId, Field::Note}};
 
 std::int16_t listIndex(const QWidget& window, const char* name, int page) {
   const auto* list = PageControl<QComboBox>(window, name, page);
@@ -45,14 +51,14 @@ bool Ticked(const QWidget& window, const char* name, int index) {
 
 framework::AppState& frmMain::appState() { return framework::G(); }
 
-void frmMain::appendResultRow(std::int16_t page, const burning::TaskResultRow& row) {
+void frmMain::appendResultRow(std::int16_t page, const framework::tasks::TaskResultRow& row) {
   if (page < 1 || page > kTaskPages) return;
   QTableWidget& list = *c_.page[page].vsDiscLOG;
   const int at = list.rowCount();
   list.insertRow(at);
   list.setCurrentCell(at, 0);
-  for (int cell = 0; cell < burning::TaskResultRow::CellCount; ++cell)
-    SetCellText(list, at, cell, row.cells[static_cast<std::size_t>(cell)]);
+  const QStringList cells = framework::tasks::CellsOf(row, kResultLayout);
+  for (int cell = 0; cell < cells.size(); ++cell) SetCellText(list, at, cell, cells[cell]);
   list.scrollToItem(list.item(at, 0));
 }
 
@@ -69,7 +75,7 @@ void frmMain::setProgressCaption(const QString& caption) {
   if (QProgressBar* bar = runningProgress()) bar->setFormat(caption);
 }
 
-burning::SelectedLoader frmMain::selectedLoader() {
+framework::tasks::SelectedLoader frmMain::selectedLoader() {
   return {chosenLoader(),
           c_.DCombo->currentText().isEmpty() ? QChar() : c_.DCombo->currentText().front()};
 }
@@ -109,7 +115,7 @@ burning::TaskPageOptions frmMain::pageOptions(std::int16_t page) {
 
 void frmMain::doMakeTempFolder() {
   framework::AppState& state = framework::G();
-  state.gTempFolder = EnsureTempFolder(state.gTempFolder, ProgramFolderPath());
+  state.gTempFolder = framework::EnsureTempFolder(state.gTempFolder, ProgramFolderPath());
 }
 
 void frmMain::setProgressTimerEnabled(bool enabled) {

@@ -4,21 +4,23 @@
 #include <QSet>
 
 #include "burning/tasks/disc_layout.h"
-#include "burning/tasks/file_error_log.h"
 #include "burning/tasks/image_file.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_run.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
+#include "framework/app_state.h"
 #include "framework/disc_texts.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/tasks/file_error_log.h"
+#include "framework/tasks/operation_starters.h"
 
 namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using framework::tasks::FileErrorLog;
+using Field = TaskResultRow::Field;
 
 constexpr std::int16_t kSizeOnly = 3;
 const QString kImageSuffix = QStringLiteral(".iso");
@@ -51,7 +53,7 @@ struct BuildTotals {
 
 class IsoBuilder {
  public:
-  IsoBuilder(TaskHost& host, const DriveSpaceProbe& freeSpace)
+  IsoBuilder(PressmateHost& host, const DriveSpaceProbe& freeSpace)
       : host_(host), state_(host.appState()), freeSpace_(freeSpace),
         taskName_(GetLangText(texts::kBuildIsoTask)) {}
 
@@ -83,8 +85,8 @@ class IsoBuilder {
     host_.doAddEvent(GetLangText(texts::kBuildFileNumber, QString::number(position)) + ' ' +
                      framework::FileNameOfPath(imagePath));
     TaskResultRow row;
-    row[Cell::TaskType] = taskName_;
-    row[Cell::VolumeId] = disc.title;
+    row[Field::TaskType] = taskName_;
+    row[Field::VolumeId] = disc.title;
     bool saved = false;
     if (enoughSpaceFor(disc.byteTotal)) {
       saved = layOutAndBuild(disc, content, imagePath, row);
@@ -93,9 +95,9 @@ class IsoBuilder {
       settle(row, texts::kError, texts::kDiskSpaceShort);
       endCode_ = kTaskDeviceError;
     }
-    host_.doAddEvent(saved ? GetLangText(texts::kSavedTo) + ' ' + imagePath : row[Cell::Note]);
-    row[Cell::DiscNumber] = QString::number(position);
-    row[Cell::OutputTime] = outputTimeNow();
+    host_.doAddEvent(saved ? GetLangText(texts::kSavedTo) + ' ' + imagePath : row[Field::Note]);
+    row[Field::DiscNumber] = QString::number(position);
+    row[Field::OutputTime] = framework::tasks::outputTimeNow();
     host_.appendResultRow(kPageBurnData, row);
   }
 
@@ -108,8 +110,8 @@ class IsoBuilder {
 
   static void settle(TaskResultRow& row, const framework::LangRef& result,
                      const framework::LangRef& note) {
-    row[Cell::TaskResult] = GetLangText(result);
-    row[Cell::Note] = GetLangText(note);
+    row[Field::TaskResult] = GetLangText(result);
+    row[Field::Note] = GetLangText(note);
   }
 
   /// True when the image was saved under `imagePath`; the row says how it went.
@@ -146,7 +148,7 @@ class IsoBuilder {
     FileErrorLog fileErrors;
     const WatchedRun run = watchOperation(host_, false, [&]() -> std::int16_t {
       host_.yieldOnce();
-      return partial.path().isEmpty() ? 0 : doStartBuildImage(partial.path(), fileErrors.path());
+      return partial.path().isEmpty() ? 0 : framework::tasks::doStartBuildImage(partial.path(), fileErrors.path());
     });
     host_.setProgressTimerEnabled(false);
     if (!run.started) {
@@ -159,24 +161,24 @@ class IsoBuilder {
     if (state_.gDoneCode.load(std::memory_order_acquire) == 0 && !state_.gCancel) {
       const std::int64_t size = QFileInfo(partial.path()).size();
       if (size == 0) state_.gDoneCode.store(-1, std::memory_order_relaxed);
-      else row[Cell::DiscType] = framework::FormatSize(kSizeOnly, true, size);
+      else row[Field::DiscType] = framework::FormatSize(kSizeOnly, true, size);
     }
     if (state_.gCancel) {
-      row[Cell::DiscType].clear();
+      row[Field::DiscType].clear();
       settle(row, texts::kStop, texts::kStopByUserBuildIso);
       ++totals_.failed;
       return false;
     }
     if (state_.gDoneCode.load(std::memory_order_acquire) != 0 || !partial.moveTo(imagePath)) {
-      row[Cell::DiscType].clear();
+      row[Field::DiscType].clear();
       settle(row, texts::kFailed, texts::kFileIoError);
       ++totals_.failed;
       return false;
     }
     host_.setProgressFill(100);
     host_.setProgressCaption(QStringLiteral("100%"));
-    row[Cell::TaskResult] = GetLangText(texts::kSuccess);
-    row[Cell::Note] = imagePath;
+    row[Field::TaskResult] = GetLangText(texts::kSuccess);
+    row[Field::Note] = imagePath;
     ++totals_.built;
     return true;
   }
@@ -184,7 +186,7 @@ class IsoBuilder {
   void finish(int processed) {
     switch (endCode_) {
       case kTaskDeviceError: host_.doAddEvent(GetLangText(texts::kTaskDiskSpace)); break;
-      default: host_.doAddEvent(endTextOf(endCode_)); break;
+      default: host_.doAddEvent(framework::tasks::endTextOf(texts::kPass.end, endCode_)); break;
     }
     const auto line = [&](const framework::LangRef& text, int count) {
       if (count > 0) host_.doAddEvent(GetLangText(text, QString::number(count)));
@@ -196,7 +198,7 @@ class IsoBuilder {
       state_.gPlayChime = host_.pageOptions(kPageBurnData).playChime;
   }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   framework::AppState& state_;
   const DriveSpaceProbe& freeSpace_;
   QString taskName_;
@@ -215,9 +217,9 @@ QString imageFileNameOf(const QString& title) {
   return name;
 }
 
-void doBuildISO(TaskHost& host) { doBuildISO(host, framework::GetDriveSpace); }
+void doBuildISO(PressmateHost& host) { doBuildISO(host, framework::GetDriveSpace); }
 
-void doBuildISO(TaskHost& host, const DriveSpaceProbe& freeSpace) {
+void doBuildISO(PressmateHost& host, const DriveSpaceProbe& freeSpace) {
   IsoBuilder(host, freeSpace).run();
 }
 

@@ -16,9 +16,9 @@ namespace burning {
 /// Free bytes on the drive that holds a folder.
 using DriveSpaceProbe = std::function<std::int64_t(const QString& folder)>;
 
-void doBuildISO(TaskHost& host);
+void doBuildISO(PressmateHost& host);
 /// The same, measuring the free space with `freeSpace`.
-void doBuildISO(TaskHost& host, const DriveSpaceProbe& freeSpace);
+void doBuildISO(PressmateHost& host, const DriveSpaceProbe& freeSpace);
 
 /// Bytes kept free on the target drive besides the image.
 inline constexpr std::int64_t kDiskSpaceKept = 33'554'432;

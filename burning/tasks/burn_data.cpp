@@ -1,11 +1,11 @@
 #include "burning/tasks/burn_data.h"
 
 #include "burning/tasks/disc_layout.h"
-#include "burning/tasks/file_error_log.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_run.h"
+#include "framework/tasks/file_error_log.h"
+#include "framework/tasks/operation_starters.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
-#include "burning/tasks/write_checks.h"
+#include "framework/tasks/write_checks.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
@@ -15,14 +15,15 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using framework::tasks::FileErrorLog;
+using Field = TaskResultRow::Field;
 
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one data disc onto the disc in hand (the engine's part of a pass).
 class DataDiscBurn {
  public:
-  DataDiscBurn(TaskHost& host, const TaskPageOptions& options,
+  DataDiscBurn(PressmateHost& host, const TaskPageOptions& options,
                const DataDiscRow& disc, std::vector<DiscContentRow> content)
       : host_(host), options_(options), disc_(disc), content_(std::move(content)),
         state_(host.appState()) {}
@@ -37,23 +38,23 @@ class DataDiscBurn {
 
  private:
   void burnUnlessRefused(DiscPass& pass) {
-    if (!passesMediumChecks(pass, medium_, disc_.byteTotal, options_.importSession)) return;
-    const bool nonEmpty = countsAsNonEmpty(medium_);
+    if (!passesMediumChecks(texts::kWriteChecks, pass, medium_, disc_.byteTotal, options_.importSession)) return;
+    const bool nonEmpty = framework::tasks::countsAsNonEmpty(medium_);
     const bool eraseWanted = nonEmpty && do_Erasable() != 0 && options_.autoErase;
     state_.gDone.store(false, std::memory_order_relaxed);
     state_.gDoneCode.store(0, std::memory_order_relaxed);
     if (eraseWanted && !options_.testWrite) {
       if (stoppedBeforeWriting(pass)) return;
-      quickEraseDisc(host_);
+      quickEraseDisc(host_, texts::kWriteChecks);
     }
     host_.yieldOnce();
     if (state_.gDoneCode.load(std::memory_order_acquire) != 0) {
-      pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+      pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
                   ResultTotal::Failed, true);
       return;
     }
-    if (!passesFreeSpaceCheck(pass, disc_.byteTotal)) return;
+    if (!passesFreeSpaceCheck(texts::kWriteChecks, pass, disc_.byteTotal)) return;
     host_.doAddEvent(GetLangText(texts::kBurnDiscTitle) + ' ' + disc_.title);
     setWriteOptions(host_, medium_, options_.finalize);
     if (!eraseWanted && importWanted(nonEmpty)) importSessions();
@@ -70,8 +71,8 @@ class DataDiscBurn {
   /// write-once disc is not spoilt by a burn that the progress timer would abort at once.
   bool stoppedBeforeWriting(DiscPass& pass) {
     if (!state_.gCancel) return false;
-    pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
-    pass.row[Cell::VolumeId].clear();
+    pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
+    pass.row[Field::VolumeId].clear();
     pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
                 false);
     return true;
@@ -110,7 +111,7 @@ class DataDiscBurn {
     FileErrorLog fileErrors;
     const WatchedRun run = watchOperation(host_, true, [&] {
       host_.doAddEvent(GetLangText(texts::kGetConfiguration));
-      return doStartBurn(fileErrors.path());
+      return framework::tasks::doStartBurn(fileErrors.path());
     });
     if (!run.started) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
@@ -133,7 +134,7 @@ class DataDiscBurn {
     }
     if (state_.gDoneCode.load(std::memory_order_acquire) == 0) {
       host_.setProgressFill(100);
-      if (!burnLeftNothing()) {
+      if (!framework::tasks::burnLeftNothing()) {
         host_.setProgressCaption(QStringLiteral("100%"));
         pass.settle(GetLangText(texts::kSuccess),
                     GetLangText(texts::kElapsed) + ' ' +
@@ -150,7 +151,7 @@ class DataDiscBurn {
                 ResultTotal::Failed, true);
   }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   const TaskPageOptions& options_;
   const DataDiscRow& disc_;
   std::vector<DiscContentRow> content_;
@@ -160,35 +161,20 @@ class DataDiscBurn {
 
 }  // namespace
 
-void doBurnData(TaskHost& host) {
-  host.vars().TaskPage = kPageBurnData;
+void doBurnData(PressmateHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageBurnData);
-  const SelectedLoader loader = host.selectedLoader();
   const DataDiscList& discs = host.dataDiscs();
-  const int discCount = discs.discCount();
-
-  readyBurnerForTask(loader);
-
-  TaskRun run(host, {.taskName = texts::kBurnDataTask,
-                     .page = kPageBurnData,
-                     .loader = loader,
-                     .separateBadDisc = options.separateBadDisc,
-                     .testWrite = options.testWrite,
-                     .plannedCount = options.plannedCount,
-                     .failureLimit = options.failureLimit,
-                     .removeDiscText = texts::kRemoveDiscBurnData,
-                     .goodTotalLine = texts::kDiscsBurnt,
-                     .unknownMediumTotal = ResultTotal::Failed});
-  for (int copy = 1; copy <= options.copies && !run.stopping(); ++copy) {
-    for (int position = 1; position <= discCount && !run.stopping(); ++position) {
-      const DataDiscRow& disc = discs.disc(position);
-      while (!run.stopping()) {
-        DataDiscBurn burnOne(host, options, disc, discs.contentOf(disc.discKey));
-        if (run.runPass(disc.title, burnOne)) break;
-      }
-    }
-  }
-  run.finish();
+  TaskRun run = startTask(host,
+                          {.taskName = texts::kBurnDataTask,
+                           .page = kPageBurnData,
+                           .texts = &texts::kPass,
+                           .removeDiscText = texts::kRemoveDiscBurnData,
+                           .goodTotalLine = texts::kDiscsBurnt},
+                          options, options.plannedCount, TaskWrites::Discs);
+  RunPasses(run, host, {options.copies, discs.discCount(), true}, [&](int position) {
+    const DataDiscRow& disc = discs.disc(position);
+    return run.runPass(disc.title, DataDiscBurn(host, options, disc, discs.contentOf(disc.discKey)));
+  });
 }
 
 }  // namespace burning

@@ -7,6 +7,6 @@
 
 namespace burning {
 
-void doBurnData(TaskHost& host);
+void doBurnData(PressmateHost& host);
 
 }  // namespace burning

@@ -1,10 +1,10 @@
 #include "burning/tasks/burn_image.h"
 
 #include "burning/tasks/disc_source.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_run.h"
+#include "framework/tasks/operation_starters.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
-#include "burning/tasks/write_checks.h"
+#include "framework/tasks/write_checks.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
@@ -15,14 +15,14 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one image file onto the disc in hand (the engine's part of a pass).
 class ImageBurn {
  public:
-  ImageBurn(TaskHost& host, const TaskPageOptions& options, const QString& driveRoot,
+  ImageBurn(PressmateHost& host, const TaskPageOptions& options, const QString& driveRoot,
             const QString& imagePath)
       : host_(host), options_(options), driveRoot_(driveRoot), imagePath_(imagePath),
         imageSize_(imageFileSize(imagePath)), state_(host.appState()) {}
@@ -41,17 +41,17 @@ class ImageBurn {
     if (!isRegularFile(imagePath_)) {
       state_.gDone.store(false, std::memory_order_relaxed);
       state_.gDoneCode.store(0, std::memory_order_relaxed);
-      pass.row[Cell::DiscType] = GetLangText(texts::kUntouched);
+      pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
       pass.settle(GetLangText(texts::kError), GetLangText(texts::kIsoFileNotFound),
                   ResultTotal::Failed, false);
       return;
     }
-    if (!passesMediumChecks(pass, medium_, imageSize_, options_.importSession)) return;
+    if (!passesMediumChecks(texts::kWriteChecks, pass, medium_, imageSize_, options_.importSession)) return;
     const bool eraseWanted =
-        countsAsNonEmpty(medium_) && do_Erasable() != 0 && options_.autoErase;
+        framework::tasks::countsAsNonEmpty(medium_) && do_Erasable() != 0 && options_.autoErase;
     state_.gDone.store(false, std::memory_order_relaxed);
     state_.gDoneCode.store(0, std::memory_order_relaxed);
-    if (eraseWanted && !options_.testWrite) quickEraseDisc(host_);
+    if (eraseWanted && !options_.testWrite) quickEraseDisc(host_, texts::kWriteChecks);
     host_.yieldOnce();
     if (doneCode() != 0) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
@@ -65,7 +65,7 @@ class ImageBurn {
                   ResultTotal::TypeError, true);
       return;
     }
-    if (!passesFreeSpaceCheck(pass, imageSize_)) return;
+    if (!passesFreeSpaceCheck(texts::kWriteChecks, pass, imageSize_)) return;
     host_.doAddEvent(GetLangText(texts::kBurnImage) + ' ' + framework::FileNameOfPath(imagePath_));
     setWriteOptions(host_, medium_, options_.finalize);
     const TaskPageOptions speeds = host_.pageOptions(kPageBurnImage);
@@ -78,7 +78,7 @@ class ImageBurn {
   void burn(DiscPass& pass) {
     const WatchedRun run = watchOperation(host_, true, [&] {
       host_.doAddEvent(GetLangText(texts::kGetConfiguration));
-      return doStartBurnImage(imagePath_);
+      return framework::tasks::doStartBurnImage(imagePath_);
     });
     if (!run.started) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
@@ -99,14 +99,14 @@ class ImageBurn {
     }
     if (doneCode() == 0) {
       host_.setProgressFill(100);
-      if (!burnLeftNothing()) {
+      if (!framework::tasks::burnLeftNothing()) {
         host_.setProgressCaption(QStringLiteral("100%"));
         QString label;
         QString fileSystem;
         framework::GetVolumeInfo(driveRoot_, label, fileSystem);
         if (!label.isEmpty()) {
           host_.doAddEvent(GetLangText(texts::kDiscVolumeId) + ' ' + label);
-          pass.row[Cell::VolumeId] = label;
+          pass.row[Field::VolumeId] = label;
         }
         pass.settle(GetLangText(texts::kSuccess), imagePath_, ResultTotal::Good, false);
         pass.rowEvent = GetLangText(texts::kElapsed) + ' ' +
@@ -124,7 +124,7 @@ class ImageBurn {
 
   std::int16_t doneCode() const { return state_.gDoneCode.load(std::memory_order_acquire); }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   const TaskPageOptions& options_;
   const QString& driveRoot_;
   const QString imagePath_;
@@ -135,35 +135,20 @@ class ImageBurn {
 
 }  // namespace
 
-void doBurnImage(TaskHost& host) {
-  host.vars().TaskPage = kPageBurnImage;
+void doBurnImage(PressmateHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageBurnImage);
-  const SelectedLoader loader = host.selectedLoader();
   const BurnImageList& images = host.burnImages();
-  const int imageCount = images.count();
-  const QString driveRoot = driveRootOf(loader);
-
-  readyBurnerForTask(loader);
-
-  TaskRun run(host, {.taskName = texts::kBurnImageTask,
-                     .page = kPageBurnImage,
-                     .loader = loader,
-                     .separateBadDisc = options.separateBadDisc,
-                     .testWrite = options.testWrite,
-                     .plannedCount = options.plannedCount,
-                     .failureLimit = options.failureLimit,
-                     .removeDiscText = texts::kRemoveDisc,
-                     .goodTotalLine = texts::kDiscsBurnt,
-                     .unknownMediumTotal = ResultTotal::Failed});
-  for (int copy = 1; copy <= options.copies && !run.stopping(); ++copy) {
-    for (int position = 1; position <= imageCount && !run.stopping(); ++position) {
-      const QString imagePath = images.row(position).path;
-      while (!run.stopping()) {
-        if (run.runPass({}, ImageBurn(host, options, driveRoot, imagePath))) break;
-      }
-    }
-  }
-  run.finish();
+  const QString driveRoot = driveRootOf(host.selectedLoader());
+  TaskRun run = startTask(host,
+                          {.taskName = texts::kBurnImageTask,
+                           .page = kPageBurnImage,
+                           .texts = &texts::kPass,
+                           .removeDiscText = texts::kRemoveDisc,
+                           .goodTotalLine = texts::kDiscsBurnt},
+                          options, options.plannedCount, TaskWrites::Discs);
+  RunPasses(run, host, {options.copies, images.count(), true}, [&](int position) {
+    return run.runPass({}, ImageBurn(host, options, driveRoot, images.row(position).path));
+  });
 }
 
 }  // namespace burning

@@ -11,6 +11,6 @@
 
 namespace burning {
 
-void doBurnImage(TaskHost& host);
+void doBurnImage(PressmateHost& host);
 
 }  // namespace burning

@@ -5,10 +5,10 @@
 
 #include "burning/tasks/disc_source.h"
 #include "burning/tasks/image_file.h"
-#include "burning/tasks/medium_kinds.h"
-#include "burning/tasks/operation_starters.h"
+#include "framework/tasks/medium_kinds.h"
+#include "framework/tasks/operation_starters.h"
 #include "burning/tasks/pressmate_state.h"
-#include "burning/tasks/task_run.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -21,7 +21,7 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 constexpr std::int16_t kWriteDirection = 1;
 constexpr std::int16_t kReadDirection = 2;
@@ -29,28 +29,21 @@ constexpr std::int16_t kSizeOnly = 3;
 
 class DiscCopier {
  public:
-  explicit DiscCopier(TaskHost& host)
-      : host_(host), state_(framework::StateAs<PressmateState>(host.appState())), options_(host.pageOptions(kPageCopyDisc)),
-        loader_(host.selectedLoader()), driveRoot_(driveRootOf(loader_)),
-        readSourceName_(GetLangText(texts::kReadSourceTask)),
+  explicit DiscCopier(PressmateHost& host)
+      : host_(host), state_(framework::StateAs<PressmateState>(host.appState())),
+        options_(host.pageOptions(kPageCopyDisc)), loader_(host.selectedLoader()),
+        driveRoot_(driveRootOf(loader_)), readSourceName_(GetLangText(texts::kReadSourceTask)),
         copyDiscName_(GetLangText(texts::kCopyDiscTask)),
-        run_(host, {.taskName = texts::kCopyDiscTask,
-                    .page = kPageCopyDisc,
-                    .loader = loader_,
-                    .separateBadDisc = options_.separateBadDisc,
-                    .testWrite = options_.testWrite,
-                    .plannedCount = options_.copies,
-                    .failureLimit = options_.failureLimit,
-                    .removeDiscText = texts::kRemoveDisc,
-                    .goodTotalLine = texts::kDiscsCopied,
-                    .plainTankEmptyLine = false}) {}
+        run_(startTask(host,
+                       {.taskName = texts::kCopyDiscTask,
+                        .page = kPageCopyDisc,
+                        .texts = &texts::kPass,
+                        .removeDiscText = texts::kRemoveDisc,
+                        .goodTotalLine = texts::kDiscsCopied,
+                        .plainTankEmptyLine = false},
+                       options_, options_.copies, TaskWrites::Discs)) {}
 
   void run() {
-    do_ClearAll();
-    do_SetJolietFS(disclib::kOn);
-    do_SetPerformOPC(disclib::kOn);
-    do_SelectDeviceByLetter(loader_.driveLetter.unicode());
-    do_UnlockMedium();
     host_.doMakeTempFolder();
     bool loadSource = true;
     for (;;) {
@@ -114,7 +107,7 @@ class DiscCopier {
   bool readSource(DiscPass& pass) {
     if (!run_.examineDisc(pass, GetLangText(texts::kReadSourceDisc), ResultTotal::None))
       return false;
-    pass.row[Cell::DiscType] = discTypeText(host_.vars().DiscTypeCode);
+    pass.row[Field::DiscType] = discTypeText(host_.vars().DiscTypeCode);
     do_LockMedium();
     const bool good = readLockedSource(pass);
     host_.setProgressTimerEnabled(false);
@@ -134,7 +127,7 @@ class DiscCopier {
     do_SetPerformOPC(disclib::kOn);
     do_SetBurnProof(disclib::kOn);
     sourceLabel_ = takeVolumeOf(host_, driveRoot_);
-    pass.row[Cell::VolumeId] = sourceLabel_;
+    pass.row[Field::VolumeId] = sourceLabel_;
     host_.doAddEvent(GetLangText(texts::kReadToTempFile));
     const TaskPageOptions speeds = host_.pageOptions(kPageCopyDisc);
     host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
@@ -148,7 +141,7 @@ class DiscCopier {
     const WatchedRun run = watchOperation(host_, false, [&] {
       readImagePath_ = temporaryImagePath(state_.gTempFolder, QDate::currentDate());
       framework::DeleteFileIfExists(readImagePath_);
-      return doStartBuildImage(readImagePath_);
+      return framework::tasks::doStartBuildImage(readImagePath_);
     });
     if (!run.started) {
       pass.settle(failed, GetLangText(texts::kCannotSaveTempFile), ResultTotal::None, false);
@@ -187,8 +180,8 @@ class DiscCopier {
       return TargetOutcome::Judged;
     }
     const std::int16_t medium = host_.vars().DiscTypeCode;
-    pass.row[Cell::DiscType] = discTypeText(medium);
-    pass.row[Cell::VolumeId] = sourceLabel_;
+    pass.row[Field::DiscType] = discTypeText(medium);
+    pass.row[Field::VolumeId] = sourceLabel_;
     do_LockMedium();
     if (!framework::IsDiscEmpty()) {
       if (run_.loadNumber() != options_.copies && emptyTargets_ != 0) {
@@ -215,7 +208,7 @@ class DiscCopier {
 
   /// Why an empty target cannot take the image; nothing when it can.
   std::optional<QString> refusalOf(std::int16_t medium) const {
-    if (do_SessionsOnDisc() != 0 && isDvdRw(medium)) return GetLangText(texts::kDiscNotEmpty);
+    if (do_SessionsOnDisc() != 0 && framework::tasks::isDvdRw(medium)) return GetLangText(texts::kDiscNotEmpty);
     if (!framework::IsWritableMedia(medium)) return GetLangText(texts::kNotWritableCopyDisc);
     const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * framework::kBlockBytes;
     if (imageSize_ > total)
@@ -233,14 +226,14 @@ class DiscCopier {
     do_SetBurnProof(disclib::kOn);
     do_SetPerformOPC(disclib::kOn);
     TaskWindowVariables& vars = host_.vars();
-    vars.WillFinalize = !neverFinalised(medium) && options_.finalize;
+    vars.WillFinalize = !framework::tasks::neverFinalised(medium) && options_.finalize;
     do_SetFinalizeDisc(vars.WillFinalize ? disclib::kOn : disclib::kOff);
     const TaskPageOptions speeds = host_.pageOptions(kPageCopyDisc);
     host_.doAddEvent(framework::SetSpeedAndDescribe(vars.DiscTypeCode, speeds.writeSpeedDvdIndex,
                                                     speeds.writeSpeedCdIndex, kWriteDirection));
     const WatchedRun run = watchOperation(host_, true, [&] {
       host_.doAddEvent(GetLangText(texts::kGetConfiguration));
-      return doStartBurnImage(imagePath_);
+      return framework::tasks::doStartBurnImage(imagePath_);
     });
     const QString failed = GetLangText(texts::kFailed);
     if (!run.started) {
@@ -309,7 +302,7 @@ class DiscCopier {
     run_.finish();
   }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   PressmateState& state_;
   const TaskPageOptions options_;
   const SelectedLoader loader_;
@@ -336,9 +329,6 @@ QString temporaryImagePath(const QString& tempFolder, const QDate& date) {
          date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".iso");
 }
 
-void doCopyDisc(TaskHost& host) {
-  host.vars().TaskPage = kPageCopyDisc;
-  DiscCopier(host).run();
-}
+void doCopyDisc(PressmateHost& host) { DiscCopier(host).run(); }
 
 }  // namespace burning

@@ -15,7 +15,7 @@
 
 namespace burning {
 
-void doCopyDisc(TaskHost& host);
+void doCopyDisc(PressmateHost& host);
 
 /// The temporary image of a source read on `date` in `tempFolder`: that folder (created when
 /// missing; the program folder when it cannot be made), "mbiso_", the date as ddMMyyyy, ".iso".

@@ -2,6 +2,7 @@
 
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
+#include "framework/app_state.h"
 #include "framework/lang_text.h"
 
 namespace burning {
@@ -11,7 +12,7 @@ const std::string kRoot = "\\";
 const std::string kAllFiles = "*.*";
 
 /// Adds one row; false when the library refused it.
-bool addRow(TaskHost& host, const DiscContentRow& row) {
+bool addRow(framework::tasks::TaskHost& host, const DiscContentRow& row) {
   const std::string name = row.name.toStdString();
   const std::string source = row.sourcePath.toStdString();
   if (row.isFolder) {
@@ -28,7 +29,7 @@ QString unreadableSourceLine(const QString& sourcePath) {
   return framework::GetLangText(texts::kDataAccessError) + ' ' + sourcePath;
 }
 
-LayoutWalk fillDiscLayout(TaskHost& host, const std::vector<DiscContentRow>& rows,
+LayoutWalk fillDiscLayout(framework::tasks::TaskHost& host, const std::vector<DiscContentRow>& rows,
                           LayoutPacing pacing) {
   LayoutWalk walk;
   for (const DiscContentRow& row : rows) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "burning/tasks/data_disc_list.h"
-#include "burning/tasks/task_host.h"
+#include "framework/tasks/task_host.h"
 
 namespace burning {
 
@@ -21,7 +21,7 @@ struct LayoutWalk {
   bool stopped = false;        // the walk ended early on gCancel
 };
 
-LayoutWalk fillDiscLayout(TaskHost& host, const std::vector<DiscContentRow>& rows,
+LayoutWalk fillDiscLayout(framework::tasks::TaskHost& host, const std::vector<DiscContentRow>& rows,
                           LayoutPacing pacing);
 
 /// The event line that names a source the layout or the write could not take.

@@ -11,11 +11,11 @@ namespace {
 
 }  // namespace
 
-QString driveRootOf(const SelectedLoader& loader) {
+QString driveRootOf(const framework::tasks::SelectedLoader& loader) {
   return QString(loader.driveLetter) + QStringLiteral(":\\");
 }
 
-QString takeVolumeOf(TaskHost& host, const QString& driveRoot) {
+QString takeVolumeOf(framework::tasks::TaskHost& host, const QString& driveRoot) {
   QString label;
   QString fileSystem;
   framework::GetVolumeInfo(driveRoot, label, fileSystem);
@@ -27,7 +27,7 @@ QString takeVolumeOf(TaskHost& host, const QString& driveRoot) {
   return label;
 }
 
-bool layOutWholeDisc(TaskHost& host, const QString& driveRoot) {
+bool layOutWholeDisc(framework::tasks::TaskHost& host, const QString& driveRoot) {
   if (do_InsertDir("\\", driveRoot.toStdString(), "*", disclib::kOn, disclib::kOn) == 0) return false;
   const std::int32_t prepared = do_Prepare();
   host.yieldOnce();

@@ -5,20 +5,20 @@
 #include <QString>
 #include <cstdint>
 
-#include "burning/tasks/task_host.h"
+#include "framework/tasks/task_host.h"
 
 namespace burning {
 
 /// "E:\": the root of the disc in the selected loader's burner.
-QString driveRootOf(const SelectedLoader& loader);
+QString driveRootOf(const framework::tasks::SelectedLoader& loader);
 
 /// Reads the disc's volume label and file system; a label is written as the event line
 /// "Disc Volume ID: <label>" and set as the layout's volume id. Sets the UDF bridge by the file
 /// system. Returns the label ("" when the disc has none).
-QString takeVolumeOf(TaskHost& host, const QString& driveRoot);
+QString takeVolumeOf(framework::tasks::TaskHost& host, const QString& driveRoot);
 
 /// Puts the disc's whole tree at the root of the layout and prepares it; false when the disc
 /// library refused either step.
-bool layOutWholeDisc(TaskHost& host, const QString& driveRoot);
+bool layOutWholeDisc(framework::tasks::TaskHost& host, const QString& driveRoot);
 
 }  // namespace burning

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "burning/tasks/loaded_disc_plan.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_run.h"
+#include "framework/tasks/operation_starters.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -15,23 +15,23 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 
 /// Erases the disc in hand (the engine's part of a pass).
 class DiscErase {
  public:
-  DiscErase(TaskHost& host, bool skipBlank) : host_(host), skipBlank_(skipBlank) {}
+  DiscErase(PressmateHost& host, bool skipBlank) : host_(host), skipBlank_(skipBlank) {}
 
   void operator()(DiscPass& pass) {
     const std::int16_t medium = host_.vars().DiscTypeCode;
     if ((do_Erasable() & 0xFFFF) == 0) {
-      pass.row[Cell::DiscType] = framework::MediaTypeName(medium);
+      pass.row[Field::DiscType] = framework::MediaTypeName(medium);
       pass.settle(GetLangText(texts::kError), GetLangText(texts::kNotRewritable),
                   ResultTotal::TypeError, true);
       return;
     }
-    pass.row[Cell::DiscType] = discTypeText(medium);
+    pass.row[Field::DiscType] = discTypeText(medium);
     const bool erase = !skipBlank_ || !framework::IsDiscEmpty();
     framework::AppState& state = host_.appState();
     state.gDone.store(false, std::memory_order_relaxed);
@@ -43,7 +43,7 @@ class DiscErase {
     }
     host_.doAddEvent(GetLangText(texts::kEraseDisc));
     const bool quick = host_.pageOptions(kPageErase).quickErase;
-    if (doStartErase(quick) == 0) {
+    if (framework::tasks::doStartErase(quick) == 0) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotErase),
                   ResultTotal::Failed, true);
       return;
@@ -65,7 +65,7 @@ class DiscErase {
   }
 
  private:
-  TaskHost& host_;
+  PressmateHost& host_;
   bool skipBlank_;
 };
 
@@ -75,30 +75,24 @@ QString taskNameOf(bool quick) {
 
 }  // namespace
 
-void doEraseRewritable(TaskHost& host) {
-  host.vars().TaskPage = kPageErase;
+void doEraseRewritable(PressmateHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageErase);
-  const SelectedLoader loader = host.selectedLoader();
-
-  readyBurnerForTask(loader);
-
-  TaskRun run(host, {.taskName = options.quickErase ? texts::kQuickEraseTask : texts::kFullEraseTask,
-                     .page = kPageErase,
-                     .loader = loader,
-                     .separateBadDisc = options.separateBadDisc,
-                     .plannedCount = plannedLoads(options.copies),
-                     .removeDiscText = texts::kRemoveDisc,
-                     .goodTotalLine = texts::kDiscsErased,
-                     .unknownMediumTotal = ResultTotal::TypeError,
-                     .planCount = PlanCount::LoadedDiscs,
-                     .plainTankEmptyLine = false});
-  while (!run.stopping()) {
+  TaskRun run = startTask(host,
+                          {.taskName = options.quickErase ? texts::kQuickEraseTask
+                                                          : texts::kFullEraseTask,
+                           .page = kPageErase,
+                           .texts = &texts::kPass,
+                           .removeDiscText = texts::kRemoveDisc,
+                           .goodTotalLine = texts::kDiscsErased,
+                           .unknownMediumTotal = ResultTotal::TypeError,
+                           .planCount = PlanCount::LoadedDiscs,
+                           .plainTankEmptyLine = false},
+                          options, plannedLoads(options.copies), TaskWrites::Nothing);
+  RunPasses(run, host, {}, [&](int) {
     const TaskPageOptions now = host.pageOptions(kPageErase);
     run.setTaskName(taskNameOf(now.quickErase));
-    run.runPass({}, DiscErase(host, now.skipBlank));
-    if (!run.stopping()) host.yieldOnce();
-  }
-  run.finish();
+    return run.runPass({}, DiscErase(host, now.skipBlank));
+  });
 }
 
 }  // namespace burning

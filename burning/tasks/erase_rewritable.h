@@ -11,6 +11,6 @@
 
 namespace burning {
 
-void doEraseRewritable(TaskHost& host);
+void doEraseRewritable(PressmateHost& host);
 
 }  // namespace burning

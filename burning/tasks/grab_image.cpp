@@ -4,8 +4,8 @@
 
 #include "burning/tasks/disc_source.h"
 #include "burning/tasks/image_file.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_run.h"
+#include "framework/tasks/operation_starters.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -16,7 +16,7 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 constexpr std::int16_t kReadDirection = 2;
 constexpr std::int16_t kSizeOnly = 3;
@@ -24,13 +24,13 @@ constexpr std::int16_t kSizeOnly = 3;
 /// Reads the disc in hand into one target's image file (the engine's part of a pass).
 class DiscGrab {
  public:
-  DiscGrab(TaskHost& host, const QString& driveRoot, const QString& outputFolder,
+  DiscGrab(PressmateHost& host, const QString& driveRoot, const QString& outputFolder,
            const QString& imagePath)
       : host_(host), state_(host.appState()), driveRoot_(driveRoot),
         outputFolder_(outputFolder), imagePath_(imagePath) {}
 
   void operator()(DiscPass& pass) {
-    pass.row[Cell::DiscType] = discTypeText(host_.vars().DiscTypeCode);
+    pass.row[Field::DiscType] = discTypeText(host_.vars().DiscTypeCode);
     do_LockMedium();
     if (framework::IsDiscEmpty()) {
       pass.settle(GetLangText(texts::kError), GetLangText(texts::kDiscEmpty),
@@ -47,7 +47,7 @@ class DiscGrab {
     do_ClearAll();
     do_SetJolietFS(disclib::kOn);
     do_SetPerformOPC(disclib::kOn);
-    pass.row[Cell::VolumeId] = takeVolumeOf(host_, driveRoot_);
+    pass.row[Field::VolumeId] = takeVolumeOf(host_, driveRoot_);
     const TaskPageOptions speeds = host_.pageOptions(kPageGrabImage);
     host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
                                                     speeds.readSpeedDvdIndex,
@@ -64,7 +64,7 @@ class DiscGrab {
   void build(DiscPass& pass) {
     PartialImage partial(outputFolder_);
     const WatchedRun run = watchOperation(host_, false, [&]() -> std::int16_t {
-      return partial.path().isEmpty() ? 0 : doStartBuildImage(partial.path());
+      return partial.path().isEmpty() ? 0 : framework::tasks::doStartBuildImage(partial.path());
     });
     if (!run.started) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotGetImage),
@@ -104,7 +104,7 @@ class DiscGrab {
   /// A failure found after the library reported success: the disc leaves as a failed one.
   void markOwnFailure() { state_.gDoneCode.store(-1, std::memory_order_relaxed); }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   framework::AppState& state_;
   const QString& driveRoot_;
   const QString& outputFolder_;
@@ -113,38 +113,26 @@ class DiscGrab {
 
 }  // namespace
 
-void doGrabImage(TaskHost& host) {
-  host.vars().TaskPage = kPageGrabImage;
+void doGrabImage(PressmateHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageGrabImage);
-  const SelectedLoader loader = host.selectedLoader();
   const GrabTargetList& targets = host.grabTargets();
-  const int targetCount = targets.count();
   const QString outputFolder = withTrailingSeparator(targets.outputFolder());
-  const QString driveRoot = driveRootOf(loader);
-
-  do_ClearAll();
-  do_SetJolietFS(disclib::kOn);
-  do_SetPerformOPC(disclib::kOn);
-  do_SelectDeviceByLetter(loader.driveLetter.unicode());
-  do_UnlockMedium();
-
-  TaskRun run(host, {.taskName = texts::kGrabImageTask,
-                     .page = kPageGrabImage,
-                     .loader = loader,
-                     .separateBadDisc = options.separateBadDisc,
-                     .plannedCount = targetCount,
-                     .removeDiscText = texts::kRemoveDisc,
-                     .goodTotalLine = texts::kImagesGrabbed,
-                     .unknownMediumTotal = ResultTotal::TypeError,
-                     .planCount = PlanCount::LoadedDiscs,
-                     .examineText = texts::kGrabDiscImage,
-                     .plainTankEmptyLine = false});
-  for (int row = 1; row <= targetCount && !run.stopping(); ++row) {
+  const QString driveRoot = driveRootOf(host.selectedLoader());
+  TaskRun run = startTask(host,
+                          {.taskName = texts::kGrabImageTask,
+                           .page = kPageGrabImage,
+                           .texts = &texts::kPass,
+                           .removeDiscText = texts::kRemoveDisc,
+                           .goodTotalLine = texts::kImagesGrabbed,
+                           .unknownMediumTotal = ResultTotal::TypeError,
+                           .planCount = PlanCount::LoadedDiscs,
+                           .examineText = texts::kGrabDiscImage,
+                           .plainTankEmptyLine = false},
+                          options, targets.count(), TaskWrites::Nothing);
+  RunPasses(run, host, {1, targets.count(), false}, [&](int row) {
     host.vars().WritingDisc = false;
-    run.runPass({}, DiscGrab(host, driveRoot, outputFolder, targets.imagePath(row)));
-    if (!run.stopping()) host.yieldOnce();
-  }
-  run.finish();
+    return run.runPass({}, DiscGrab(host, driveRoot, outputFolder, targets.imagePath(row)));
+  });
 }
 
 }  // namespace burning

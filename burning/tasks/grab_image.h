@@ -11,6 +11,6 @@
 
 namespace burning {
 
-void doGrabImage(TaskHost& host);
+void doGrabImage(PressmateHost& host);
 
 }  // namespace burning

@@ -2,6 +2,7 @@
 // The language texts of the task engines: section, number and English default of each.
 // One number may carry two English defaults in two engines; a language file gives both one text.
 #include "framework/app_profile.h"
+#include "framework/tasks/task_texts.h"
 
 namespace burning::texts {
 
@@ -117,5 +118,43 @@ inline const LangRef kLoadDiscNumber{kDevice, 6, QStringLiteral("Load disc #")};
 inline const LangRef kDetectDisc{kDevice, 7, QStringLiteral("Detect disc...")};
 inline const LangRef kDiscType{kDevice, 8, QStringLiteral("Disc type:")};
 inline const LangRef kNoDiscLoaded{kDevice, 9, QStringLiteral("No disc loaded.")};
+
+// The sets that the shared task routines write.
+inline const framework::tasks::PassTexts kPass{
+    .loadDiscNumber = kLoadDiscNumber,
+    .detect = {.errorColon = kErrorColon,
+               .detectDisc = kDetectDisc,
+               .noDiscLoaded = kNoDiscLoaded,
+               .discType = kDiscType},
+    .stop = kStop,
+    .untouched = kUntouched,
+    .stopByUser = kStopByUser,
+    .error = kError,
+    .unknown = kUnknown,
+    .unknownDiscType = kUnknownDiscType,
+    .testPrefix = kTestPrefix,
+    .ejectDisc = kEjectDisc,
+    .eventErrorColon = kEventErrorColon,
+    .errorTitle = kErrorTitle,
+    .discsFailed = kDiscsFailed,
+    .discsTypeError = kDiscsTypeError,
+    .end = {.complete = kTaskComplete,
+            .stoppedByUser = kTaskStopByUser,
+            .deviceError = kTaskDeviceError,
+            .tankEmpty = kTankEmpty,
+            .noTargetDisc = kNoTargetDisc,
+            .noTargetAfterReadError = kNoTargetAfterReadError,
+            .readError = kTaskReadError,
+            .copyError = kTaskCopyError,
+            .failureLimit = kTaskFailureLimit}};
+
+inline const framework::tasks::WriteCheckTexts kWriteChecks{
+    .error = kError,
+    .notWritable = kNotWritable,
+    .discTypeMismatch = kDiscTypeMismatch,
+    .importSizeLimit = kImportSizeLimit,
+    .importNumberLimit = kImportNumberLimit,
+    .freeSpaceShort = kFreeSpaceShort,
+    .quickEraseNonEmpty = kQuickEraseNonEmpty};
 
 }  // namespace burning::texts

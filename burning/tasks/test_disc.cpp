@@ -2,7 +2,7 @@
 
 #include "burning/tasks/disc_source.h"
 #include "burning/tasks/loaded_disc_plan.h"
-#include "burning/tasks/task_run.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -13,7 +13,7 @@ namespace burning {
 namespace {
 
 using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 const QString kJoiner = QStringLiteral(", ");
 
@@ -31,7 +31,7 @@ QString freeSpaceText() {
 /// Identifies and measures the disc in hand (the engine's part of a pass).
 class DiscTest {
  public:
-  DiscTest(TaskHost& host, const TaskPageOptions& options, const QString& driveRoot)
+  DiscTest(PressmateHost& host, const TaskPageOptions& options, const QString& driveRoot)
       : host_(host), options_(options), driveRoot_(driveRoot) {}
 
   void operator()(DiscPass& pass) {
@@ -44,16 +44,16 @@ class DiscTest {
     QString readSpeeds;
     QString writeSpeeds;
     if (name.contains(QStringLiteral("ROM"))) {
-      pass.row[Cell::DiscType] = name;
-      pass.row[Cell::VolumeId] = labelOf(driveRoot_);
+      pass.row[Field::DiscType] = name;
+      pass.row[Field::VolumeId] = labelOf(driveRoot_);
       if (options_.testReadSpeed) readSpeeds = speedText(texts::kReadSpeeds, framework::ReadSpeedList(medium));
     } else {
-      pass.row[Cell::DiscType] = discTypeText(medium);
+      pass.row[Field::DiscType] = discTypeText(medium);
       if (framework::IsDiscEmpty()) {
         note = GetLangText(texts::kDiscEmptyTested);
         if (options_.testCapacity) note += kJoiner + freeSpaceText();
       } else {
-        pass.row[Cell::VolumeId] = labelOf(driveRoot_);
+        pass.row[Field::VolumeId] = labelOf(driveRoot_);
         if (options_.testCapacity)
           note = GetLangText(texts::kTotalSpace) + ' ' +
                  framework::FormatSize(framework::kSizeTotal, true, 0) + kJoiner + freeSpaceText();
@@ -76,37 +76,30 @@ class DiscTest {
     return GetLangText(label) + ' ' + factors;
   }
 
-  TaskHost& host_;
+  PressmateHost& host_;
   const TaskPageOptions& options_;
   const QString& driveRoot_;
 };
 
 }  // namespace
 
-void doTestDisc(TaskHost& host) {
-  host.vars().TaskPage = kPageTestDisc;
+void doTestDisc(PressmateHost& host) {
   const TaskPageOptions options = host.pageOptions(kPageTestDisc);
-  const SelectedLoader loader = host.selectedLoader();
-  const QString driveRoot = driveRootOf(loader);
-
-  readyBurnerForTask(loader);
-
-  TaskRun run(host, {.taskName = texts::kTestDiscTask,
-                     .page = kPageTestDisc,
-                     .loader = loader,
-                     .separateBadDisc = options.separateBadDisc,
-                     .plannedCount = plannedLoads(options.copies),
-                     .removeDiscText = texts::kRemoveDisc,
-                     .goodTotalLine = texts::kDiscsTested,
-                     .unknownMediumTotal = ResultTotal::TypeError,
-                     .planCount = PlanCount::LoadedDiscs,
-                     .plainTankEmptyLine = false});
-  while (!run.stopping()) {
+  const QString driveRoot = driveRootOf(host.selectedLoader());
+  TaskRun run = startTask(host,
+                          {.taskName = texts::kTestDiscTask,
+                           .page = kPageTestDisc,
+                           .texts = &texts::kPass,
+                           .removeDiscText = texts::kRemoveDisc,
+                           .goodTotalLine = texts::kDiscsTested,
+                           .unknownMediumTotal = ResultTotal::TypeError,
+                           .planCount = PlanCount::LoadedDiscs,
+                           .plainTankEmptyLine = false},
+                          options, plannedLoads(options.copies), TaskWrites::Nothing);
+  RunPasses(run, host, {}, [&](int) {
     const TaskPageOptions boxes = host.pageOptions(kPageTestDisc);
-    run.runPass({}, DiscTest(host, boxes, driveRoot));
-    if (!run.stopping()) host.yieldOnce();
-  }
-  run.finish();
+    return run.runPass({}, DiscTest(host, boxes, driveRoot));
+  });
 }
 
 }  // namespace burning

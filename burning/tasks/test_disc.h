@@ -10,6 +10,6 @@
 
 namespace burning {
 
-void doTestDisc(TaskHost& host);
+void doTestDisc(PressmateHost& host);
 
 }  // namespace burning

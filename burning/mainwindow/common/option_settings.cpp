@@ -18,11 +18,6 @@ const QString kLanguage = QStringLiteral("Language");
 const QString kDefault = QStringLiteral("Default");
 constexpr int kFirstCharacterOnly = 1;
 
-QString withFinalSeparator(QString folder) {
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
-}
-
 }  // namespace
 
 bool ReadFlag(const QString& section, const QString& key, bool fallbackOn, const QString& file) {
@@ -48,18 +43,7 @@ QString LoadTempFolder(const QString& optionsFile, const QString& programFolder)
   QString folder = framework::ReadIniValue(kFolder, kTemp, QString(), optionsFile);
   if (!folder.isEmpty() && !framework::FolderExists(folder)) folder.clear();
   if (folder.isEmpty()) folder = framework::GetTempFolder();
-  return EnsureTempFolder(folder, programFolder);
-}
-
-QString EnsureTempFolder(const QString& folder, const QString& programFolder) {
-  return withFinalSeparator(MakeTempFolder(folder, programFolder));
-}
-
-QString MakeTempFolder(const QString& folder, const QString& programFolder) {
-  if (framework::FolderExists(folder)) return folder;
-  const QString own = withFinalSeparator(programFolder) + kTemp;
-  framework::MakeFolder(own);
-  return framework::FolderExists(own) ? own : programFolder;
+  return framework::EnsureTempFolder(folder, programFolder);
 }
 
 int LoadLanguageIndex(const QString& optionsFile) {

@@ -24,12 +24,6 @@ void LoadOptionFlags(framework::AppState& state);
 /// made sure to exist by MakeTempFolder, ending in '/'.
 QString LoadTempFolder(const QString& optionsFile, const QString& programFolder);
 
-/// `folder` when it exists; else the folder "TEMP" in the program folder, created when
-/// missing; when that cannot be made, the program folder itself. No final separator added.
-QString MakeTempFolder(const QString& folder, const QString& programFolder);
-/// MakeTempFolder, ending in '/': the form gTempFolder keeps.
-QString EnsureTempFolder(const QString& folder, const QString& programFolder);
-
 /// The language number as stored: the digit the value of [Language] Default begins with,
 /// so 0 to 9; 0 when missing or empty.
 int LoadLanguageIndex(const QString& optionsFile);

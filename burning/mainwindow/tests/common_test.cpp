@@ -121,7 +121,7 @@ TEST_F(OptionSettingsTest, ADeletedTemporaryFolderGivesTheSystemFolder) {
 TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
   const QString program = file(QStringLiteral("program"));
   QDir().mkpath(program);
-  EXPECT_EQ(MakeTempFolder(file(QStringLiteral("gone")), program),
+  EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), program),
             program + QStringLiteral("/TEMP"));
   EXPECT_TRUE(framework::FolderExists(program + QStringLiteral("/TEMP")));
 
@@ -129,7 +129,7 @@ TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
   QDir().mkpath(unwritable);
   QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   if (!QFileInfo(unwritable).isWritable()) {  // as root every folder is writable
-    EXPECT_EQ(MakeTempFolder(file(QStringLiteral("gone")), unwritable), unwritable);
+    EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), unwritable), unwritable);
   }
   QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ExeOwner);

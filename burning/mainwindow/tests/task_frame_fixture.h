@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "burning/mainwindow/common/task_timers.h"
+#include "framework/tasks/task_timers.h"
 #include "burning/mainwindow/grid.h"
 #include "burning/mainwindow/task_engines.h"
 #include "burning/mainwindow/tests/window_fixture.h"
@@ -25,7 +25,7 @@ namespace mainwindow::testing {
 
 /// A burn that writes `step` blocks more at each look of the progress timer and ends
 /// successfully at `size`; aborting ends it with the failure result.
-class ScriptedBurn final : public OperationProgress {
+class ScriptedBurn final : public framework::tasks::OperationProgress {
  public:
   std::int32_t size = 1000;
   std::int32_t step = 500;
@@ -65,7 +65,7 @@ class ScriptedEngine final : public TaskEngines {
   ScriptedBurn* burn = nullptr;
   std::function<void()> whileRunning;  // once per task, after the first event line
 
-  void runTask(burning::TaskHost& host, int page, bool buildIso) override {
+  void runTask(burning::PressmateHost& host, int page, bool buildIso) override {
     calls.push_back({page, buildIso});
     framework::AppState& state = host.appState();
     host.vars().TaskPage = static_cast<std::int16_t>(page);
@@ -84,14 +84,14 @@ class ScriptedEngine final : public TaskEngines {
         host.setProgressTimerEnabled(false);
       }
       const bool stopped = state.gCancel;
-      burning::TaskResultRow row;
-      row[burning::TaskResultRow::DiscNumber] = QString::number(disc);
-      row[burning::TaskResultRow::OutputTime] = QStringLiteral("10:00:00 12/16/26");
-      row[burning::TaskResultRow::TaskType] = QStringLiteral("Burn Data");
-      row[burning::TaskResultRow::TaskResult] =
+      framework::tasks::TaskResultRow row;
+      row[framework::tasks::TaskResultRow::DiscNumber] = QString::number(disc);
+      row[framework::tasks::TaskResultRow::OutputTime] = QStringLiteral("10:00:00 12/16/26");
+      row[framework::tasks::TaskResultRow::TaskType] = QStringLiteral("Burn Data");
+      row[framework::tasks::TaskResultRow::TaskResult] =
           stopped ? QStringLiteral("Stop") : QStringLiteral("Success");
-      row[burning::TaskResultRow::DiscType] = QStringLiteral("CD-R");
-      row[burning::TaskResultRow::VolumeId] = QStringLiteral("VOL%1").arg(disc);
+      row[framework::tasks::TaskResultRow::DiscType] = QStringLiteral("CD-R");
+      row[framework::tasks::TaskResultRow::VolumeId] = QStringLiteral("VOL%1").arg(disc);
       host.appendResultRow(static_cast<std::int16_t>(page), row);
       if (stopped) break;
     }

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
@@ -47,7 +47,7 @@ void flush(const fs::path& file) {
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <source folder> <name on the disc>\n", argv[0]);
     return 2;
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
   host.onEvent = [&](const QString& line) {
     if (line.startsWith(QStringLiteral("Burn disc title:"))) clock.start();
   };
-  host.onRow = [&](const burning::TaskResultRow&) {
+  host.onRow = [&](const framework::tasks::TaskResultRow&) {
     flush(system.loader(0).driveNode());
     seconds = clock.elapsed() / 1000.0;
   };
   burning::doBurnData(host);
 
-  const bool good = host.rows.size() == 1 && host.rows[0][burning::TaskResultRow::TaskResult] ==
+  const bool good = host.rows.size() == 1 && host.rows[0][framework::tasks::TaskResultRow::TaskResult] ==
                                                  QStringLiteral("Success");
   if (!good || seconds < 0) {
     std::fprintf(stderr, "the burn did not succeed:\n%s\n", qPrintable(host.events.join('\n')));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "burning/tasks/data_disc_list.h"
+#include "burning/tasks/pressmate_tasks.h"
 #include "disclib/tests/iso_reader.h"
 #include "burning/tasks/pressmate_state.h"
 #include "sim/simulator.h"

@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QTest>
 
-#include "burning/mainwindow/common/task_timers.h"
+#include "framework/tasks/task_timers.h"
 #include "framework/tests/app_state_fixture.h"
 
-namespace mainwindow {
+namespace framework::tasks {
 namespace {
 
 /// An operation whose counters the test sets; counts the calls the timer makes.
@@ -186,4 +186,4 @@ TEST(SettleTimerTest, TicksOnceAfterItsDelayUnlessStoppedBefore) {
 }
 
 }  // namespace
-}  // namespace mainwindow
+}  // namespace framework::tasks

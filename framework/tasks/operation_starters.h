@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace burning {
+namespace framework::tasks {
 
 /// Burns the prepared layout onto the selected drive's disc.
 std::int16_t doStartBurn(const QString& errorLogPath = {});
@@ -20,4 +20,4 @@ std::int16_t doStartBurnImage(const QString& imagePath);
 /// Writes the prepared layout into the image file at `imagePath`.
 std::int16_t doStartBuildImage(const QString& imagePath, const QString& errorLogPath = {});
 
-}  // namespace burning
+}  // namespace framework::tasks

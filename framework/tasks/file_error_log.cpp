@@ -1,10 +1,10 @@
-#include "burning/tasks/file_error_log.h"
+#include "framework/tasks/file_error_log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
-namespace burning {
+namespace framework::tasks {
 
 FileErrorLog::FileErrorLog() {
   QTemporaryFile file(QDir::tempPath() + QStringLiteral("/mbfileerrors-XXXXXX.log"));
@@ -27,4 +27,4 @@ QStringList FileErrorLog::failedSources() const {
   return sources;
 }
 
-}  // namespace burning
+}  // namespace framework::tasks

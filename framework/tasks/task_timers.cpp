@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/task_timers.h"
+#include "framework/tasks/task_timers.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 
-namespace mainwindow {
+namespace framework::tasks {
 namespace {
 
 enum DeviceText {
@@ -27,7 +27,7 @@ std::int32_t DiscLibraryProgress::blocksWritten() { return do_GetBlocksWritten()
 std::int32_t DiscLibraryProgress::imageSize() { return do_GetImageSize(); }
 void DiscLibraryProgress::abort() { do_AbortBurn(); }
 
-ProgressTimer::ProgressTimer(framework::AppState& state, OperationProgress& operation,
+ProgressTimer::ProgressTimer(AppState& state, OperationProgress& operation,
                              ProgressDisplay display, QString deviceSection, QObject* parent)
     : QObject(parent),
       state_(state),
@@ -53,7 +53,7 @@ void ProgressTimer::stopAndReset() {
 }
 
 QString ProgressTimer::deviceText(int key, const char* english) const {
-  return framework::GetLangText(deviceSection_, key, QString::fromUtf8(english));
+  return GetLangText(deviceSection_, key, QString::fromUtf8(english));
 }
 
 void ProgressTimer::report(const QString& line) {
@@ -108,4 +108,4 @@ SettleTimer::SettleTimer(int delayMs, std::function<void()> elapsed, QObject* pa
   });
 }
 
-}  // namespace mainwindow
+}  // namespace framework::tasks

@@ -19,7 +19,7 @@ namespace framework {
 struct AppState;
 }
 
-namespace mainwindow {
+namespace framework::tasks {
 
 /// What the progress timer reads of the running operation, and how it stops it.
 class OperationProgress {
@@ -61,7 +61,7 @@ class ProgressTimer final : public QObject {
 
   /// `state` (gDoneCode, gCancel), `operation` and the display must outlive the timer. The
   /// lines come from language section `deviceSection` (keys 1 to 5).
-  ProgressTimer(framework::AppState& state, OperationProgress& operation, ProgressDisplay display,
+  ProgressTimer(AppState& state, OperationProgress& operation, ProgressDisplay display,
                 QString deviceSection, QObject* parent = nullptr);
 
   /// Starts following a new operation; nothing of the one before (its stage, its size) is
@@ -84,7 +84,7 @@ class ProgressTimer final : public QObject {
   void stopAndReset();
   void report(const QString& line);
 
-  framework::AppState& state_;
+  AppState& state_;
   OperationProgress& operation_;
   const ProgressDisplay display_;
   const QString deviceSection_;
@@ -109,4 +109,4 @@ class SettleTimer final : public QObject {
   const std::function<void()> elapsed_;
 };
 
-}  // namespace mainwindow
+}  // namespace framework::tasks

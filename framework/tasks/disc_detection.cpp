@@ -1,16 +1,14 @@
-#include "burning/tasks/disc_detection.h"
+#include "framework/tasks/disc_detection.h"
 
-#include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
+#include "framework/app_state.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
 #include "framework/loader_control.h"
 #include "loader/MBAPI3.h"
 
-namespace burning {
+namespace framework::tasks {
 namespace {
-
-using framework::GetLangText;
 
 /// After a change-disc command that failed: true when the loader still answers a harmless
 /// command (the arm is up after a change), so that the failure means that no disc came from
@@ -24,26 +22,25 @@ bool loaderStillAnswers(std::int32_t deviceIndex) {
 
 }  // namespace
 
-DetectStatus doDetectDisc(TaskHost& host, std::int32_t deviceIndex) {
+DetectStatus doDetectDisc(TaskHost& host, const DetectTexts& texts, std::int32_t deviceIndex) {
   host.yieldOnce();
-  const std::int32_t command =
-      framework::LoaderCommand(deviceIndex, framework::kLoaderChangeDisc, true);
+  const std::int32_t command = LoaderCommand(deviceIndex, kLoaderChangeDisc, true);
   if (command != 1 && !(command == 0 && loaderStillAnswers(deviceIndex))) {
-    host.doAddEvent(GetLangText(texts::kErrorColon) + ' ' + framework::GetCommandErrorText());
+    host.doAddEvent(GetLangText(texts.errorColon) + ' ' + GetCommandErrorText());
     return kLoaderCommandError;
   }
-  host.doAddEvent(GetLangText(texts::kDetectDisc));
+  host.doAddEvent(GetLangText(texts.detectDisc));
   host.doLedGreenFlash();
 
   do_TestUnitReady();  // the first answer after a disc change is not trusted
   if (do_TestUnitReady() == 0) {
-    host.doAddEvent(GetLangText(texts::kNoDiscLoaded));
+    host.doAddEvent(GetLangText(texts.noDiscLoaded));
     host.doLedGreenOn();
     return kNoDiscLoaded;
   }
 
   TaskWindowVariables& vars = host.vars();
-  framework::AppState& state = host.appState();
+  AppState& state = host.appState();
   vars.WaitElapsed = false;
   host.setSettleTimerEnabled(true);
   host.waitUntil([&] { return state.gCancel || vars.WaitElapsed; });
@@ -58,13 +55,13 @@ DetectStatus doDetectDisc(TaskHost& host, std::int32_t deviceIndex) {
     host.doLedGreenOn();
     return kDiscTypeUnknown;
   }
-  const QString name = framework::MediaTypeName(vars.DiscTypeCode);
-  QString line = GetLangText(texts::kDiscType) + ' ' + name;
+  const QString name = MediaTypeName(vars.DiscTypeCode);
+  QString line = GetLangText(texts.discType) + ' ' + name;
   if (!name.contains(QStringLiteral("ROM")))
-    line += framework::DiscCapacityText(vars.DiscTypeCode, true);
+    line += DiscCapacityText(vars.DiscTypeCode, true);
   host.doAddEvent(line);
   host.doLedGreenOn();
   return kDiscReady;
 }
 
-}  // namespace burning
+}  // namespace framework::tasks

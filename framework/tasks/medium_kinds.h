@@ -4,7 +4,7 @@
 
 #include "disclib/disclib.h"
 
-namespace burning {
+namespace framework::tasks {
 
 /// The three medium codes of a DVD-RW (7 is a DVD-RW the library does not place further).
 inline bool isDvdRw(std::int16_t medium) {
@@ -18,4 +18,4 @@ inline bool neverFinalised(std::int16_t medium) {
   return medium == disclib::kMediumDvdRam || medium == disclib::kMediumDvdPlusRw;
 }
 
-}  // namespace burning
+}  // namespace framework::tasks

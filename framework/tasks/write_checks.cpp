@@ -1,17 +1,16 @@
-#include "burning/tasks/write_checks.h"
+#include "framework/tasks/write_checks.h"
 
-#include "burning/tasks/medium_kinds.h"
-#include "burning/tasks/operation_starters.h"
-#include "burning/tasks/task_texts.h"
 #include "disclib/disclib.h"
+#include "framework/app_state.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
+#include "framework/tasks/medium_kinds.h"
+#include "framework/tasks/operation_starters.h"
 
-namespace burning {
+namespace framework::tasks {
 namespace {
 
-using framework::GetLangText;
-using Cell = TaskResultRow::Cell;
+using Field = TaskResultRow::Field;
 
 constexpr std::int64_t kImportSizeLimit = 2'147'483'648;
 constexpr std::int32_t kImportSessionLimit = 250;
@@ -23,59 +22,59 @@ bool hasImportSizeLimit(std::int16_t medium) {
 
 }  // namespace
 
-bool passesMediumChecks(DiscPass& pass, std::int16_t medium, std::int64_t bytes,
-                        bool importSession) {
-  const QString error = GetLangText(texts::kError);
-  if (!framework::IsWritableMedia(medium)) {
-    pass.row[Cell::DiscType] = framework::MediaTypeName(medium);
-    pass.settle(error, GetLangText(texts::kNotWritable), ResultTotal::TypeError, true);
+bool passesMediumChecks(const WriteCheckTexts& texts, DiscPass& pass, std::int16_t medium,
+                        std::int64_t bytes, bool importSession) {
+  const QString error = GetLangText(texts.error);
+  if (!IsWritableMedia(medium)) {
+    pass.row[Field::DiscType] = MediaTypeName(medium);
+    pass.settle(error, GetLangText(texts.notWritable), ResultTotal::TypeError, true);
     return false;
   }
-  pass.row[Cell::DiscType] = discTypeText(medium);
-  const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * framework::kBlockBytes;
+  pass.row[Field::DiscType] = discTypeText(medium);
+  const std::int64_t total = std::int64_t{do_GetTotalBlocksOnDisc()} * kBlockBytes;
   if (bytes > total) {
     pass.settle(error,
-                GetLangText(texts::kDiscTypeMismatch) + ' ' +
-                    framework::FormatSize(framework::kSizeFree, true, total),
+                GetLangText(texts.discTypeMismatch) + ' ' +
+                    FormatSize(kSizeFree, true, total),
                 ResultTotal::TypeError, true);
     return false;
   }
   if (do_SessionsOnDisc() > 0 && importSession && hasImportSizeLimit(medium) &&
       bytes > kImportSizeLimit) {
-    pass.settle(error, GetLangText(texts::kImportSizeLimit), ResultTotal::TypeError, false);
+    pass.settle(error, GetLangText(texts.importSizeLimit), ResultTotal::TypeError, false);
     return false;
   }
   if (do_SessionsOnDisc() == kImportSessionLimit && importSession &&
       medium != disclib::kMediumDvdRam) {
-    pass.settle(error, GetLangText(texts::kImportNumberLimit), ResultTotal::TypeError, false);
+    pass.settle(error, GetLangText(texts.importNumberLimit), ResultTotal::TypeError, false);
     return false;
   }
   return true;
 }
 
 bool countsAsNonEmpty(std::int16_t medium) {
-  if (!framework::IsDiscEmpty()) return true;
+  if (!IsDiscEmpty()) return true;
   if (medium == disclib::kMediumDvdPlusRw)
     return do_SessionsOnDisc() == 0 || do_GetFreeBlocksOnDisc() == 0;
   if (isDvdRw(medium)) return do_GetFreeBlocksOnDisc() == 0;
   return false;
 }
 
-void quickEraseDisc(TaskHost& host) {
-  framework::AppState& state = host.appState();
-  host.doAddEvent(GetLangText(texts::kQuickEraseNonEmpty));
+void quickEraseDisc(TaskHost& host, const WriteCheckTexts& texts) {
+  AppState& state = host.appState();
+  host.doAddEvent(GetLangText(texts.quickEraseNonEmpty));
   if (doStartErase(true) != 0)
     host.waitUntil([&] { return state.gDone.load(std::memory_order_acquire); });
   else
     state.gDoneCode.store(-1, std::memory_order_relaxed);
 }
 
-bool passesFreeSpaceCheck(DiscPass& pass, std::int64_t bytes) {
-  const std::int64_t freeBytes = std::int64_t{do_GetFreeBlocksOnDisc()} * framework::kBlockBytes;
+bool passesFreeSpaceCheck(const WriteCheckTexts& texts, DiscPass& pass, std::int64_t bytes) {
+  const std::int64_t freeBytes = std::int64_t{do_GetFreeBlocksOnDisc()} * kBlockBytes;
   if (bytes <= freeBytes) return true;
-  pass.settle(GetLangText(texts::kError),
-              GetLangText(texts::kFreeSpaceShort) + ' ' +
-                  framework::FormatSize(framework::kSizeFree, true, freeBytes),
+  pass.settle(GetLangText(texts.error),
+              GetLangText(texts.freeSpaceShort) + ' ' +
+                  FormatSize(kSizeFree, true, freeBytes),
               ResultTotal::TypeError, true);
   return false;
 }
@@ -96,7 +95,7 @@ void setWriteOptions(TaskHost& host, std::int16_t medium, bool finalize) {
 }
 
 bool burnLeftNothing() {
-  return framework::FormatSize(framework::kSizeUsed, true, 0) == QStringLiteral("0 KB");
+  return FormatSize(kSizeUsed, true, 0) == QStringLiteral("0 KB");
 }
 
-}  // namespace burning
+}  // namespace framework::tasks

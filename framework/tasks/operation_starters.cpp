@@ -1,9 +1,9 @@
-#include "burning/tasks/operation_starters.h"
+#include "framework/tasks/operation_starters.h"
 
 #include "disclib/disclib.h"
 #include "framework/completion.h"
 
-namespace burning {
+namespace framework::tasks {
 namespace {
 
 constexpr std::int32_t kUserValue = 0;
@@ -13,22 +13,22 @@ std::int16_t lowBits(std::int32_t answer) { return static_cast<std::int16_t>(ans
 }  // namespace
 
 std::int16_t doStartBurn(const QString& errorLogPath) {
-  return lowBits(do_Burn(framework::DoneCallback, framework::IgnoreFileErrorCallback, kUserValue,
+  return lowBits(do_Burn(DoneCallback, IgnoreFileErrorCallback, kUserValue,
                          errorLogPath.toStdString()));
 }
 
 std::int16_t doStartErase(bool quick) {
-  return lowBits(do_EraseDisc(quick ? -1 : 0, framework::DoneCallback, kUserValue));
+  return lowBits(do_EraseDisc(quick ? -1 : 0, DoneCallback, kUserValue));
 }
 
 std::int16_t doStartBurnImage(const QString& imagePath) {
-  return lowBits(do_BurnISOImage(imagePath.toStdString(), framework::DoneCallback, kUserValue));
+  return lowBits(do_BurnISOImage(imagePath.toStdString(), DoneCallback, kUserValue));
 }
 
 std::int16_t doStartBuildImage(const QString& imagePath, const QString& errorLogPath) {
-  return lowBits(do_BuildISOImage(imagePath.toStdString(), framework::DoneCallback,
-                                  framework::IgnoreFileErrorCallback, kUserValue,
+  return lowBits(do_BuildISOImage(imagePath.toStdString(), DoneCallback,
+                                  IgnoreFileErrorCallback, kUserValue,
                                   errorLogPath.toStdString()));
 }
 
-}  // namespace burning
+}  // namespace framework::tasks

@@ -1,8 +1,9 @@
 #pragma once
 // The skeleton that every loader task shares: one physical disc per pass (load, detect, the
-// engine's own work, one result row, sorting into the output tub or the reject position), then
-// the end text, the totals and the chime request. The engines add only their checks and their
-// operation. The sorting and the end are also given as plain functions for the tests.
+// engine's own work, one result row, sorting into the output tub or the reject position), the
+// walk of the passes over the task's items, then the end text, the totals and the chime
+// request. The engines add only their checks and their operation. The sorting and the end are
+// also given as plain functions for the tests.
 // Thread: UI. Every call that loads, sorts or waits blocks on the loader and pumps events.
 #include <QString>
 #include <QStringList>
@@ -11,30 +12,31 @@
 #include <functional>
 #include <optional>
 
-#include "burning/tasks/task_host.h"
 #include "framework/app_profile.h"
+#include "framework/tasks/task_host.h"
+#include "framework/tasks/task_texts.h"
 
-namespace burning {
+namespace framework::tasks {
 
 /// How a task ended; only its closing event lines show it.
 enum TaskEndCode : std::int16_t {
   kTaskComplete = 0,
   kTaskStoppedByUser = 1,
-  kTaskDeviceError = 2,     // Build ISO: not enough space on the target drive
+  kTaskDeviceError = 2,     // building image files: not enough space on the target drive
   kTaskTankEmpty = 3,       // input tank empty at the first disc
-  kTaskNoTargetDisc = 4,    // Copy Disc only, as are 5 and 6
+  kTaskNoTargetDisc = 4,    // copying discs only, as are 5 and 6
   kTaskReadError = 5,
   kTaskCopyError = 6,
   kTaskFailureLimit = 9,
 };
 
-/// How the writing tasks ready the disc library before their first disc: an empty layout with
-/// Joliet, burn-proof and OPC on, and the loader's burner selected and unlocked.
+/// Readies the disc library for a task's first disc: an empty layout with Joliet, burn-proof
+/// and OPC on, and the loader's burner selected and unlocked.
 void readyBurnerForTask(const SelectedLoader& loader);
 
-/// The closing line of an end code, in the loader tasks' words. Code 4 (Copy Disc) reads "no
-/// target disc loaded" when `discNumber` is 1 and "read error" otherwise.
-QString endTextOf(std::int16_t endCode, int discNumber = 0);
+/// The closing line of an end code. Code 4 reads "no target disc loaded" when `discNumber` is 1
+/// and "read error" otherwise.
+QString endTextOf(const EndTexts& texts, std::int16_t endCode, int discNumber = 0);
 
 // --- Sorting a disc at the end of its pass ----------------------------------------------------
 
@@ -105,20 +107,27 @@ enum class PlanCount {
 /// A pass whose cells are empty but the task type.
 DiscPass newPass(const QString& taskType);
 
-struct TaskRunSettings {
-  framework::LangRef taskName;
+/// What never changes between two runs of one task: its name, page, texts and rules.
+struct TaskDesign {
+  LangRef taskName;
   std::int16_t page = 0;
-  SelectedLoader loader;
-  bool separateBadDisc = false;
-  bool testWrite = false;            // "(Test)" before every note
-  int plannedCount = 0;
-  int failureLimit = 0;              // 0: no limit
-  framework::LangRef removeDiscText; // "Remove disc #%..." in the engine's wording
-  framework::LangRef goodTotalLine;  // "% disc(s) burnt." or the engine's own
+  const PassTexts* texts = nullptr;  // the application's set; must outlive the run
+  LangRef removeDiscText;            // "Remove disc #%..." in the engine's wording
+  LangRef goodTotalLine;             // "% disc(s) burnt." or the engine's own
   ResultTotal unknownMediumTotal = ResultTotal::Failed;
   PlanCount planCount = PlanCount::GoodDiscs;
-  std::optional<framework::LangRef> examineText{};  // event and caption before the disc is read
+  std::optional<LangRef> examineText{};  // event and caption before the disc is read
   bool plainTankEmptyLine = true;  // "Disc input tank empty!" also before its "Error:" line
+};
+
+/// What the user chose for one run of a task.
+struct RunChoices {
+  SelectedLoader loader;
+  bool separateBadDisc = false;
+  bool testWrite = false;  // "(Test)" before every note
+  int plannedCount = 0;
+  int failureLimit = 0;    // 0: no limit
+  bool playChime = false;  // the chime is asked for at the end, unless the run was cut short
 };
 
 /// A long operation watched by the progress timer.
@@ -129,7 +138,8 @@ struct WatchedRun {
 
 class TaskRun {
  public:
-  TaskRun(TaskHost& host, TaskRunSettings settings);
+  /// `design.texts` must be set.
+  TaskRun(TaskHost& host, const TaskDesign& design, const RunChoices& choices);
 
   /// One pass on the next disc. `volumeId` goes into the row before the load; `work` is the
   /// engine's own part, called with a detected disc of a known type that was not stopped.
@@ -173,7 +183,9 @@ class TaskRun {
   void sortDisc(const DiscPass& pass);
 
   TaskHost& host_;
-  TaskRunSettings settings_;
+  const TaskDesign design_;
+  const RunChoices choices_;
+  const PassTexts& texts_;
   QString taskName_;
   int loadNumber_ = 0;
   int discNumber_ = 0;
@@ -183,6 +195,20 @@ class TaskRun {
   std::int16_t endCode_ = kTaskComplete;
   bool stop_ = false;
 };
+
+/// How a task's passes go over its items.
+struct PassPlan {
+  static constexpr int kWhateverComes = -1;  // one item per disc until the task stops
+  int copies = 1;
+  int itemCount = kWhateverComes;  // items 1..itemCount in each copy
+  bool retryUntilGood = false;     // an item goes to disc after disc until one succeeds
+};
+
+/// Runs the passes of `plan` (each calls `pass` with its item, 0 for kWhateverComes, and returns
+/// whether the disc succeeded), letting events run between passes, until the items are done or
+/// the task stops; then finish().
+void RunPasses(TaskRun& run, TaskHost& host, const PassPlan& plan,
+               const std::function<bool(int item)>& pass);
 
 /// Clears gDone and gDoneCode, sets WritingDisc and calls `start` (a starter); when it started,
 /// runs the progress timer until gDone. The wait does not look at gCancel: the progress timer
@@ -196,4 +222,4 @@ QString discTypeText(std::int16_t medium);
 /// The "hh:mm:ss" time and the short date of now, as the Output time cell shows them.
 QString outputTimeNow();
 
-}  // namespace burning
+}  // namespace framework::tasks

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace burning {
+namespace framework::tasks {
 
 class FileErrorLog {
  public:
@@ -23,4 +23,4 @@ class FileErrorLog {
   QString path_;
 };
 
-}  // namespace burning
+}  // namespace framework::tasks
