@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/chime.h"
-#include "burning/mainwindow/common/panel.h"
+#include "framework/shell/chime.h"
+#include "framework/shell/panel.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/page_builder.h"
 #include "framework/lang_text.h"
 
 namespace mainwindow {

@@ -15,7 +15,7 @@
 #include "burning/mainwindow/data_page.h"
 #include "framework/folder_lister.h"
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/grid.h"
+#include "framework/shell/grid.h"
 #include "burning/tasks/data_disc_list.h"
 #include "framework/app_state.h"
 #include "framework/disc_texts.h"

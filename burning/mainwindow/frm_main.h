@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "burning/mainwindow/common/links.h"
+#include "framework/shell/links.h"
 #include "burning/tasks/data_disc_list.h"
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"

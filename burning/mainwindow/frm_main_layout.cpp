@@ -12,12 +12,12 @@
 #include <QWidget>
 #include <cmath>
 
-#include "burning/mainwindow/common/layout_rules.h"
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/page_builder.h"
 
 namespace mainwindow {
 namespace {

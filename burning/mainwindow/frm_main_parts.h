@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/page_builder.h"
 
 namespace mainwindow {
 

@@ -8,8 +8,8 @@
 
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/text_filters.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/text_filters.h"
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"
 #include "framework/file_helpers.h"

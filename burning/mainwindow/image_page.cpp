@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/recent_projects.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/recent_projects.h"
 #include "burning/tasks/burn_image_project.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"

@@ -8,11 +8,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/page_builder.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/wait_pointer.h"

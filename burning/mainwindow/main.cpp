@@ -1,7 +1,7 @@
 // MBPressmate: the disc-burning application.
 #include <QApplication>
 
-#include "burning/mainwindow/common/links.h"
+#include "framework/shell/links.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/modal_windows.h"
 #include "framework/windows/app_main.h"

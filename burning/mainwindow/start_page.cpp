@@ -10,15 +10,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/layout_rules.h"
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
-#include "burning/mainwindow/common/status_lamp.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/status_lamp.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/page_builder.h"
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"

@@ -9,11 +9,11 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "burning/mainwindow/common/option_settings.h"
+#include "framework/shell/option_settings.h"
 #include "framework/tasks/task_timers.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
+#include "framework/shell/grid.h"
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
 #include "framework/settings.h"

@@ -7,13 +7,13 @@
 #include <QTableWidget>
 #include <QTime>
 
-#include "burning/mainwindow/common/chime.h"
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
+#include "framework/shell/chime.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/output_record.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/output_record.h"
 #include "burning/mainwindow/task_engines.h"
 #include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"

@@ -12,13 +12,14 @@
 #include <QTableWidget>
 #include <initializer_list>
 
-#include "burning/mainwindow/common/guarded_tabs.h"
-#include "burning/mainwindow/common/menu_button.h"
+#include "burning/mainwindow/pressmate_lists.h"
+#include "framework/shell/guarded_tabs.h"
+#include "framework/shell/menu_button.h"
 #include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/grid.h"
-#include "burning/mainwindow/result_lists.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/result_lists.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/windows/windows_profile.h"
 

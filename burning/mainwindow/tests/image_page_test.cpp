@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "burning/mainwindow/common/menu_button.h"
+#include "framework/shell/menu_button.h"
 #include "burning/mainwindow/image_page.h"
-#include "burning/mainwindow/page_builder.h"
-#include "burning/mainwindow/recent_projects.h"
+#include "framework/shell/page_builder.h"
+#include "framework/shell/recent_projects.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
 

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/language_texts.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/settings.h"

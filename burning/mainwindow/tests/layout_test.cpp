@@ -5,8 +5,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/layout_rules.h"
-#include "burning/mainwindow/common/panel.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/panel.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/windows/app_main.h"
 

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QTabWidget>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/status_lamp.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/status_lamp.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/windows/app_main.h"
 #include "framework/file_helpers.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/tasks/task_timers.h"
-#include "burning/mainwindow/grid.h"
+#include "framework/shell/grid.h"
 #include "burning/mainwindow/task_engines.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 

@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/panel.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/frm_options.h"
-#include "burning/mainwindow/output_record.h"
-#include "burning/mainwindow/recent_projects.h"
+#include "framework/shell/output_record.h"
+#include "framework/shell/recent_projects.h"
 #include "burning/mainwindow/tests/task_frame_fixture.h"
 #include "framework/list_file.h"
 #include "framework/loader_control.h"

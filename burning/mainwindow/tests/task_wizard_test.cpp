@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QWheelEvent>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/tests/task_frame_fixture.h"
 
 namespace mainwindow::testing {

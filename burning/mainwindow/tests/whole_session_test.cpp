@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/task_pane.h"
 #include "burning/mainwindow/tests/task_frame_fixture.h"
 #include "framework/windows/app_main.h"
 #include "framework/windows/frm_browse.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <map>
 
-#include "burning/mainwindow/common/option_settings.h"
+#include "framework/shell/option_settings.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
 
 namespace mainwindow::testing {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "burning/mainwindow/saved_list.h"
+#include "framework/shell/saved_list.h"
 #include "framework/prompt.h"
 #include "framework/tests/app_state_fixture.h"
 

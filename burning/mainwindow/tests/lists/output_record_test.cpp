@@ -1,10 +1,11 @@
-#include "burning/mainwindow/output_record.h"
+#include "framework/shell/output_record.h"
 
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
 #include <ostream>
 
+#include "burning/mainwindow/pressmate_lists.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
 
 namespace mainwindow::testing {

@@ -1,7 +1,8 @@
-#include "burning/mainwindow/recent_projects.h"
+#include "framework/shell/recent_projects.h"
 
 #include <QTest>
 
+#include "burning/mainwindow/pressmate_lists.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
 
 namespace mainwindow::testing {

@@ -1,10 +1,11 @@
-#include "burning/mainwindow/result_lists.h"
+#include "framework/shell/result_lists.h"
 
 #include <QHeaderView>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
 
+#include "burning/mainwindow/pressmate_lists.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
 
 namespace mainwindow::testing {

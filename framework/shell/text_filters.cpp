@@ -1,4 +1,4 @@
-#include "burning/mainwindow/text_filters.h"
+#include "framework/shell/text_filters.h"
 
 #include <QLineEdit>
 #include <algorithm>

@@ -12,13 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "burning/mainwindow/common/layout_rules.h"
-#include "burning/mainwindow/common/links.h"
-#include "burning/mainwindow/common/menu_button.h"
-#include "burning/mainwindow/common/menu_rules.h"
-#include "burning/mainwindow/common/option_settings.h"
-#include "burning/mainwindow/common/status_lamp.h"
-#include "burning/mainwindow/common/task_tabs.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/links.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/menu_rules.h"
+#include "framework/shell/option_settings.h"
+#include "framework/shell/status_lamp.h"
+#include "framework/shell/task_tabs.h"
 #include "framework/file_helpers.h"
 #include "framework/tests/app_state_fixture.h"
 #include "framework/settings.h"

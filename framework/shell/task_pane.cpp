@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/task_pane.h"
+#include "framework/shell/task_pane.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

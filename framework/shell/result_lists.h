@@ -19,10 +19,6 @@ struct PageListPrint {
   framework::PrintOrientation orientation = framework::PrintOrientation::Portrait;
 };
 
-/// The burning application's result list (`PBDiscLog`) and event list (`PBEventLog`).
-PageListPrint PressmateResultListPrint();
-PageListPrint PressmateEventListPrint();
-
 /// Item ids of the page menus.
 enum PageListItem { kPagePrint = 1, kPageExport = 2 };
 

@@ -1,9 +1,9 @@
-#include "burning/mainwindow/common/menu_rules.h"
+#include "framework/shell/menu_rules.h"
 
 #include <QAction>
 #include <QWidget>
 
-#include "burning/mainwindow/common/menu_button.h"
+#include "framework/shell/menu_button.h"
 
 namespace mainwindow {
 namespace {

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/panel.h"
+#include "framework/shell/panel.h"
 
 #include <QPainter>
 

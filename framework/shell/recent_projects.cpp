@@ -1,4 +1,4 @@
-#include "burning/mainwindow/recent_projects.h"
+#include "framework/shell/recent_projects.h"
 
 #include <QTableWidget>
 #include <algorithm>
@@ -13,15 +13,6 @@ namespace {
 enum Column { kName = 0, kTaskType = 1, kPath = 2 };
 
 }  // namespace
-
-RecentListDesign PressmateRecentList() {
-  RecentListDesign design;
-  design.taskType = {QStringLiteral("Task_Type"), 8, QStringLiteral("Burn Image")};
-  design.clearQuestion = {QStringLiteral("Recent_Project"), 5,
-                          QStringLiteral("Are you sure you want to clear recent project list?")};
-  design.clearTitle = {QStringLiteral("Recent_Project"), 6, QStringLiteral("Confirm")};
-  return design;
-}
 
 RecentProjectList::RecentProjectList(QTableWidget& grid, QString file, RecentListDesign design,
                                      ListWindow window,

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/loader_routines.h"
+#include "framework/shell/loader_routines.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/links.h"
+#include "framework/shell/links.h"
 
 #include <QDesktopServices>
 

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/output_record.h"
+#include "framework/shell/output_record.h"
 
 #include <QTableWidget>
 #include <algorithm>
@@ -10,17 +10,6 @@
 #include "framework/windows/table_view_grid.h"
 
 namespace mainwindow {
-
-RecordDesign PressmateOutputRecord() {
-  RecordDesign design;
-  design.clearQuestion = {
-      QStringLiteral("Disc_Output_Tub"), 10,
-      QStringLiteral("Are you sure you want to clear Disc Output Tub record?")};
-  design.clearTitle = {QStringLiteral("Disc_Output_Tub"), 11, QStringLiteral("Confirm")};
-  design.printTitle = QStringLiteral("Disc Output Tub Record");
-  design.savedEvent = {QStringLiteral("Default"), 27, QStringLiteral("Disc output log saved.")};
-  return design;
-}
 
 OutputRecord::OutputRecord(QTableWidget& grid, QString file, RecordDesign design,
                            ListWindow window)

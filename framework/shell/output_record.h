@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "burning/mainwindow/saved_list.h"
+#include "framework/shell/saved_list.h"
 #include "framework/app_profile.h"
 
 namespace mainwindow {
@@ -20,9 +20,6 @@ struct RecordDesign {
   QString printTitle;             // the record's own print; not a language text
   framework::LangRef savedEvent;  // the event line once the record was written
 };
-
-/// The burning application's record ("OutputLOG.mbf").
-RecordDesign PressmateOutputRecord();
 
 enum class RecordAppend {
   NoResultRows,  // nothing changed, nothing written, no event line

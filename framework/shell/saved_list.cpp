@@ -1,4 +1,4 @@
-#include "burning/mainwindow/saved_list.h"
+#include "framework/shell/saved_list.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/task_tabs.h"
+#include "framework/shell/task_tabs.h"
 
 #include <QTabWidget>
 

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/result_lists.h"
+#include "framework/shell/result_lists.h"
 
 #include <QHeaderView>
 #include <QList>
@@ -48,16 +48,6 @@ class SortRule final : public QObject {
 };
 
 }  // namespace
-
-PageListPrint PressmateResultListPrint() {
-  return {{QStringLiteral("Disc_Output_Tub"), 9, QStringLiteral("Mirabant Disc Output Tub Record")},
-          framework::PrintOrientation::Landscape};
-}
-
-PageListPrint PressmateEventListPrint() {
-  return {{QStringLiteral("Event"), 32, QStringLiteral("Mirabant Event Message")},
-          framework::PrintOrientation::Portrait};
-}
 
 void RunPageListMenuItem(framework::Prompt& prompt, const QTableWidget& list,
                          const PageListPrint& print, int itemId) {

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/page_builder.h"
+#include "framework/shell/page_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "burning/mainwindow/common/layout_rules.h"
+#include "framework/shell/layout_rules.h"
 
 namespace mainwindow {
 

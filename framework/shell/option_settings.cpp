@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/option_settings.h"
+#include "framework/shell/option_settings.h"
 
 #include "framework/file_helpers.h"
 #include "framework/settings.h"

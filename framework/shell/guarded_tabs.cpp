@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/guarded_tabs.h"
+#include "framework/shell/guarded_tabs.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/menu_button.h"
+#include "framework/shell/menu_button.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/layout_rules.h"
+#include "framework/shell/layout_rules.h"
 
 #include <algorithm>
 #include <cmath>

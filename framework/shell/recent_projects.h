@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "burning/mainwindow/saved_list.h"
+#include "framework/shell/saved_list.h"
 #include "framework/app_profile.h"
 
 namespace mainwindow {
@@ -20,9 +20,6 @@ struct RecentListDesign {
   framework::LangRef clearQuestion;
   framework::LangRef clearTitle;
 };
-
-/// The burning application's list ("RecentPRJ.mbf"): burn-image projects (".BIP").
-RecentListDesign PressmateRecentList();
 
 class RecentProjectList final : public SavedList {
  public:

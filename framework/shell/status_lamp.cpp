@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/status_lamp.h"
+#include "framework/shell/status_lamp.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "burning/mainwindow/grid.h"
+#include "framework/shell/grid.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "burning/mainwindow/common/layout_rules.h"
+#include "framework/shell/layout_rules.h"
 
 namespace mainwindow {
 

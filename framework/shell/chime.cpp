@@ -1,4 +1,4 @@
-#include "burning/mainwindow/common/chime.h"
+#include "framework/shell/chime.h"
 
 #include <QSoundEffect>
 #include <QUrl>
