@@ -6,13 +6,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "framework/shell/chime.h"
-#include "framework/shell/panel.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "framework/shell/grid.h"
-#include "framework/shell/page_builder.h"
 #include "framework/lang_text.h"
+#include "framework/shell/chime.h"
+#include "framework/shell/grid.h"
 
 namespace mainwindow {
 namespace {
@@ -54,53 +52,38 @@ void frmMain::doInitControls() {
   FileSizeLimit = kFileSizeLimit;
   InvalidNameChars = QStringLiteral("./\\:*?\"<>|");
   if (const QString chime = ExistingResource(QStringLiteral("Bin/CHIMES.WAV")); !chime.isEmpty())
-    PWAV_->setSoundFile(chime);
+    PWAV().setSoundFile(chime);
 
-  for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageControls& p = c_.page[page];
-    p.Progress->hide();
-    p.ETPANEL->setCaption({});
-    p.PBStop->hide();
-  }
+  for (int page = 1; page <= kTaskPages; ++page) c_.page[page]->resetRunControls();
 
-  auto list = [this](const char* name, int page) {
-    return findChild<QComboBox*>(Indexed(QString::fromLatin1(name), page));
-  };
   for (int page : {1, 4, 6, 7, 8})
-    if (QComboBox* copies = list("DiscNum", page))
-      fillNumbers(*copies, (page == 1 || page == 6) ? QString() : autoDetectText(), kMostCopies);
-  auto speedLists = [&](const char* name, int fastest, std::initializer_list<int> pages) {
-    for (int page : pages)
-      if (QComboBox* speeds = list(name, page)) fillSpeeds(*speeds, fastest);
-  };
-  speedLists("ReadSpeedDVD", kFastestDvd, {4, 5});
-  speedLists("ReadSpeedCD", kFastestCd, {4, 5});
-  speedLists("WriteSpeedDVD", kFastestDvd, {1, 4, 6});
-  speedLists("WriteSpeedCD", kFastestCd, {1, 4, 6});
-  for (int page : {1, 4, 6})
-    if (QComboBox* failures = list("StopTask", page)) fillNumbers(*failures, {}, kMostFailures);
+    fillNumbers(*pages_.options[page].DiscNum,
+                (page == 1 || page == 6) ? QString() : autoDetectText(), kMostCopies);
+  for (int page : {4, 5}) {
+    fillSpeeds(*pages_.options[page].ReadSpeedDVD, kFastestDvd);
+    fillSpeeds(*pages_.options[page].ReadSpeedCD, kFastestCd);
+  }
+  for (int page : {1, 4, 6}) {
+    fillSpeeds(*pages_.options[page].WriteSpeedDVD, kFastestDvd);
+    fillSpeeds(*pages_.options[page].WriteSpeedCD, kFastestCd);
+    fillNumbers(*pages_.options[page].StopTask, {}, kMostFailures);
+  }
 
   for (int page = 1; page <= kTaskPages; ++page) {
     if (page == 2 || page == 3) continue;
-    TaskPageControls& p = c_.page[page];
-    if (page != 4) p.vsDiscLOG->setColumnHidden(2, true);
-    SetMinimumRowHeight(*p.vsEventLOG, kEventRowMinTwips);
-    SetTitleRow(*p.vsEventLOG, kTitleRowTwips, kTitlePoints);
+    TaskPageFrame& frame = *c_.page[page];
+    if (page != 4) frame.controls().vsDiscLOG->setColumnHidden(2, true);
+    frame.formatEventList(kEventRowMinTwips, kTitleRowTwips, kTitlePoints);
   }
-  auto grid = [this](const char* name, int page) {
-    return findChild<QTableWidget*>(Indexed(QString::fromLatin1(name), page));
-  };
-  if (QTableWidget* images = grid("vsDisc", 6)) images->setColumnHidden(2, true);
-  c_.page[7].vsDiscLOG->setColumnHidden(5, true);
-  if (QTableWidget* discs = grid("vsDisc", 1)) {
-    CutToTitleRow(*discs);
-    for (int column : {0, 5, 6, 7}) discs->setColumnHidden(column, true);
-  }
-  if (QTableWidget* contents = grid("vsContents", 1)) {
-    CutToTitleRow(*contents);
-    for (int column : {0, 6, 7, 8}) contents->setColumnHidden(column, true);
-    SetTitleRow(*contents, kTitleRowTwips, kTitlePoints);
-  }
+  pages_.image.vsDisc->setColumnHidden(2, true);
+  c_.page[7]->controls().vsDiscLOG->setColumnHidden(5, true);
+  QTableWidget& discs = *pages_.data.vsDisc;
+  CutToTitleRow(discs);
+  for (int column : {0, 5, 6, 7}) discs.setColumnHidden(column, true);
+  QTableWidget& contents = *pages_.data.vsContents;
+  CutToTitleRow(contents);
+  for (int column : {0, 6, 7, 8}) contents.setColumnHidden(column, true);
+  SetTitleRow(contents, kTitleRowTwips, kTitlePoints);
 }
 
 }  // namespace mainwindow

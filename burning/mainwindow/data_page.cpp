@@ -29,7 +29,6 @@
 namespace mainwindow {
 namespace {
 
-constexpr int kPage = burning::kPageBurnData;
 constexpr int kMaxNameLength = 128;
 enum DiscColumn { kDiscKey = 0, kDiscNumber = 1, kTitle = 2, kDataSize = 3, kDiscRequired = 4 };
 enum ContentColumn { kKind = 0, kIcon = 1, kName = 2 };
@@ -52,20 +51,21 @@ DataPage::DataPage(frmMain& window)
     : QObject(&window),
       window_(window),
       discs_(window.dataDiscList()),
-      vsDisc_(PageControl<QTableWidget>(window, "vsDisc", kPage)),
-      vsContents_(PageControl<QTableWidget>(window, "vsContents", kPage)),
-      FileName_(PageControl<QLineEdit>(window, "FileName", kPage)),
-      DESC22_(PageControl<QLabel>(window, "DESC", 22)),
+      vsDisc_(window.pages().data.vsDisc),
+      vsContents_(window.pages().data.vsContents),
+      FileName_(window.pages().data.FileName),
+      DESC22_(window.pages().data.DESC22),
       PIC_(new QLabel(vsContents_)),
-      PBAddFiles_(PageControl<QPushButton>(window, "PBAddFiles", kPage)),
-      PBRename_(PageControl<QPushButton>(window, "PBRename", kPage)),
-      PBDeleteFile_(PageControl<QPushButton>(window, "PBDeleteFile", kPage)),
-      PBClearAllFiles_(PageControl<QPushButton>(window, "PBClearAllFiles", kPage)) {
+      PBAddFiles_(window.pages().data.PBAddFiles),
+      PBRename_(window.pages().data.PBRename),
+      PBDeleteFile_(window.pages().data.PBDeleteFile),
+      PBClearAllFiles_(window.pages().data.PBClearAllFiles) {
+  const DataPageControls& data = window.pages().data;
   PIC_->setObjectName(QStringLiteral("PIC"));
   PIC_->hide();
   FileName_->setValidator(new RefusedCharacterFilter(
       window.InvalidNameChars, burning::kMaxDiscTitleLength, FileName_));
-  if (auto* label = PageControl<QLabel>(window, "DESC", 21)) label->installEventFilter(this);
+  data.DESC21->installEventFilter(this);
 
   makeEditable(*vsDisc_);
   vsDisc_->setItemDelegateForColumn(
@@ -98,21 +98,16 @@ DataPage::DataPage(frmMain& window)
           [this](int row, int, int previousRow, int) { onDiscChanged(row, previousRow); });
   connect(vsContents_, &QTableWidget::currentCellChanged, this,
           [this](int row, int column) { onContentCellChanged(row, column); });
-  auto onClick = [&](const char* name, void (DataPage::*handler)()) {
-    if (auto* button = PageControl<QPushButton>(window, name, kPage))
-      connect(button, &QPushButton::clicked, this, handler);
-  };
-  onClick("PBAdd", &DataPage::onNewClicked);
-  onClick("PBClearAll", &DataPage::onClearAllDiscsClicked);
-  onClick("PBAddFiles", &DataPage::onAddFilesClicked);
-  onClick("PBRename", &DataPage::onRenameClicked);
-  onClick("PBDeleteFile", &DataPage::onDeleteFileClicked);
-  onClick("PBClearAllFiles", &DataPage::onClearAllFilesClicked);
-  if (auto* remove = PageControl<QPushButton>(window, "PBDelete", kPage))
-    connect(remove, &QPushButton::clicked, this, [this] {
-      doRemoveDisc();
-      vsDisc_->setFocus();
-    });
+  connect(data.PBAdd, &QPushButton::clicked, this, &DataPage::onNewClicked);
+  connect(data.PBClearAll, &QPushButton::clicked, this, &DataPage::onClearAllDiscsClicked);
+  connect(PBAddFiles_, &QPushButton::clicked, this, &DataPage::onAddFilesClicked);
+  connect(PBRename_, &QPushButton::clicked, this, &DataPage::onRenameClicked);
+  connect(PBDeleteFile_, &QPushButton::clicked, this, &DataPage::onDeleteFileClicked);
+  connect(PBClearAllFiles_, &QPushButton::clicked, this, &DataPage::onClearAllFilesClicked);
+  connect(data.PBDelete, &QPushButton::clicked, this, [this] {
+    doRemoveDisc();
+    vsDisc_->setFocus();
+  });
 }
 
 // ---- the list of discs ------------------------------------------------------------------------

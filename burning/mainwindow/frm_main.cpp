@@ -4,37 +4,31 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "framework/shell/chime.h"
-#include "framework/shell/loader_routines.h"
-#include "framework/shell/menu_button.h"
-#include "framework/shell/menu_rules.h"
-#include "framework/shell/option_settings.h"
-#include "framework/shell/panel.h"
-#include "framework/shell/status_lamp.h"
-#include "framework/shell/task_tabs.h"
-#include "framework/tasks/task_timers.h"
+#include "burning/mainwindow/commands.h"
 #include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main_parts.h"
-#include "burning/mainwindow/frm_options.h"
 #include "burning/mainwindow/grab_page.h"
-#include "framework/shell/grid.h"
 #include "burning/mainwindow/image_page.h"
-#include "burning/mainwindow/modal_windows.h"
 #include "burning/mainwindow/pressmate_lists.h"
-#include "framework/shell/output_record.h"
-#include "framework/shell/page_builder.h"
-#include "framework/shell/recent_projects.h"
 #include "burning/mainwindow/task_engines.h"
 #include "burning/tasks/pressmate_state.h"
-#include "framework/windows/app_main.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/modal_windows.h"
+#include "framework/shell/option_settings.h"
+#include "framework/shell/output_record.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/recent_projects.h"
+#include "framework/shell/status_lamp.h"
+#include "framework/shell/task_tabs.h"
 #include "framework/wait_pointer.h"
+#include "framework/windows/app_main.h"
 #include "framework/windows/frm_flash.h"
 #include "framework/windows/windows_profile.h"
 #include "platform/program_folder.h"
@@ -49,10 +43,21 @@ constexpr int kEnglish = 1;
 constexpr int kDesignWidth = 943;
 constexpr int kDesignHeight = 700;
 
+const QString kDefault = QStringLiteral("Default");
+
 bool validLanguage(int number) { return number >= kLowestLanguage && number <= kHighestLanguage; }
 
 void setTicked(QCheckBox* box, bool on) {
   if (box) box->setChecked(on);
+}
+
+TaskWindowDesign baseDesign(const MainWindowServices& services) {
+  return {.startTexts = {.loaderNotFound = {kDefault, 23, QStringLiteral("Mirabant drive not found!")},
+                         .errorTitle = {kDefault, 2, QStringLiteral("Error")},
+                         .checkDevice = {kDefault, 24, QStringLiteral("Check device...")}},
+          .deviceSection = QStringLiteral("Device_Status_Message"),
+          .prompt = services.prompt,
+          .operation = services.operation};
 }
 
 }  // namespace
@@ -60,20 +65,25 @@ void setTicked(QCheckBox* box, bool on) {
 QString ProgramFolderPath() { return QString::fromStdString(platform::programFolder().string()); }
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : TaskWindowBase(baseDesign(services), parent), services_(services) {
   setObjectName(QStringLiteral("frmMain"));
-  PWAV_ = new Chime(this);
   buildMenuBar();
   buildStatusBar();
+  attachStatus(*c_.ball, *c_.DCombo);
   c_.pbMain = new Panel(this, QStringLiteral("pbMain"));
   c_.CTAB = new QTabWidget(c_.pbMain);
   c_.CTAB->setObjectName(QStringLiteral("CTAB"));
   c_.CTAB->setDocumentMode(true);
   buildStartPage();
   for (int page = 1; page <= kTaskPages; ++page) buildTaskPage(page);
-  lamp_ = new StatusLamp(*c_.ball, this);
-  setUpTaskRun();
+  if (services_.engines) {
+    engines_ = services_.engines;
+  } else {
+    ownEngines_ = std::make_unique<PressmateEngines>();
+    engines_ = ownEngines_.get();
+  }
   resize(kDesignWidth, kDesignHeight);
+  fillCommandTable();
   connectCommands();
   connectLayout();
   connectTaskPages();
@@ -85,27 +95,6 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
 }
 
 frmMain::~frmMain() = default;
-
-void frmMain::setUpTaskRun() {
-  if (services_.engines) {
-    engines_ = services_.engines;
-  } else {
-    ownEngines_ = std::make_unique<PressmateEngines>();
-    engines_ = ownEngines_.get();
-  }
-  framework::tasks::OperationProgress* operation = services_.operation;
-  if (!operation) {
-    ownOperation_ = std::make_unique<framework::tasks::DiscLibraryProgress>();
-    operation = ownOperation_.get();
-  }
-  framework::tasks::ProgressDisplay display{[this](const QString& line) { doAddEvent(line, 0); },
-                          [this](int percent) { setProgressFill(percent); },
-                          [this](const QString& caption) { setProgressCaption(caption); }};
-  progressTimer_ = new framework::tasks::ProgressTimer(framework::G(), *operation, std::move(display),
-                                     QStringLiteral("Device_Status_Message"), this);
-  settleTimer_ =
-      new framework::tasks::SettleTimer(framework::tasks::SettleTimer::kBurningDelayMs, [this] { vars_.WaitElapsed = true; }, this);
-}
 
 // ---- life cycle -----------------------------------------------------------------------------
 
@@ -205,41 +194,49 @@ void frmMain::doLoadInitData() {
 
   setTicked(c_.OPChk[0], state.gPlaySound);
   setTicked(c_.OPChk[1], state.gSeparateBadDisc);
-  for (int page : {1, 4, 6})
-    setTicked(findChild<QCheckBox*>(Indexed(QStringLiteral("Finalize"), page)), state.gFinalize);
-  for (int page : {1, 6})
-    setTicked(findChild<QCheckBox*>(Indexed(QStringLiteral("AutoErase"), page)), state.gAutoErase);
+  for (int page : {1, 4, 6}) setTicked(pages_.options[page].Finalize, state.gFinalize);
+  for (int page : {1, 6}) setTicked(pages_.options[page].AutoErase, state.gAutoErase);
 }
 
 void frmMain::doSaveInitData() { SaveOptions(framework::G()); }
 
-// ---- loader host ----------------------------------------------------------------------------
+// ---- commands and menu states ---------------------------------------------------------------
 
-void frmMain::setDriveList(const QStringList& entries) {
-  c_.DCombo->clear();
-  c_.DCombo->addItems(entries);
-  c_.DCombo->setCurrentIndex(0);
+void frmMain::fillCommandTable() {
+  CommandTable& table = commands();
+  for (int page = 0; page <= kTaskPages; ++page)
+    table.add(static_cast<int>(Command::StartPage) + page,
+              page == 0 ? MenuRule::NotOnStartPage : MenuRule::Untouched,
+              [this, page] { doShowTaskPage(page, true); });
+  table.add(Command::OpenProject, MenuRule::Untouched,
+            [this] { imageProjects_->doOpenImageProject({}); });
+  table.add(Command::SaveProject, MenuRule::Untouched,
+            [this] { imageProjects_->doSaveImageProject(); });
+  table.add(Command::Exit, MenuRule::Untouched, [this] { doExit(); });
+  table.add(Command::Options, MenuRule::Untouched, [this] { doShowOptions(); });
+  table.add(Command::AdjustLoader, MenuRule::LoaderIdle, [this] { doAdjustLoader(); });
+  table.add(Command::Language, MenuRule::OnStartPage, [this] { doSelectLanguage(); });
+  table.add(Command::HelpContents, MenuRule::Untouched, [this] { doShowHelp(); });
+  table.add(Command::WebSite, MenuRule::Untouched, [this] { doOpenWebSite(); });
+  table.add(Command::MailSupport, MenuRule::Untouched, [this] { doMailSupport(); });
+  table.add(Command::About, MenuRule::Untouched, [this] { doShowAbout(); });
+  const std::pair<Command, int> loaderCommands[] = {
+      {Command::RemoveDisc, framework::kLoaderRemoveDisc},
+      {Command::CloseTray, framework::kLoaderCloseTray},
+      {Command::Eject, framework::kLoaderEject},
+      {Command::LoadDisc, framework::kLoaderChangeDisc}};
+  for (const auto& [command, loaderCode] : loaderCommands)
+    table.add(command, MenuRule::LoaderIdle, [this, code = loaderCode] { doSimpleCommand(code); });
+  table.add(Command::RescanLoaders, MenuRule::Idle, [this] { doSimpleCommand(kRescanLoaders); });
+  for (Command item : {Command::RecentOpen, Command::RecentClearAll})
+    table.add(item, MenuRule::RecentRows, [this, item] {
+      recent_->runMenuItem(static_cast<int>(item) - command_base::kRecent);
+    });
+  for (Command item : {Command::RecordPrint, Command::RecordExport, Command::RecordClearAll})
+    table.add(item, MenuRule::LogRows, [this, item] {
+      record_->runMenuItem(static_cast<int>(item) - command_base::kLog);
+    });
 }
-
-void frmMain::doSetLight(int code) { lamp_->doSetLight(code); }
-
-void frmMain::doSetcmdItems(int page) {
-  const framework::AppState& state = framework::G();
-  if (page == framework::kMenuRulesOfShownPage) page = c_.CTAB->currentIndex();
-  MenuFacts facts;
-  facts.taskBusy = state.gTaskBusy;
-  facts.loaderCount = state.gLoaderCount;
-  facts.page = page;
-  facts.recentHasRows = HasDataRows(*c_.vsPRJ);
-  facts.logHasRows = HasDataRows(*c_.vsLOG);
-  ApplyMenuRules({c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.cmdCommand,
-                  c_.cmdPRJ, c_.cmdLOG, c_.DCombo},
-                 facts);
-}
-
-int frmMain::chosenLoader() const { return c_.DCombo->currentIndex() + 1; }
-
-// ---- commands -------------------------------------------------------------------------------
 
 void frmMain::connectCommands() {
   const std::pair<MenuButton*, int> buttons[] = {
@@ -253,45 +250,33 @@ void frmMain::connectCommands() {
     connect(box, &QCheckBox::clicked, this, &frmMain::onOptionBoxClicked);
 }
 
-void frmMain::doTask(int command) {
+void frmMain::doSetcmdItems(int page) {
   const framework::AppState& state = framework::G();
-  if (state.gTaskBusy || state.gCommandBusy) return;
-  if (command >= 100 && command <= 108) {
-    doShowTaskPage(command - 100, true);
-    return;
-  }
-  switch (command) {
-    case 121: imageProjects_->doOpenImageProject({}); break;
-    case 122: imageProjects_->doSaveImageProject(); break;
-    case 199: doExit(); break;
-    case 201: doShowOptions(); break;
-    case 202: doAdjustLoader(); break;
-    case 203: doSelectLanguage(); break;
-    case 301: doShowHelp(); break;
-    case 302: doOpenWebSite(); break;
-    case 303: doMailSupport(); break;
-    case 304: doShowAbout(); break;
-    case 901: doSimpleCommand(framework::kLoaderRemoveDisc); break;
-    case 902: doSimpleCommand(framework::kLoaderCloseTray); break;
-    case 903: doSimpleCommand(framework::kLoaderEject); break;
-    case 904: doSimpleCommand(framework::kLoaderChangeDisc); break;
-    case 905: doSimpleCommand(kRescanLoaders); break;
-    case 1101:
-    case 1102: recent_->runMenuItem(command - command_base::kRecent); break;
-    case 1201:
-    case 1202:
-    case 1203: record_->runMenuItem(command - command_base::kLog); break;
-    default: break;
-  }
+  if (page == framework::kMenuRulesOfShownPage) page = c_.CTAB->currentIndex();
+  const MenuFacts facts{.taskBusy = state.gTaskBusy,
+                        .loaderCount = state.gLoaderCount,
+                        .page = page,
+                        .recentHasRows = HasDataRows(*c_.vsPRJ),
+                        .logHasRows = HasDataRows(*c_.vsLOG)};
+  ApplyMenuRules(commands(),
+                 {{c_.cmdTask, command_base::kTask},
+                  {c_.cmdProject, command_base::kProject},
+                  {c_.cmdSettings, command_base::kSettings},
+                  {c_.cmdHelp, command_base::kHelp},
+                  {c_.cmdCommand, command_base::kCommand},
+                  {c_.cmdPRJ, command_base::kRecent},
+                  {c_.cmdLOG, command_base::kLog}},
+                 {c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.DCombo}, facts);
 }
 
+int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
+
 void frmMain::doSimpleCommand(int id) {
-  const int loader = chosenLoader();
-  const framework::WaitPointer wait;
   if (id >= framework::kLoaderEject && id <= framework::kLoaderRemoveDisc) {
-    framework::LoaderCommand(loader, static_cast<std::int16_t>(id), true);
+    const framework::WaitPointer wait;
+    framework::LoaderCommand(chosenLoader(), static_cast<std::int16_t>(id), true);
   } else if (id == kRescanLoaders) {
-    framework::ScanLoaders(*this, true);
+    rescanLoaders();
   }
 }
 
@@ -316,15 +301,6 @@ void frmMain::doShowOptions() {
                                   }});
 }
 
-void frmMain::doShowAbout() {
-  services_.windows->showAbout(this, logo_);
-}
-
-// ---- loader routines ------------------------------------------------------------------------
-
-void frmMain::doAdjustLoader() { mainwindow::doAdjustLoader(*services_.prompt, chosenLoader()); }
-void frmMain::doLedGreenFlash() { mainwindow::doLedGreenFlash(chosenLoader()); }
-void frmMain::doLedGreenOn() { mainwindow::doLedGreenOn(chosenLoader()); }
-void frmMain::doLedRedOn() { mainwindow::doLedRedOn(chosenLoader()); }
+void frmMain::doShowAbout() { services_.windows->showAbout(this, logo_); }
 
 }  // namespace mainwindow

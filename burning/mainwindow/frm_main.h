@@ -1,103 +1,52 @@
 #pragma once
-// frmMain: the burning application's main window. A start page (task pane, options, recent
-// projects, disc output tub record) and eight task pages in one outer tab, a menu bar of menu
-// buttons, a status bar with the status lamp and the loader drive list. Every command goes
-// through doTask, which drops commands while a task or a loader command runs. Each task page is
-// a small wizard whose last step runs the page's task engine inside the click of its run
-// button; the window is the engines' host (burning::PressmateHost) while they run.
+// frmMain: the burning application's main window, on the shared task window base. A start page
+// (task pane, options, recent projects, disc output tub record) and eight task pages in one
+// outer tab, a menu bar of menu buttons, a status bar with the status lamp and the loader drive
+// list. Every command goes through the base's dispatcher and this window's command table. Each
+// task page is a small wizard on a TaskPageFrame whose last step runs the page's task engine
+// inside the click of its run button; the window is the engines' host while they run.
 //
 // Thread: UI only. Routines that talk to the loader block while it works and let pending
 // events run where stated; the busy flags gCommandBusy and gTaskBusy of the application state
 // are the only guard against re-entry. The window keeps no global: it reads and writes the
-// bound application state (framework::G()).
+// bound application state (framework::G(), a burning::PressmateState).
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "framework/shell/links.h"
+#include "burning/mainwindow/page_controls.h"
+#include "burning/tasks/burn_image_list.h"
 #include "burning/tasks/data_disc_list.h"
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"
-#include "framework/loader_control.h"
+#include "framework/shell/links.h"
+#include "framework/shell/task_window_base.h"
 #include "framework/windows/add_files_host.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
-class QProgressBar;
-class QPushButton;
-class QCheckBox;
 class QTabWidget;
 class QTableWidget;
 
-namespace framework {
-class Prompt;
-}
-
 namespace framework::tasks {
 class OperationProgress;
-class ProgressTimer;
-class SettleTimer;
-}  // namespace framework::tasks
+}
 
 namespace mainwindow {
 
-class Chime;
 class DataPage;
 class ImagePage;
 class MenuButton;
 class ModalWindows;
 class OutputRecord;
-class Panel;
 class RecentProjectList;
-class StatusLamp;
 class TaskEngines;
 class TaskPane;
 
-inline constexpr int kTaskPages = 8;
-
-/// Command-number bases of the menu buttons; an item's command is its base plus its id.
-namespace command_base {
-inline constexpr int kTask = 100;
-inline constexpr int kProject = 100;
-inline constexpr int kSettings = 200;
-inline constexpr int kHelp = 300;
-inline constexpr int kCommand = 900;
-inline constexpr int kRecent = 1100;
-inline constexpr int kLog = 1200;
-}  // namespace command_base
-
-/// The controls of one task page that every page has.
-struct TaskPageControls {
-  Panel* pbPage = nullptr;
-  Panel* ETTitle = nullptr;
-  QLabel* TTLB = nullptr;
-  QLabel* TTDesc = nullptr;
-  QLabel* TTImg = nullptr;
-  QTabWidget* CPageTab = nullptr;
-  Panel* ETPANEL = nullptr;
-  QPushButton* PBHelp = nullptr;
-  QProgressBar* Progress = nullptr;
-  QPushButton* PBStop = nullptr;
-  QPushButton* PBBack = nullptr;
-  QPushButton* PBNext = nullptr;
-  Panel* ETSTEP = nullptr;  // the run step
-  Panel* pbEvent = nullptr;
-  Panel* etEvent = nullptr;
-  MenuButton* PBEventLog = nullptr;
-  QTableWidget* vsEventLOG = nullptr;
-  Panel* pbTub = nullptr;
-  Panel* etTub = nullptr;
-  MenuButton* PBDiscLog = nullptr;
-  QTableWidget* vsDiscLOG = nullptr;
-  QLabel* IMG = nullptr;     // the device picture of the first step
-  bool runStepManual = false;  // the event column stopped following the page for good
-};
-
-/// The main window's controls, by their design names.
+/// The main window's own controls, by their design names.
 struct MainControls {
   Panel* ETMenu = nullptr;
   MenuButton* cmdTask = nullptr;
@@ -126,7 +75,7 @@ struct MainControls {
   QTableWidget* vsLOG = nullptr;
   Panel* ETOptions = nullptr;
   std::array<QCheckBox*, 2> OPChk{};
-  std::array<TaskPageControls, kTaskPages + 1> page{};  // 1..8; element 0 unused
+  std::array<TaskPageFrame*, kTaskPages + 1> page{};  // 1..8; element 0 unused
 };
 
 /// The Burn Disc Image page's project routines, which belong to the task pages.
@@ -145,12 +94,12 @@ struct MainWindowServices {
   UrlOpener openUrl;                         // web site and support mail
   ImageProjectRoutines* imageProjects = nullptr;  // commands 121, 122, 1101; none: the page's own
   TaskEngines* engines = nullptr;            // none: the burning tasks' own engines
-  framework::tasks::OperationProgress* operation = nullptr;    // followed by the progress timer; none: disc library
+  framework::tasks::OperationProgress* operation = nullptr;  // followed by the progress timer;
+                                                             // none: the disc library
   bool showSplash = true;
 };
 
-class frmMain final : public QWidget,
-                      public framework::LoaderHost,
+class frmMain final : public TaskWindowBase,
                       public burning::PressmateHost,
                       public framework::windows::AddFilesHost {
   Q_OBJECT
@@ -165,13 +114,11 @@ class frmMain final : public QWidget,
   explicit frmMain(const MainWindowServices& services, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // framework::LoaderHost
-  void setDriveList(const QStringList& entries) override;
-  void doSetLight(int code) override;
+  // framework::LoaderHost: the menu states of the page shown (or of `page`).
   void doSetcmdItems(int page) override;
+  // TaskPageGeometry.
+  int menuWidthTwips() const override;
 
-  /// The dispatcher: every menu and task-pane command.
-  void doTask(int command);
   void doSimpleCommand(int id);
   void doShowTaskPage(int page, bool hideOthers);
   void doSelectLanguage();
@@ -187,6 +134,8 @@ class frmMain final : public QWidget,
   RecentProjectList& recentProjects() const { return *recent_; }
 
   // Task wizard frame.
+  /// The step change of a page's step tab, checked before it happens; false when refused.
+  bool doChangeStep(int page, int newStep);
   /// Buttons and totals of the Burn Data page for its current step.
   void doCheckDataPage();
   /// Buttons of the Grab Disc Image page: its list and its folder.
@@ -194,7 +143,7 @@ class frmMain final : public QWidget,
   /// Buttons, total and "&Save Project" of the Burn Disc Image page.
   void doCheckImagePage();
   /// Empties the event and result lists of `page` and writes its summary as event lines.
-  void doShowTaskSummary(int page);
+  void doShowTaskSummary(int page) override;
   /// The data discs of the Burn Data page; doShowDataDiscs shows them after a change.
   burning::DataDiscList& dataDiscList() { return dataDiscs_; }
   void doShowDataDiscs();
@@ -210,41 +159,15 @@ class frmMain final : public QWidget,
   void doGetFiles() override;
   void doGetFiles2() override;
 
-  // Task run.
-  /// Appends an event line to the event list of `page` (0: the page shown); a text of blanks
-  /// only adds nothing. Lets pending events run, so that the line shows at once.
-  void doAddEvent(const QString& text, int page);
-
-  // burning::PressmateHost: what the engines use while a task runs.
-  framework::AppState& appState() override;
-  framework::tasks::TaskWindowVariables& vars() override { return vars_; }
-  framework::Prompt& prompt() override { return *services_.prompt; }
-  void doAddEvent(const QString& text) override { doAddEvent(text, 0); }
-  void appendResultRow(std::int16_t page, const framework::tasks::TaskResultRow& row) override;
-  void setProgressFill(int percent) override;
-  void setProgressCaption(const QString& caption) override;
-  framework::tasks::SelectedLoader selectedLoader() override;
+  // burning::PressmateHost: the task pages' data.
   burning::TaskPageOptions pageOptions(std::int16_t page) override;
   const burning::DataDiscList& dataDiscs() override { return dataDiscs_; }
   const burning::GrabTargetList& grabTargets() override { return grabTargets_; }
   const burning::BurnImageList& burnImages() override { return burnImages_; }
-  void doMakeTempFolder() override;
-  void setProgressTimerEnabled(bool enabled) override;
-  void setSettleTimerEnabled(bool enabled) override;
-  void yieldOnce() override;
-  void waitUntil(const std::function<bool()>& condition) override;
 
-  void doAdjustLoader();
-  void doLedGreenFlash() override;
-  void doLedGreenOn() override;
-  void doLedRedOn() override;
-
-  /// The 1-based loader chosen in the drive list (0 when none is selected).
-  int chosenLoader() const;
-  /// The chime chosen at control set-up; the task run plays it.
-  Chime& PWAV() const { return *PWAV_; }
-  StatusLamp& lamp() const { return *lamp_; }
   const MainControls& controls() const { return c_; }
+  /// What the pages' steps hold.
+  const PageContents& pages() const { return pages_; }
   bool windowActivated() const { return WindowActivated_; }
 
   // Window variables shared with the task pages and engines.
@@ -259,10 +182,12 @@ class frmMain final : public QWidget,
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // TaskWindowBase.
+  int shownPage() const override;
+  OutputRecord& outputRecord() override { return *record_; }
+  void tidyAfterTask() override;
 
  private:
-  friend class ImagePage;  // turns the page back to its first step after opening a project
-
   // Life cycle.
   void Form_Load();
   void Form_Activate();
@@ -274,11 +199,11 @@ class frmMain final : public QWidget,
   void buildStatusBar();
   void buildStartPage();
   void buildTaskPage(int page);
-  void buildTaskContents(int page);
+  void buildTaskContents(TaskPageFrame& frame);
+  void fillCommandTable();
   void connectCommands();
   void connectLayout();
   void connectTaskPages();
-  void setUpTaskRun();
   // Start page, pictures and links.
   void doSetStartPage();
   void doLoadPictures();
@@ -289,19 +214,11 @@ class frmMain final : public QWidget,
   // Layout.
   void doArrangeMenus();
   void doArrangeTab();
-  void doArrangePage(int index);
-  void doArrangeButtons(int index);
-  void doArrangeStepPanels(int index);
+  void arrangeStartPage();
   void arrangeStartRight();
-  void arrangeTitle(int index);
-  void arrangeEventColumn(int index);
-  void arrangeTubColumn(int index);
-  void arrangeRunStepAutomatically(int index);
-  int stepHeight() const;      // H: the step tab of page 1 less its strip, in twips
-  int menuWidthTwips() const;  // width of ETMenu
+  void doArrangeStepPanels();
   // Task wizard frame.
   bool doChangePage(int newPage);
-  bool doChangeStep(int page, int newStep);
   bool dataDiscsFit();
   void setNextCaption(int page, bool lastStep);
   QString runCaption(int page) const;
@@ -310,10 +227,6 @@ class frmMain final : public QWidget,
   void onDataModeClicked();
   // Task run.
   void doRunTask(int page);
-  bool loaderPresent();
-  void onStopClicked(int page);
-  void setPageListItems(MenuButton& menu, bool enabled);
-  QProgressBar* runningProgress() const;
   // Language texts.
   void applyLanguageTable();
   void placeAfterLabels();
@@ -321,10 +234,10 @@ class frmMain final : public QWidget,
 
   const MainWindowServices services_;
   MainControls c_;
+  PageContents pages_;
   std::unique_ptr<RecentProjectList> recent_;
   std::unique_ptr<OutputRecord> record_;
   std::unique_ptr<TaskEngines> ownEngines_;
-  std::unique_ptr<framework::tasks::OperationProgress> ownOperation_;
   TaskEngines* engines_ = nullptr;
   ImagePage* imagePage_ = nullptr;              // the page's own list and project routines
   ImageProjectRoutines* imageProjects_ = nullptr;  // the services' routines, else imagePage_
@@ -332,11 +245,6 @@ class frmMain final : public QWidget,
   burning::DataDiscList dataDiscs_;
   burning::GrabTargetList grabTargets_;
   burning::BurnImageList burnImages_;
-  framework::tasks::TaskWindowVariables vars_;
-  framework::tasks::ProgressTimer* progressTimer_ = nullptr;
-  framework::tasks::SettleTimer* settleTimer_ = nullptr;
-  StatusLamp* lamp_ = nullptr;
-  Chime* PWAV_ = nullptr;
   QPixmap logo_;  // the logo as loaded; the start page shows it scaled to its panel
   bool WindowActivated_ = false;
   bool unloaded_ = false;

@@ -1,70 +1,39 @@
 // The panel tree of frmMain and the rules that re-place its panels whenever one of them changes
-// size, all in twips; and the window's colour scheme.
+// size, all in twips; and the window's colour scheme. The task pages lay themselves out.
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QResizeEvent>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
-#include <cmath>
 
+#include "burning/mainwindow/frm_main.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/panel.h"
+#include "framework/shell/placement.h"
 #include "framework/shell/task_pane.h"
-#include "burning/mainwindow/frm_main.h"
-#include "framework/shell/page_builder.h"
 
 namespace mainwindow {
 namespace {
 
+using layout::HeightTw;
+using layout::LeftTw;
 using layout::Px;
-using layout::Tw;
+using layout::SetColour;
+using layout::SetHeight;
+using layout::SetLeft;
+using layout::SetPlace;
+using layout::SetTop;
+using layout::SetWidth;
+using layout::TopTw;
+using layout::WidthTw;
 
-constexpr int kRunStepDesignWidth = 13905;  // the step tab's page in the window's design
-constexpr int kResultColumnDesignLeft = 5235;
-constexpr int kEventGridTop = 540;
 constexpr int kResultGridSpare = 120;
-constexpr int kProgressHeight = 330;
 constexpr int kImageFrameSpare = 30;
-
-int widthTw(const QWidget* widget) { return Tw(widget->width()); }
-int heightTw(const QWidget* widget) { return Tw(widget->height()); }
-int leftTw(const QWidget* widget) { return Tw(widget->x()); }
-int topTw(const QWidget* widget) { return Tw(widget->y()); }
-
-void setPlace(QWidget* widget, int left, int top, int width, int height) {
-  if (widget) widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-void setWidth(QWidget* widget, int width) {
-  if (widget) widget->resize(Px(width), widget->height());
-}
-void setHeight(QWidget* widget, int height) {
-  if (widget) widget->resize(widget->width(), Px(height));
-}
-void setLeft(QWidget* widget, int left) {
-  if (widget) widget->move(Px(left), widget->y());
-}
-void setTop(QWidget* widget, int top) {
-  if (widget) widget->move(widget->x(), Px(top));
-}
-
-void setColour(QWidget* widget, const QColor& colour) {
-  if (!widget) return;
-  if (auto* panel = qobject_cast<Panel*>(widget)) {
-    panel->setBackground(colour);
-    return;
-  }
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, colour);
-  palette.setColor(QPalette::Button, colour);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 
 }  // namespace
 
@@ -79,172 +48,86 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::connectLayout() {
-  connect(c_.ETMenu, &Panel::resized, this, [this] { setWidth(c_.pbMain, menuWidthTwips()); });
+  connect(c_.ETMenu, &Panel::resized, this, [this] { SetWidth(c_.pbMain, menuWidthTwips()); });
   connect(c_.pbStatus, &Panel::resized, this, [this] {
     c_.ETStatus->setGeometry(0, 0, c_.pbStatus->width(), c_.ETStatus->height());
   });
   connect(c_.pbMain, &Panel::resized, this, [this] { doArrangeTab(); });
-  connect(c_.startPage, &Panel::resized, this, [this] { doArrangePage(0); });
+  connect(c_.startPage, &Panel::resized, this, [this] { arrangeStartPage(); });
   connect(c_.ETRight, &Panel::resized, this, [this] { arrangeStartRight(); });
+  for (int page = 1; page <= kTaskPages; ++page)
+    connect(c_.page[page], &TaskPageFrame::stepPanelResized, this,
+            [this] { doArrangeStepPanels(); });
 }
 
-int frmMain::menuWidthTwips() const { return widthTw(c_.ETMenu); }
-
-int frmMain::stepHeight() const {
-  return heightTw(c_.page[1].CPageTab) - layout::kStepTabStripTwips;
-}
+int frmMain::menuWidthTwips() const { return WidthTw(c_.ETMenu); }
 
 void frmMain::doArrangeMenus() {
   const QColor panelColour = c_.EXBar->colour(TaskPane::kPanelColour);
   const QColor menuColour = c_.EXBar->colour(TaskPane::kMenuColour);
-  setColour(c_.ETRight, panelColour);
-  setColour(c_.ETStatus, panelColour);
-  setColour(c_.ETMenu, menuColour);
-  setColour(c_.CTAB, menuColour);
+  SetColour(c_.ETRight, panelColour);
+  SetColour(c_.ETStatus, panelColour);
+  SetColour(c_.ETMenu, menuColour);
+  SetColour(c_.CTAB, menuColour);
   for (QWidget* widget : std::initializer_list<QWidget*>{
            c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.PBLogo2, c_.pbLogo,
            c_.GetStarted2})
-    setColour(widget, menuColour);
-  setColour(c_.GetStarted, panelColour);
-  for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageControls& p = c_.page[page];
-    setColour(p.ETTitle, Qt::white);
-    for (QWidget* widget : std::initializer_list<QWidget*>{p.pbPage, p.pbTub, p.pbEvent})
-      setColour(widget, menuColour);
-  }
-  for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageControls& p = c_.page[page];
-    setColour(p.ETPANEL, menuColour);
-    setHeight(p.ETPANEL, layout::kButtonPanelHeight);
-    setColour(p.CPageTab, menuColour);
-  }
+    SetColour(widget, menuColour);
+  SetColour(c_.GetStarted, panelColour);
+  for (int page = 1; page <= kTaskPages; ++page) c_.page[page]->applyColours(menuColour);
   QCoreApplication::processEvents();
 }
 
 void frmMain::doArrangeTab() {
-  setHeight(c_.CTAB, heightTw(c_.pbMain));
-  setWidth(c_.CTAB, widthTw(c_.pbMain));
+  SetHeight(c_.CTAB, HeightTw(c_.pbMain));
+  SetWidth(c_.CTAB, WidthTw(c_.pbMain));
 }
 
-void frmMain::doArrangePage(int index) {
-  if (index == 0) {
-    const int pageWidth = widthTw(c_.startPage);
-    const int pageHeight = heightTw(c_.startPage);
-    setPlace(c_.ETLeft, 0, 0, layout::kStartPaneWidth, pageHeight);
-    setPlace(c_.ETRight, layout::kStartPaneWidth, 0, pageWidth - widthTw(c_.ETLeft), pageHeight);
-    return;
-  }
-  TaskPageControls& p = c_.page[index];
-  const int top = layout::ButtonPanelTop(heightTw(p.pbPage), heightTw(p.ETPANEL));
-  setPlace(p.ETPANEL, 0, top, widthTw(p.pbPage), heightTw(p.ETPANEL));
-  setPlace(p.CPageTab, 0, layout::kStepTabTop, layout::StepTabWidth(menuWidthTwips()),
-           layout::StepTabHeight(top, heightTw(p.ETTitle)));
-  setWidth(p.ETTitle, widthTw(p.pbPage));
+void frmMain::arrangeStartPage() {
+  const int pageWidth = WidthTw(c_.startPage);
+  const int pageHeight = HeightTw(c_.startPage);
+  SetPlace(c_.ETLeft, 0, 0, layout::kStartPaneWidth, pageHeight);
+  SetPlace(c_.ETRight, layout::kStartPaneWidth, 0, pageWidth - WidthTw(c_.ETLeft), pageHeight);
 }
 
 void frmMain::arrangeStartRight() {
-  const int rightWidth = widthTw(c_.ETRight);
+  const int rightWidth = WidthTw(c_.ETRight);
   if (rightWidth > layout::kRightMargin)
     for (QWidget* widget : std::initializer_list<QWidget*>{c_.PBLogo2, c_.vsPRJ, c_.vsLOG})
-      setWidth(widget, rightWidth - layout::kRightMargin);
-  setLeft(c_.GetStarted, layout::GetStartedLeft(rightWidth, widthTw(c_.GetStarted)));
-  setHeight(c_.vsLOG, heightTw(c_.ETRight) - topTw(c_.vsLOG) - kResultGridSpare);
+      SetWidth(widget, rightWidth - layout::kRightMargin);
+  SetLeft(c_.GetStarted, layout::GetStartedLeft(rightWidth, WidthTw(c_.GetStarted)));
+  SetHeight(c_.vsLOG, HeightTw(c_.ETRight) - TopTw(c_.vsLOG) - kResultGridSpare);
 }
 
-void frmMain::arrangeTitle(int index) {
-  TaskPageControls& p = c_.page[index];
-  p.TTImg->move(Px(widthTw(p.ETTitle) - widthTw(p.TTImg) - 120), Px(30));
-}
-
-void frmMain::doArrangeButtons(int index) {
-  TaskPageControls& p = c_.page[index];
-  const layout::ButtonPlaces places =
-      layout::ArrangeButtons(widthTw(p.ETPANEL), widthTw(p.PBBack), widthTw(p.PBNext));
-  for (QWidget* button : std::initializer_list<QWidget*>{p.PBHelp, p.PBStop, p.PBBack, p.PBNext})
-    setTop(button, places.top);
-  setLeft(p.PBHelp, places.helpLeft);
-  setLeft(p.PBStop, places.stopLeft);
-  setLeft(p.PBBack, places.backLeft);
-  setLeft(p.PBNext, places.nextLeft);
-  setPlace(p.Progress, places.progressLeft,
-           (layout::kButtonPanelHeight - kProgressHeight) / 2, places.progressWidth,
-           kProgressHeight);
-}
-
-void frmMain::doArrangeStepPanels(int index) {
-  const int h = stepHeight();
+// The option panels stay centred on the window; the image list and the data-disc lists follow
+// the step height.
+void frmMain::doArrangeStepPanels() {
+  const int h = stepHeightTwips();
   const int menuWidth = menuWidthTwips();
-  auto centre = [&](int panelIndex) {
-    auto* panel = findChild<Panel*>(Indexed(QStringLiteral("ETOption"), panelIndex));
-    if (!panel) return;
-    const QPoint place = layout::CentredPanel(menuWidth, h, {widthTw(panel), heightTw(panel)});
+  const auto centre = [&](Panel* panel) {
+    const QPoint place = layout::CentredPanel(menuWidth, h, {WidthTw(panel), HeightTw(panel)});
     panel->move(Px(place.x()), Px(place.y()));
   };
-  for (int panel : {1, 4, 5}) centre(panel);
+  for (Panel* panel : pages_.centredBeforeImages) centre(panel);
 
-  auto* project = findChild<Panel*>(Indexed(QStringLiteral("ETOption"), 61));
-  auto* images = findChild<QTableWidget*>(Indexed(QStringLiteral("vsDisc"), 6));
-  if (project && images) {
-    const layout::ImageProjectHeights heights = layout::ImageProjectStep(h);
-    setHeight(project, heights.panel);
-    setHeight(findChild<QGroupBox*>(Indexed(QStringLiteral("FRM"), 6)),
-              heights.panel - kImageFrameSpare);
-    setHeight(images, heights.list);
-    auto* copiesLabel = findChild<QWidget*>(Indexed(QStringLiteral("DESC"), 17));
-    const int copiesTop = topTw(images) + heightTw(images) + 200;
-    setTop(copiesLabel, copiesTop);
-    setTop(findChild<QWidget*>(Indexed(QStringLiteral("DESC"), 18)), copiesTop);
-    setTop(findChild<QWidget*>(Indexed(QStringLiteral("DiscNum"), 6)), copiesTop - 50);
-    setTop(findChild<QWidget*>(Indexed(QStringLiteral("DiscQTY"), 6)), copiesTop - 50);
-  }
-  for (int panel : {61, 62, 7, 8}) centre(panel);
+  const ImagePageControls& image = pages_.image;
+  const layout::ImageProjectHeights heights = layout::ImageProjectStep(h);
+  SetHeight(image.project, heights.panel);
+  SetHeight(image.FRM6, heights.panel - kImageFrameSpare);
+  SetHeight(image.vsDisc, heights.list);
+  const int copiesTop = TopTw(image.vsDisc) + HeightTw(image.vsDisc) + 200;
+  const PageOptionControls& imageOptions = pages_.options[6];
+  SetTop(image.DESC17, copiesTop);
+  SetTop(image.DESC18, copiesTop);
+  SetTop(imageOptions.DiscNum, copiesTop - 50);
+  SetTop(imageOptions.DiscQTY, copiesTop - 50);
+  for (Panel* panel : pages_.centredAfterImages) centre(panel);
 
-  if (auto* discs = findChild<QWidget*>(Indexed(QStringLiteral("vsDisc"), 1)))
-    setHeight(discs, h - topTw(discs) - 700);
-  setTop(findChild<QWidget*>(Indexed(QStringLiteral("vsET"), 26)), h - 675);
-  if (auto* contents = findChild<QWidget*>(Indexed(QStringLiteral("vsContents"), 1))) {
-    setHeight(contents, h - topTw(contents) - 230);
-    setWidth(contents, menuWidth - leftTw(contents) - 250);
-  }
-
-  if (index < 1 || index > kTaskPages || !c_.page[index].runStepManual) return;
-  TaskPageControls& p = c_.page[index];
-  setHeight(p.pbEvent, h - topTw(p.pbEvent));
-  setHeight(p.pbTub, h - topTw(p.pbTub));
-  setWidth(p.pbTub, menuWidth - widthTw(p.pbEvent) - layout::kColumnGap);
-}
-
-void frmMain::arrangeRunStepAutomatically(int index) {
-  TaskPageControls& p = c_.page[index];
-  if (p.runStepManual) return;
-  const double scale = static_cast<double>(widthTw(p.ETSTEP)) / kRunStepDesignWidth;
-  const int eventWidth = static_cast<int>(std::lround(layout::kEventColumnMinWidth * scale));
-  const int tubLeft = static_cast<int>(std::lround(kResultColumnDesignLeft * scale));
-  const int height = heightTw(p.ETSTEP);
-  setPlace(p.pbEvent, 0, 0, eventWidth, height);
-  setPlace(p.pbTub, tubLeft, 0, widthTw(p.ETSTEP) - tubLeft, height);
-}
-
-void frmMain::arrangeEventColumn(int index) {
-  TaskPageControls& p = c_.page[index];
-  if (widthTw(p.pbEvent) < layout::kEventColumnMinWidth) {
-    p.runStepManual = true;
-    p.pbEvent->resize(layout::PxAtLeast(layout::kEventColumnMinWidth), p.pbEvent->height());
-    setLeft(p.pbTub, widthTw(p.pbEvent) + layout::kColumnGap);
-    return;
-  }
-  const int h = heightTw(c_.page[1].CPageTab) - Tw(c_.page[1].CPageTab->tabBar()->height());
-  setPlace(p.etEvent, 0, 0, widthTw(p.pbEvent), h);
-  setPlace(p.vsEventLOG, 0, kEventGridTop, widthTw(p.pbEvent), h - kEventGridTop);
-}
-
-void frmMain::arrangeTubColumn(int index) {
-  TaskPageControls& p = c_.page[index];
-  setLeft(p.pbTub, widthTw(p.pbEvent) + layout::kColumnGap);
-  const int h = heightTw(c_.page[1].CPageTab) - Tw(c_.page[1].CPageTab->tabBar()->height());
-  setPlace(p.etTub, 0, 0, widthTw(p.pbTub), h);
-  setPlace(p.vsDiscLOG, 0, kEventGridTop,
-           menuWidthTwips() - widthTw(p.pbEvent) - kResultGridSpare, h - kEventGridTop);
+  const DataPageControls& data = pages_.data;
+  SetHeight(data.vsDisc, h - TopTw(data.vsDisc) - 700);
+  SetTop(data.vsET26, h - 675);
+  SetHeight(data.vsContents, h - TopTw(data.vsContents) - 230);
+  SetWidth(data.vsContents, menuWidth - LeftTw(data.vsContents) - 250);
 }
 
 }  // namespace mainwindow

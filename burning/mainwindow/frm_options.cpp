@@ -12,7 +12,6 @@
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
-#include "framework/wait_pointer.h"
 #include "framework/windows/twips.h"
 
 namespace mainwindow {
@@ -23,15 +22,6 @@ using framework::windows::Twips;
 const QString kSection = QStringLiteral("Options");
 constexpr int kBrowseTitleKey = 8;  // also the caption of the folder frame
 
-constexpr std::size_t kFlagCount = 4;
-
-// OPT(i) is bound to the i-th flag: the two task flags, then the two burn flags.
-bool& flagOf(framework::AppState& state, std::size_t index) {
-  if (index == 0) return state.gPlaySound;
-  if (index == 1) return state.gSeparateBadDisc;
-  auto& burn = framework::StateAs<framework::BurnFlags>(state);
-  return index == 2 ? burn.gFinalize : burn.gAutoErase;
-}
 
 struct Place {
   int left, top, width, height;  // twips, relative to the container
@@ -46,10 +36,7 @@ QString text(int key, const QString& shown) { return framework::GetLangText(kSec
 }  // namespace
 
 frmOptions::frmOptions(framework::Prompt& prompt, OptionsWindowHost host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      prompt_(prompt),
-      host_(std::move(host)) {
+    : OptionsDialog(std::move(host), parent), prompt_(prompt) {
   buildControls();
   Form_Load();
 }
@@ -123,8 +110,11 @@ void frmOptions::buildControls() {
 
 void frmOptions::Form_Load() {
   framework::AppState& state = framework::G();
-  for (std::size_t index = 0; index < kFlagCount; ++index)
-    OPT_[index]->setChecked(flagOf(state, index));
+  auto& burn = framework::StateAs<framework::BurnFlags>(state);
+  bindFlag(OPT_[0], state.gPlaySound);
+  bindFlag(OPT_[1], state.gSeparateBadDisc);
+  bindFlag(OPT_[2], burn.gFinalize);
+  bindFlag(OPT_[3], burn.gAutoErase);
   setFolderCell(state.gTempFolder);
   applyLanguageTexts();
 }
@@ -153,21 +143,7 @@ void frmOptions::CMD_Click(int index) {
   }
 }
 
-void frmOptions::onOk() {
-  {
-    const framework::WaitPointer wait;
-    framework::AppState& state = framework::G();
-    for (std::size_t index = 0; index < kFlagCount; ++index)
-      flagOf(state, index) = OPT_[index]->checkState() == Qt::Checked;
-    state.gTempFolder = folderCell();
-    if (host_.doSaveInitData) host_.doSaveInitData();
-    if (host_.setOPChk) {
-      host_.setOPChk(0, state.gPlaySound);
-      host_.setOPChk(1, state.gSeparateBadDisc);
-    }
-  }
-  accept();
-}
+void frmOptions::storeOwnValues() { framework::G().gTempFolder = folderCell(); }
 
 void frmOptions::onBrowse() {
   const QString title =

@@ -1,15 +1,12 @@
 #pragma once
 // frmOptions: the burning application's options dialog. Four check boxes bound to the option
 // flags of the application state (OPT(0) gPlaySound, OPT(1) gSeparateBadDisc, OPT(2)
-// gFinalize, OPT(3) gAutoErase) and the folder for temporary files. OK copies the choices into
-// the bound state (framework::G()), has the main window write the settings file and sets the
-// start page's two boxes; Cancel and the close box store nothing.
-//
-// Each opening makes a new dialog, shown modally with exec() and without an owner window.
+// gFinalize, OPT(3) gAutoErase) and the folder for temporary files, on the shared options
+// dialog (OK stores, writes and sets the start page's boxes; Cancel stores nothing).
 // Thread: UI only.
-#include <QDialog>
 #include <array>
-#include <functional>
+
+#include "framework/shell/options_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,13 +20,7 @@ class Prompt;
 
 namespace mainwindow {
 
-/// What the dialog needs of the main window.
-struct OptionsWindowHost {
-  std::function<void()> doSaveInitData;                 // writes the settings file
-  std::function<void(int box, bool ticked)> setOPChk;   // start page box 0 sound, 1 bad disc
-};
-
-class frmOptions final : public QDialog {
+class frmOptions final : public OptionsDialog {
   Q_OBJECT
 
  public:
@@ -54,12 +45,11 @@ class frmOptions final : public QDialog {
   void buildControls();
   void Form_Load();
   void applyLanguageTexts();
-  void onOk();
+  void storeOwnValues() override;
   void onBrowse();
   void setFolderCell(const QString& folder);
 
   framework::Prompt& prompt_;
-  const OptionsWindowHost host_;
   std::array<QGroupBox*, 3> FRM_{};
   std::array<QCheckBox*, 4> OPT_{};
   QLabel* LB_ = nullptr;

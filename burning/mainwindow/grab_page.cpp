@@ -28,23 +28,21 @@ const QString kDefault = QStringLiteral("Default");
 GrabPage::GrabPage(frmMain& window)
     : QObject(&window),
       window_(window),
-      FileName_(PageControl<QLineEdit>(window, "FileName", kPage)),
-      vsDisc_(PageControl<QTableWidget>(window, "vsDisc", kPage)) {
+      FileName_(window.pages().grab.FileName),
+      vsDisc_(window.pages().grab.vsDisc) {
+  const GrabPageControls& grab = window.pages().grab;
   FileName_->setValidator(new RefusedCharacterFilter(
       window.InvalidNameChars, burning::kMaxImageNameLength, FileName_));
-  if (auto* label = PageControl<QLabel>(window, "DESC", 10)) label->installEventFilter(this);
+  grab.DESC10->installEventFilter(this);
   vsDisc_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   vsDisc_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  const auto onClick = [&](const char* name, int page, auto handler) {
-    if (auto* button = PageControl<QPushButton>(window, name, page))
-      connect(button, &QPushButton::clicked, this, handler);
-  };
-  onClick("PBAdd", kPage, [this] { onNewClicked(); });
-  onClick("PBDelete", kPage, [this] { onDeleteClicked(); });
-  onClick("PBClearAll", kPage, [this] { onClearAllClicked(); });
-  onClick("PBBrowse", kPage, [this] { onBrowseClicked(kPage); });
-  onClick("PBBrowse", burning::kPageBurnData, [this] { onBrowseClicked(burning::kPageBurnData); });
+  connect(grab.PBAdd, &QPushButton::clicked, this, [this] { onNewClicked(); });
+  connect(grab.PBDelete, &QPushButton::clicked, this, [this] { onDeleteClicked(); });
+  connect(grab.PBClearAll, &QPushButton::clicked, this, [this] { onClearAllClicked(); });
+  connect(grab.PBBrowse, &QPushButton::clicked, this, [this] { onBrowseClicked(kPage); });
+  connect(window.pages().data.PBBrowse, &QPushButton::clicked, this,
+          [this] { onBrowseClicked(burning::kPageBurnData); });
 }
 
 void GrabPage::onNewClicked() {
@@ -95,8 +93,7 @@ void GrabPage::onBrowseClicked(int page) {
     window_.grabTargetList().setOutputFolder(folder);
     window_.doShowGrabTargets();
   } else if (page == burning::kPageBurnData) {
-    if (auto* cell = PageControl<QTableWidget>(window_, "vsPH", page); cell && !folder.isEmpty())
-      SetCellText(*cell, 0, 0, folder);
+    if (!folder.isEmpty()) SetCellText(*window_.pages().options[page].vsPH, 0, 0, folder);
     window_.doCheckDataPage();
   }
 }

@@ -30,18 +30,13 @@ QString text(int number, const char* english) {
 
 }  // namespace
 
-ImagePage::ImagePage(frmMain& window) : QObject(&window), window_(window) {
-  const auto button = [&](const char* name) { return PageControl<QPushButton>(window, name, kPage); };
-  const std::pair<const char*, void (ImagePage::*)()> handlers[] = {
-      {"PBSelect", &ImagePage::doAddImageFile},
-      {"PBDelete", &ImagePage::doDeleteImage},
-      {"PBClearAll", &ImagePage::doClearImages},
-      {"PBSaveProject", &ImagePage::doSaveImageProject}};
-  for (const auto& [name, handler] : handlers)
-    if (QPushButton* pressed = button(name))
-      connect(pressed, &QPushButton::clicked, this, handler);
-  if (QPushButton* open = button("PBOpenProject"))
-    connect(open, &QPushButton::clicked, this, [this] { doOpenImageProject({}); });
+ImagePage::ImagePage(frmMain& window)
+    : QObject(&window), window_(window), controls_(window.pages().image) {
+  connect(controls_.PBSelect, &QPushButton::clicked, this, &ImagePage::doAddImageFile);
+  connect(controls_.PBDelete, &QPushButton::clicked, this, &ImagePage::doDeleteImage);
+  connect(controls_.PBClearAll, &QPushButton::clicked, this, &ImagePage::doClearImages);
+  connect(controls_.PBSaveProject, &QPushButton::clicked, this, &ImagePage::doSaveImageProject);
+  connect(controls_.PBOpenProject, &QPushButton::clicked, this, [this] { doOpenImageProject({}); });
 }
 
 void ImagePage::doAddImageFile() {
@@ -62,19 +57,18 @@ void ImagePage::doAddImageFile() {
     }
     images.append(image.row);
     doShowImages();
-    if (auto* grid = PageControl<QTableWidget>(window_, "vsDisc", kPage))
-      grid->setCurrentCell(images.count() - 1, std::max(0, grid->currentColumn()));
+    QTableWidget& grid = *controls_.vsDisc;
+    grid.setCurrentCell(images.count() - 1, std::max(0, grid.currentColumn()));
   }
 }
 
 void ImagePage::doDeleteImage() {
   const framework::WaitPointer wait;
-  auto* grid = PageControl<QTableWidget>(window_, "vsDisc", kPage);
-  if (!grid) return;
-  const int row = grid->currentRow();
+  QTableWidget& grid = *controls_.vsDisc;
+  const int row = grid.currentRow();
   if (!window_.burnImageList().remove(row + 1)) return;
   doShowImages();
-  grid->setFocus();
+  grid.setFocus();
 }
 
 void ImagePage::doClearImages() {
@@ -131,7 +125,7 @@ void ImagePage::doOpenImageProject(const QString& givenPath) {
   ProjectName = fileName;
   showFrameCaption(text(27, "Burn Image Project") + QStringLiteral(":  ") + ProjectName);
   doShowImages();
-  if (auto* grid = PageControl<QTableWidget>(window_, "vsDisc", kPage)) grid->setCurrentCell(0, 0);
+  controls_.vsDisc->setCurrentCell(0, 0);
 }
 
 void ImagePage::doSaveImageProject() {
@@ -146,8 +140,8 @@ void ImagePage::doSaveImageProject() {
   if (file.isEmpty() || !burning::hasProjectExtension(file)) return;
   const framework::WaitPointer wait;
   QStringList titles;
-  if (const auto* grid = PageControl<QTableWidget>(window_, "vsDisc", kPage))
-    for (int column = 0; column < kColumns; ++column) titles << ColumnTitle(*grid, column);
+  for (int column = 0; column < kColumns; ++column)
+    titles << ColumnTitle(*controls_.vsDisc, column);
   if (!burning::writeImageProject(file, images, titles)) {
     window_.prompt().showMessage(text(35, "Unable to save the project file.") + '\n' + file,
                                  text(22, "Error"), framework::MessageButtons::Ok,
@@ -163,24 +157,23 @@ void ImagePage::doSaveImageProject() {
 
 void ImagePage::doShowImages() {
   const burning::BurnImageList& images = window_.burnImageList();
-  if (auto* grid = PageControl<QTableWidget>(window_, "vsDisc", kPage)) {
-    CutToTitleRow(*grid);
-    grid->setRowCount(images.count());
-    for (int position = 1; position <= images.count(); ++position) {
-      const burning::BurnImageRow& image = images.row(position);
-      const int row = position - 1;
-      SetCellText(*grid, row, kNumber, QString::number(position));
-      SetCellText(*grid, row, kPath, image.path);
-      SetCellText(*grid, row, kSize, QString::number(image.size));
-      SetCellText(*grid, row, kSizeText, image.sizeText);
-      SetCellText(*grid, row, kDiscRequired, image.discRequired);
-    }
+  QTableWidget& grid = *controls_.vsDisc;
+  CutToTitleRow(grid);
+  grid.setRowCount(images.count());
+  for (int position = 1; position <= images.count(); ++position) {
+    const burning::BurnImageRow& image = images.row(position);
+    const int row = position - 1;
+    SetCellText(grid, row, kNumber, QString::number(position));
+    SetCellText(grid, row, kPath, image.path);
+    SetCellText(grid, row, kSize, QString::number(image.size));
+    SetCellText(grid, row, kSizeText, image.sizeText);
+    SetCellText(grid, row, kDiscRequired, image.discRequired);
   }
   window_.doCheckImagePage();
 }
 
 void ImagePage::showFrameCaption(const QString& caption) {
-  if (auto* frame = PageControl<QGroupBox>(window_, "FRM", kPage)) frame->setTitle(caption);
+  controls_.FRM6->setTitle(caption);
 }
 
 }  // namespace mainwindow

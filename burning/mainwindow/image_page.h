@@ -38,6 +38,7 @@ class ImagePage final : public QObject, public ImageProjectRoutines {
   void showFrameCaption(const QString& caption);
   QString ProjectName;  // file name of the project last opened or saved; empty when none
   frmMain& window_;
+  const ImagePageControls& controls_;
 };
 
 }  // namespace mainwindow

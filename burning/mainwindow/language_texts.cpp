@@ -274,15 +274,7 @@ void frmMain::applyLanguageTable() {
 
 void frmMain::placeAfterLabels() {
   constexpr int kGapPixels = 10;  // 150 twips
-  const std::pair<int, QString> pairs[] = {
-      {19, Indexed(QStringLiteral("DiscNum"), 1)},  {20, Indexed(QStringLiteral("DiscQTY"), 1)},
-      {36, Indexed(QStringLiteral("StopTask"), 1)}, {37, Indexed(QStringLiteral("StopTask"), 4)},
-      {17, Indexed(QStringLiteral("DiscNum"), 6)},  {18, Indexed(QStringLiteral("DiscQTY"), 6)},
-      {38, Indexed(QStringLiteral("StopTask"), 6)}};
-  for (const auto& [labelIndex, controlName] : pairs) {
-    auto* label = findChild<QLabel*>(Indexed(QStringLiteral("DESC"), labelIndex));
-    auto* control = findChild<QWidget*>(controlName);
-    if (!label || !control) continue;
+  for (const auto& [label, control] : pages_.labelled) {
     label->resize(label->sizeHint().width(), label->height());
     control->move(label->x() + label->width() + kGapPixels, control->y());
   }

@@ -3,7 +3,7 @@
 
 #include "framework/shell/links.h"
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/modal_windows.h"
+#include "burning/mainwindow/desktop_windows.h"
 #include "framework/windows/app_main.h"
 #include "burning/tasks/pressmate_state.h"
 #include "framework/windows/dialog_prompt.h"

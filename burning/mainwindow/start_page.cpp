@@ -300,24 +300,18 @@ void frmMain::doLoadPictures() {
                                                          "Bin/Yellow.png", "Bin/Red.png"};
   for (int element = 0; element < StatusLamp::kBalls; ++element)
     if (const QPixmap ball = ResourcePicture(QLatin1String(kBalls[element])); !ball.isNull())
-      lamp_->setBallPicture(element, ball);
+      lamp().setBallPicture(element, ball);
   const QPixmap title = ResourcePicture(QStringLiteral("Bin/Title.png"));
   const QPixmap device = ResourcePicture(QStringLiteral("Bin/Device.png"));
   const QString watermark = ExistingResource(QStringLiteral("Bin/Device2.png"));
   for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageControls& p = c_.page[page];
-    if (!title.isNull()) p.ETTitle->setPicture(title);
-    if (page == 2 || page == 3) continue;
-    if (p.IMG && !device.isNull()) {
-      p.IMG->setFrameShape(QFrame::NoFrame);
-      p.IMG->setPixmap(device);
+    const bool taskless = page == 2 || page == 3;
+    c_.page[page]->setPictures(title, taskless ? QString() : watermark);
+    QLabel* picture = pages_.options[page].IMG;
+    if (!taskless && picture && !device.isNull()) {
+      picture->setFrameShape(QFrame::NoFrame);
+      picture->setPixmap(device);
     }
-    if (!watermark.isEmpty())
-      p.vsDiscLOG->setStyleSheet(
-          QStringLiteral("QTableWidget { background-image: url(\"%1\"); background-position: "
-                         "bottom right; background-repeat: no-repeat; "
-                         "background-attachment: fixed; }")
-              .arg(watermark));
   }
   QCoreApplication::processEvents();
 }

@@ -12,17 +12,15 @@
 #include <QTableWidget>
 #include <initializer_list>
 
-#include "burning/mainwindow/pressmate_lists.h"
-#include "framework/shell/guarded_tabs.h"
-#include "framework/shell/menu_button.h"
 #include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/frm_main_parts.h"
 #include "framework/shell/grid.h"
-#include "framework/shell/result_lists.h"
+#include "framework/shell/guarded_tabs.h"
+#include "framework/shell/menu_button.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/settings.h"
 
 namespace mainwindow {
 namespace {
@@ -38,14 +36,19 @@ void enableAll(std::initializer_list<QWidget*> controls, bool enabled) {
 }
 
 /// The output folder of a page: cell (0, 0) of its one-cell grid.
-QString folderOf(const QWidget& window, int page) {
-  const auto* folder = PageControl<QTableWidget>(window, "vsPH", page);
-  return folder ? CellText(*folder, 0, 0) : QString();
+QString folderOf(const PageOptionControls& options) {
+  return options.vsPH ? CellText(*options.vsPH, 0, 0) : QString();
 }
 
-int rowsOf(const QWidget& window, const char* grid, int page) {
-  const auto* list = PageControl<QTableWidget>(window, grid, page);
-  return list ? list->rowCount() : 0;
+bool ticked(const QCheckBox* box) { return box && box->isChecked(); }
+
+/// The text a list or text box shows; empty without one.
+QString shownText(const QComboBox* list) { return list ? list->currentText() : QString(); }
+QString shownText(const QLineEdit* box) { return box ? box->text() : QString(); }
+
+/// The number the list's text begins with (copies); 0 without one.
+int leadingNumber(const QComboBox* list) {
+  return static_cast<int>(framework::LeadingNumber(shownText(list)));
 }
 
 /// One summary line: a label of section "Event", a blank and the value.
@@ -60,26 +63,18 @@ void frmMain::connectTaskPages() {
     if (doChangePage(page)) c_.CTAB->setCurrentIndex(page);
   });
   for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageControls& p = c_.page[page];
-    GuardTabChanges(*p.CPageTab, [this, page](int step) { doChangeStep(page, step); });
-    connect(p.PBNext, &QPushButton::clicked, this, [this, page] { onNextClicked(page); });
-    connect(p.PBBack, &QPushButton::clicked, this, [this, page] { onBackClicked(page); });
-    connect(p.PBStop, &QPushButton::clicked, this, [this, page] { onStopClicked(page); });
-    connect(p.PBDiscLog, &MenuButton::itemClicked, this, [this, page](int id) {
-      RunPageListMenuItem(prompt(), *c_.page[page].vsDiscLOG, PressmateResultListPrint(), id);
-    });
-    connect(p.PBEventLog, &MenuButton::itemClicked, this, [this, page](int id) {
-      RunPageListMenuItem(prompt(), *c_.page[page].vsEventLOG, PressmateEventListPrint(), id);
-    });
-    InstallResultSortRule(*p.vsDiscLOG);
+    TaskPageFrame* frame = c_.page[page];
+    connect(frame, &TaskPageFrame::stepRequested, this,
+            [this, page](int step) { doChangeStep(page, step); });
+    connect(frame, &TaskPageFrame::nextClicked, this, [this, page] { onNextClicked(page); });
+    connect(frame, &TaskPageFrame::backClicked, this, [this, page] { onBackClicked(page); });
   }
-  for (int mode : {0, 1})
-    if (auto* button = PageControl<QRadioButton>(*this, "DataMode", mode))
-      connect(button, &QRadioButton::clicked, this, &frmMain::onDataModeClicked);
-  if (auto* copies = PageControl<QComboBox>(*this, "DiscNum", burning::kPageBurnData))
-    connect(copies, &QComboBox::currentIndexChanged, this, [this] { doCheckDataPage(); });
-  if (auto* copies = PageControl<QComboBox>(*this, "DiscNum", burning::kPageBurnImage))
-    connect(copies, &QComboBox::currentIndexChanged, this, [this] { doCheckImagePage(); });
+  for (QRadioButton* mode : pages_.data.DataMode)
+    connect(mode, &QRadioButton::clicked, this, &frmMain::onDataModeClicked);
+  connect(pages_.options[burning::kPageBurnData].DiscNum, &QComboBox::currentIndexChanged, this,
+          [this] { doCheckDataPage(); });
+  connect(pages_.options[burning::kPageBurnImage].DiscNum, &QComboBox::currentIndexChanged, this,
+          [this] { doCheckImagePage(); });
 }
 
 // ---- page and step changes ------------------------------------------------------------------
@@ -88,7 +83,7 @@ bool frmMain::doChangePage(int newPage) {
   if (framework::G().gTaskBusy) return false;
   if (newPage > 0) {
     doChangeStep(newPage, 0);
-    doArrangeButtons(newPage);
+    c_.page[newPage]->arrangeButtons();
   }
   doSetcmdItems(newPage);
   switch (newPage) {
@@ -101,15 +96,16 @@ bool frmMain::doChangePage(int newPage) {
 }
 
 bool frmMain::doChangeStep(int page, int newStep) {
-  TaskPageControls& p = c_.page[page];
-  const int oldStep = p.CPageTab->currentIndex();
+  TaskPageFrame& frame = *c_.page[page];
+  const TaskPageControls& p = frame.controls();
+  const int oldStep = frame.currentStep();
   if (newStep == oldStep) return true;
   if (framework::G().gTaskBusy) return false;
   const bool forward = newStep > oldStep;
   if (forward && !p.PBNext->isEnabled()) return false;
   if (forward && page == burning::kPageBurnData && !dataDiscsFit()) return false;
 
-  p.CPageTab->setCurrentIndex(newStep);
+  frame.setStep(newStep);
   const int lastStep = p.CPageTab->count() - 1;
   setNextCaption(page, newStep == lastStep);
   if (!forward) {
@@ -150,17 +146,8 @@ bool frmMain::dataDiscsFit() {
 }
 
 void frmMain::setNextCaption(int page, bool lastStep) {
-  TaskPageControls& p = c_.page[page];
-  QFont font = p.PBBack->font();
-  font.setBold(lastStep);
-  p.PBNext->setFont(font);
-  if (lastStep) {
-    p.PBNext->setText(runCaption(page));
-  } else {
-    p.PBNext->setText(framework::GetLangText(kDefault, 15, QStringLiteral("&Next")));
-    p.PBNext->setPalette(p.PBBack->palette());
-    p.PBNext->setAutoFillBackground(p.PBBack->autoFillBackground());
-  }
+  c_.page[page]->setNextCaption(lastStep, runCaption(page),
+                                framework::GetLangText(kDefault, 15, QStringLiteral("&Next")));
 }
 
 QString frmMain::runCaption(int page) const {
@@ -177,17 +164,16 @@ QString frmMain::runCaption(int page) const {
 }
 
 void frmMain::onNextClicked(int page) {
-  QTabWidget& steps = *c_.page[page].CPageTab;
-  const int step = steps.currentIndex();
-  if (step < steps.count() - 1) {
-    doChangeStep(page, step + 1);
-  } else {
+  const TaskPageFrame& frame = *c_.page[page];
+  if (frame.onRunStep()) {
     doRunTask(page);
+  } else {
+    doChangeStep(page, frame.currentStep() + 1);
   }
 }
 
 void frmMain::onBackClicked(int page) {
-  const int step = c_.page[page].CPageTab->currentIndex();
+  const int step = c_.page[page]->currentStep();
   if (step > 0) {
     doChangeStep(page, step - 1);
   } else {
@@ -196,9 +182,8 @@ void frmMain::onBackClicked(int page) {
 }
 
 void frmMain::onDataModeClicked() {
-  const auto* burn = PageControl<QRadioButton>(*this, "DataMode", 0);
-  const bool burnMode = burn && burn->isChecked();
-  TaskPageControls& p = c_.page[burning::kPageBurnData];
+  const bool burnMode = pages_.data.DataMode[0]->isChecked();
+  const TaskPageControls& p = c_.page[burning::kPageBurnData]->controls();
   p.CPageTab->setTabText(
       2, burnMode ? framework::GetLangText(kBurnData, 3, QStringLiteral("Step-3. Burn"))
                   : framework::GetLangText(kBurnData, 4, QStringLiteral("Step-3. Build ISO")));
@@ -206,50 +191,42 @@ void frmMain::onDataModeClicked() {
                  burnMode ? framework::GetLangText(kBurnData, 5, QStringLiteral("Disc #"))
                           : framework::GetLangText(kBurnData, 6, QStringLiteral("File #")));
   BuildIsoMode = burnMode ? 0 : 1;
-  if (!burnMode)
-    if (auto* browse = PageControl<QPushButton>(*this, "PBBrowse", burning::kPageBurnData))
-      browse->setFocus();
+  if (!burnMode) pages_.data.PBBrowse->setFocus();
   doCheckDataPage();
 }
 
 // ---- page checks ------------------------------------------------------------------------------
 
 void frmMain::doCheckDataPage() {
-  constexpr int page = burning::kPageBurnData;
-  TaskPageControls& p = c_.page[page];
-  switch (p.CPageTab->currentIndex()) {
+  const PageOptionControls& options = pages_.options[burning::kPageBurnData];
+  const TaskPageFrame& frame = *c_.page[burning::kPageBurnData];
+  QPushButton* next = frame.controls().PBNext;
+  switch (frame.currentStep()) {
     case 0: {
       const int discs = dataDiscs_.discCount();
-      enableAll({PageControl<QPushButton>(*this, "PBDelete", page),
-                 PageControl<QPushButton>(*this, "PBClearAll", page), p.PBNext},
-                discs > 0);
-      if (auto* total = PageControl<QLineEdit>(*this, "DiscQTY", page))
-        total->setText(QString::number(LeadingNumberOf(*this, "DiscNum", page) * discs));
+      enableAll({pages_.data.PBDelete, pages_.data.PBClearAll, next}, discs > 0);
+      options.DiscQTY->setText(QString::number(leadingNumber(options.DiscNum) * discs));
       break;
     }
-    case 1: p.PBNext->setEnabled(BuildIsoMode == 0 || !folderOf(*this, page).isEmpty()); break;
+    case 1: next->setEnabled(BuildIsoMode == 0 || !folderOf(options).isEmpty()); break;
     default: break;
   }
 }
 
 void frmMain::doCheckGrabPage() {
-  constexpr int page = burning::kPageGrabImage;
-  enableAll({PageControl<QPushButton>(*this, "PBDelete", page),
-             PageControl<QPushButton>(*this, "PBClearAll", page)},
-            grabTargets_.canDeleteOrClear());
-  c_.page[page].PBNext->setEnabled(grabTargets_.canGoNext());
+  enableAll({pages_.grab.PBDelete, pages_.grab.PBClearAll}, grabTargets_.canDeleteOrClear());
+  c_.page[burning::kPageGrabImage]->controls().PBNext->setEnabled(grabTargets_.canGoNext());
 }
 
 void frmMain::doCheckImagePage() {
-  constexpr int page = burning::kPageBurnImage;
-  const int images = rowsOf(*this, "vsDisc", page);
-  enableAll({PageControl<QPushButton>(*this, "PBSaveProject", page),
-             PageControl<QPushButton>(*this, "PBDelete", page),
-             PageControl<QPushButton>(*this, "PBClearAll", page), c_.page[page].PBNext},
+  const PageOptionControls& options = pages_.options[burning::kPageBurnImage];
+  const ImagePageControls& image = pages_.image;
+  const int images = image.vsDisc->rowCount();
+  enableAll({image.PBSaveProject, image.PBDelete, image.PBClearAll,
+             c_.page[burning::kPageBurnImage]->controls().PBNext},
             images > 0);
   c_.cmdProject->item(kSaveProjectItem)->setEnabled(images > 0);
-  if (auto* total = PageControl<QLineEdit>(*this, "DiscQTY", page))
-    total->setText(QString::number(LeadingNumberOf(*this, "DiscNum", page) * images));
+  options.DiscQTY->setText(QString::number(leadingNumber(options.DiscNum) * images));
 }
 
 void frmMain::doShowDataDiscs() {
@@ -258,43 +235,33 @@ void frmMain::doShowDataDiscs() {
 }
 
 void frmMain::doShowGrabTargets() {
-  constexpr int page = burning::kPageGrabImage;
   enum Column { kDiscNumber = 0, kFileName = 1 };
-  if (auto* list = PageControl<QTableWidget>(*this, "vsDisc", page)) {
-    CutToTitleRow(*list);
-    list->setRowCount(grabTargets_.count());
-    for (int row = 1; row <= grabTargets_.count(); ++row) {
-      SetCellText(*list, row - 1, kDiscNumber, QString::number(row));
-      SetCellText(*list, row - 1, kFileName, grabTargets_.fileName(row));
-    }
+  QTableWidget& list = *pages_.grab.vsDisc;
+  CutToTitleRow(list);
+  list.setRowCount(grabTargets_.count());
+  for (int row = 1; row <= grabTargets_.count(); ++row) {
+    SetCellText(list, row - 1, kDiscNumber, QString::number(row));
+    SetCellText(list, row - 1, kFileName, grabTargets_.fileName(row));
   }
-  if (auto* folder = PageControl<QTableWidget>(*this, "vsPH", page))
-    SetCellText(*folder, 0, 0, grabTargets_.outputFolder());
+  SetCellText(*pages_.options[burning::kPageGrabImage].vsPH, 0, 0, grabTargets_.outputFolder());
   doCheckGrabPage();
 }
 
 // ---- summary ----------------------------------------------------------------------------------
 
 void frmMain::doShowTaskSummary(int page) {
-  TaskPageControls& p = c_.page[page];
+  const PageOptionControls& options = pages_.options[page];
   const QString yes = framework::GetLangText(kEvent, 4, QStringLiteral("YES"));
   const QString no = framework::GetLangText(kEvent, 5, QStringLiteral("NO"));
-  const auto box = [&](const char* name, int index) {
-    return Ticked(*this, name, index) ? yes : no;
-  };
+  const auto box = [&](const QCheckBox* check) { return ticked(check) ? yes : no; };
   const auto testWrite = [&](int key, const char* english) {
     QString first = framework::GetLangText(kEvent, key, QString::fromUtf8(english));
-    if (Ticked(*this, "TestWrite", page))
+    if (ticked(options.TestWrite))
       first += framework::GetLangText(kEvent, 6, QStringLiteral("(Test write)"));
     return first;
   };
-  const auto copies = [&] { return ControlText(*this, "DiscNum", page); };
-  const auto total = [&] { return ControlText(*this, "DiscQTY", page); };
-  const auto rows = [&] { return QString::number(rowsOf(*this, "vsDisc", page)); };
-
-  CutToTitleRow(*p.vsEventLOG);
-  CutToTitleRow(*p.vsDiscLOG);
-  setPageListItems(*p.PBDiscLog, false);
+  const QString copies = shownText(options.DiscNum);
+  const QString total = shownText(options.DiscQTY);
 
   QStringList lines;
   switch (page) {
@@ -303,21 +270,21 @@ void frmMain::doShowTaskSummary(int page) {
       if (BuildIsoMode != 0) {
         lines = {framework::GetLangText(kEvent, 14, QStringLiteral("Ready to build ISO file.")),
                  line(15, "Number of ISO files:", discs),
-                 line(16, "Save to folder:", folderOf(*this, page))};
+                 line(16, "Save to folder:", folderOf(options))};
       } else {
         lines = {testWrite(7, "Ready to burn data disc."),
                  line(8, "Number of data discs:", discs),
-                 line(9, "Number of copies:", copies()),
-                 line(10, "Total discs:", total()),
-                 line(11, "Finalize disc:", box("Finalize", page)),
-                 line(12, "Import sessions:", box("ImportSession", page)),
-                 line(13, "Auto erase rewritable disc:", box("AutoErase", page))};
+                 line(9, "Number of copies:", copies),
+                 line(10, "Total discs:", total),
+                 line(11, "Finalize disc:", box(options.Finalize)),
+                 line(12, "Import sessions:", box(options.ImportSession)),
+                 line(13, "Auto erase rewritable disc:", box(options.AutoErase))};
       }
       break;
     }
     case burning::kPageCopyDisc:
-      lines = {testWrite(17, "Ready to copy disc."), line(18, "Number of disc:", copies()),
-               line(11, "Finalize disc:", box("Finalize", page))};
+      lines = {testWrite(17, "Ready to copy disc."), line(18, "Number of disc:", copies),
+               line(11, "Finalize disc:", box(options.Finalize))};
       break;
     case burning::kPageGrabImage:
       lines = {framework::GetLangText(kEvent, 19, QStringLiteral("Ready to grab disc image.")),
@@ -326,36 +293,36 @@ void frmMain::doShowTaskSummary(int page) {
       break;
     case burning::kPageBurnImage:
       lines = {testWrite(21, "Ready to burn disc image."),
-               line(22, "Number of ISO files:", rows()),
-               line(9, "Number of copies:", copies()),
-               line(10, "Total discs:", total()),
-               line(11, "Finalize disc:", box("Finalize", page)),
-               line(12, "Import sessions:", box("ImportSession", page)),
-               line(13, "Auto erase rewritable disc:", box("AutoErase", page))};
+               line(22, "Number of ISO files:", QString::number(pages_.image.vsDisc->rowCount())),
+               line(9, "Number of copies:", copies),
+               line(10, "Total discs:", total),
+               line(11, "Finalize disc:", box(options.Finalize)),
+               line(12, "Import sessions:", box(options.ImportSession)),
+               line(13, "Auto erase rewritable disc:", box(options.AutoErase))};
       break;
     case burning::kPageErase: {
-      const auto* quick = PageControl<QRadioButton>(*this, "EraseMode", 0);
-      const QString mode = quick && quick->isChecked()
+      const ErasePageControls& erase = pages_.erase;
+      const QString mode = erase.EraseMode[0]->isChecked()
                                ? framework::GetLangText(kEvent, 25, QStringLiteral("Quick"))
                                : framework::GetLangText(kEvent, 26, QStringLiteral("Full"));
-      const auto* skipBlank = findChild<QCheckBox*>(QStringLiteral("SkipBlank"));
       lines = {
           framework::GetLangText(kEvent, 23, QStringLiteral("Ready to erase rewritable disc.")),
-          line(24, "Erase Mode:", mode), line(18, "Number of disc:", copies()),
-          line(27, "Skip empty disc:", skipBlank && skipBlank->isChecked() ? yes : no)};
+          line(24, "Erase Mode:", mode), line(18, "Number of disc:", copies),
+          line(27, "Skip empty disc:", box(erase.SkipBlank))};
       break;
     }
-    case burning::kPageTestDisc:
+    case burning::kPageTestDisc: {
+      const TestPageControls& test = pages_.test;
       lines = {framework::GetLangText(kEvent, 28, QStringLiteral("Ready to test disc.")),
-               line(18, "Number of disc:", copies()),
-               line(29, "Test disc capacity:", box("TestDisc", 0)),
-               line(30, "Test read speed:", box("TestDisc", 1)),
-               line(31, "Test write speed:", box("TestDisc", 2))};
+               line(18, "Number of disc:", copies),
+               line(29, "Test disc capacity:", box(test.TestDisc[0])),
+               line(30, "Test read speed:", box(test.TestDisc[1])),
+               line(31, "Test write speed:", box(test.TestDisc[2]))};
       break;
+    }
     default: break;  // pages 2 and 3 have no task and no summary
   }
-  for (const QString& text : lines) doAddEvent(text, page);
-  setPageListItems(*p.PBEventLog, true);
+  c_.page[page]->writeSummary(lines);
 }
 
 }  // namespace mainwindow

@@ -6,38 +6,44 @@
 #include "framework/shell/menu_button.h"
 
 namespace mainwindow {
-namespace {
 
-void enableItem(MenuButton* button, int id, bool enabled) {
-  if (!button) return;
-  if (QAction* item = button->item(id)) item->setEnabled(enabled);
-}
-
-void enableButton(QWidget* button, bool enabled) {
-  if (button) button->setEnabled(enabled);
-}
-
-}  // namespace
-
-void ApplyMenuRules(const MenuControls& c, const MenuFacts& facts) {
+bool RuleAllows(MenuRule rule, const MenuFacts& facts) {
   const bool noTask = !facts.taskBusy;
-  const bool loaders = facts.loaderCount > 0;
+  switch (rule) {
+    case MenuRule::Untouched: return false;
+    case MenuRule::NotOnStartPage: return facts.page > 0;
+    case MenuRule::OnStartPage: return facts.page == 0;
+    case MenuRule::LoaderIdle: return facts.loaderCount > 0 && noTask;
+    case MenuRule::Idle: return noTask;
+    case MenuRule::RecentRows: return facts.recentHasRows;
+    case MenuRule::LogRows: return facts.logHasRows;
+  }
+  return false;
+}
 
-  enableButton(c.task, noTask);
-  enableButton(c.settings, noTask);
-  enableButton(c.project, noTask);
-  enableButton(c.help, noTask);
-  enableItem(c.task, menu_item::kStartPage, facts.page > 0);
-  for (int id = menu_item::kFirstLoaderItem; id <= menu_item::kLastLoaderItem; ++id)
-    enableItem(c.command, id, loaders && noTask);
-  if (c.recent)
-    for (int id : c.recent->itemIds()) enableItem(c.recent, id, facts.recentHasRows);
-  if (c.log)
-    for (int id : c.log->itemIds()) enableItem(c.log, id, facts.logHasRows);
-  enableItem(c.settings, menu_item::kAdjustLoader, loaders && noTask);
-  enableItem(c.settings, menu_item::kLanguage, facts.page == 0);
-  enableItem(c.command, menu_item::kReset, noTask);
-  enableButton(c.driveList, noTask);
+bool CommandTable::run(int number) const {
+  const auto found = entries_.find(number);
+  if (found == entries_.end()) return false;
+  found->second.handler();
+  return true;
+}
+
+MenuRule CommandTable::ruleOf(int number) const {
+  const auto found = entries_.find(number);
+  return found == entries_.end() ? MenuRule::Untouched : found->second.rule;
+}
+
+void ApplyMenuRules(const CommandTable& commands, const std::vector<CommandMenu>& menus,
+                    const std::vector<QPointer<QWidget>>& idleOnly, const MenuFacts& facts) {
+  for (QWidget* control : idleOnly)
+    if (control) control->setEnabled(!facts.taskBusy);
+  for (const CommandMenu& menu : menus) {
+    if (!menu.button) continue;
+    for (int id : menu.button->itemIds()) {
+      const MenuRule rule = commands.ruleOf(menu.base + id);
+      if (rule != MenuRule::Untouched) menu.button->item(id)->setEnabled(RuleAllows(rule, facts));
+    }
+  }
 }
 
 }  // namespace mainwindow

@@ -1,8 +1,12 @@
 #pragma once
-// The enable rules of a main window's menus, shared by the applications that carry the same
-// menu buttons (task, project, settings, help, loader command, recent projects, output record)
-// with the same item ids. Thread: UI.
+// The commands of a main window and the enable rules of their menu items. Each command is a
+// number (an application's enum class whose values are the design's command numbers) with one
+// handler and one rule; a menu button's item id plus the button's base is the item's command.
+// Thread: UI.
 #include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
 
 class QWidget;
 
@@ -10,20 +14,15 @@ namespace mainwindow {
 
 class MenuButton;
 
-/// Item ids that the rules address, fixed in the menus' design.
-namespace menu_item {
-inline constexpr int kStartPage = 0;        // task menu
-inline constexpr int kAdjustLoader = 2;     // settings menu
-inline constexpr int kLanguage = 3;         // settings menu
-inline constexpr int kFirstLoaderItem = 1;  // loader command menu: remove, close, eject, load
-inline constexpr int kLastLoaderItem = 4;
-inline constexpr int kReset = 5;            // loader command menu
-}  // namespace menu_item
-
-/// The controls the rules set; any may be null (that rule is then skipped).
-struct MenuControls {
-  QPointer<MenuButton> task, project, settings, help, command, recent, log;
-  QPointer<QWidget> driveList;
+/// When a command's menu item is enabled.
+enum class MenuRule {
+  Untouched,       // the window sets it itself, or it never changes
+  NotOnStartPage,  // only while a task page is shown
+  OnStartPage,
+  LoaderIdle,      // a loader is known and no task runs
+  Idle,            // no task runs
+  RecentRows,      // the recent-project list has rows
+  LogRows,         // the output record has rows
 };
 
 /// What the rules depend on.
@@ -35,8 +34,40 @@ struct MenuFacts {
   bool logHasRows = false;
 };
 
-/// Sets every enabled flag of the rules, in their order. The loader command, recent-project
-/// and output-record buttons themselves stay enabled; busy loader commands are not consulted.
-void ApplyMenuRules(const MenuControls& controls, const MenuFacts& facts);
+/// Whether `rule` enables its item under `facts` (never for Untouched, which ApplyMenuRules
+/// leaves alone).
+bool RuleAllows(MenuRule rule, const MenuFacts& facts);
+
+class CommandTable {
+ public:
+  /// Adds `command` (a number or an enum class of numbers); one entry per number.
+  template <typename Command>
+  void add(Command command, MenuRule rule, std::function<void()> handler) {
+    entries_[static_cast<int>(command)] = {rule, std::move(handler)};
+  }
+  /// Runs the handler of `number`; false when the table has no such command.
+  bool run(int number) const;
+  /// The rule of `number`; Untouched for an unknown number.
+  MenuRule ruleOf(int number) const;
+
+ private:
+  struct Entry {
+    MenuRule rule;
+    std::function<void()> handler;
+  };
+  std::map<int, Entry> entries_;
+};
+
+/// A menu button whose item `id` is command `base` + id.
+struct CommandMenu {
+  QPointer<MenuButton> button;
+  int base = 0;
+};
+
+/// Enables `idleOnly` (the controls that lead to commands) exactly while no task runs, and every
+/// item of `menus` as its command's rule says (Untouched items keep their state). Null controls
+/// are passed over.
+void ApplyMenuRules(const CommandTable& commands, const std::vector<CommandMenu>& menus,
+                    const std::vector<QPointer<QWidget>>& idleOnly, const MenuFacts& facts);
 
 }  // namespace mainwindow

@@ -38,15 +38,15 @@ TEST_F(LanguageTest, ALanguageFileChangesEveryTargetOfItsTexts) {
   const MainControls& c = main.controls();
   const QString burnData = QStringLiteral("Graver des donn\u00e9es");
   EXPECT_EQ(c.CTAB->tabText(1), burnData);
-  EXPECT_EQ(c.page[1].TTLB->text(), burnData);
+  EXPECT_EQ(c.page[1]->controls().TTLB->text(), burnData);
   for (int label : {36, 37, 38})
     EXPECT_TRUE(control<QLabel>(QStringLiteral("DESC(%1)").arg(label))->text().startsWith(
         QStringLiteral("Arr\u00eatez")))
         << label;
   EXPECT_EQ(c.cmdLOG->item(1)->text(), QStringLiteral("Im&primer"));
   for (int page = 1; page <= kTaskPages; ++page) {
-    EXPECT_EQ(c.page[page].PBEventLog->item(1)->text(), QStringLiteral("Im&primer"));
-    EXPECT_EQ(c.page[page].PBDiscLog->item(1)->text(), QStringLiteral("Im&primer"));
+    EXPECT_EQ(c.page[page]->controls().PBEventLog->item(1)->text(), QStringLiteral("Im&primer"));
+    EXPECT_EQ(c.page[page]->controls().PBDiscLog->item(1)->text(), QStringLiteral("Im&primer"));
   }
   EXPECT_EQ(c.cmdTask->text(), QStringLiteral("Tas&k")) << "a missing key keeps the text";
   EXPECT_EQ(c.DCombo->count(), 1);

@@ -29,7 +29,7 @@ class LayoutTest : public WindowTest {
   void visitPages(frmMain& main) {
     for (int page = 1; page <= kTaskPages; ++page) {
       main.doTask(100 + page);
-      QTabWidget* steps = main.controls().page[page].CPageTab;
+      QTabWidget* steps = main.controls().page[page]->controls().CPageTab;
       for (int step = steps->count() - 1; step >= 0; --step) steps->setCurrentIndex(step);
       QTest::qWait(5);
     }
@@ -56,11 +56,11 @@ TEST_F(LayoutTest, AtTheSmallestWindowTheMinimumsHold) {
               layout::GetStartedLeft(Tw(c.ETRight->width()), Tw(c.GetStarted->width())),
               layout::kTwipsPerPixel);
   for (int page = 1; page <= kTaskPages; ++page) {
-    const TaskPageControls& p = c.page[page];
+    const TaskPageControls& p = c.page[page]->controls();
     main.doTask(100 + page);
     p.CPageTab->setCurrentIndex(p.CPageTab->count() - 1);
     QTest::qWait(5);
-    EXPECT_TRUE(p.runStepManual) << "page " << page;
+    EXPECT_TRUE(c.page[page]->runStepManual()) << "page " << page;
     EXPECT_GE(Tw(p.pbEvent->width()), layout::kEventColumnMinWidth) << page;
     EXPECT_EQ(p.pbTub->x(), p.pbEvent->width() + layout::Px(layout::kColumnGap)) << page;
     EXPECT_GE(Tw(p.Progress->width()), layout::kProgressMinWidth - layout::kTwipsPerPixel) << page;
@@ -72,8 +72,8 @@ TEST_F(LayoutTest, TheEventColumnLatchHoldsAfterTheWindowGrowsAgain) {
   visitPages(main);
   main.resize(1600, 1000);
   visitPages(main);
-  const TaskPageControls& p = main.controls().page[4];
-  EXPECT_TRUE(p.runStepManual);
+  const TaskPageControls& p = main.controls().page[4]->controls();
+  EXPECT_TRUE(main.controls().page[4]->runStepManual());
   EXPECT_EQ(p.pbEvent->width(), layout::PxAtLeast(layout::kEventColumnMinWidth));
   const int menuWidth = Tw(main.controls().ETMenu->width());
   EXPECT_NEAR(Tw(p.pbTub->width()), menuWidth - Tw(p.pbEvent->width()) - layout::kColumnGap,
@@ -90,7 +90,7 @@ TEST_F(LayoutTest, AtALargeWindowPanelsFollowTheRules) {
               Tw(c.ETRight->width()) - Tw(c.GetStarted->width()) - 180, layout::kTwipsPerPixel);
   EXPECT_EQ(c.vsLOG->width(), c.ETRight->width() - layout::Px(layout::kRightMargin));
 
-  const int h = Tw(c.page[1].CPageTab->height()) - layout::kStepTabStripTwips;
+  const int h = Tw(c.page[1]->controls().CPageTab->height()) - layout::kStepTabStripTwips;
   for (int panelIndex : {1, 4, 5, 61, 62, 7, 8}) {
     auto* panel = main.findChild<Panel*>(QStringLiteral("ETOption(%1)").arg(panelIndex));
     ASSERT_NE(panel, nullptr) << panelIndex;
@@ -100,8 +100,8 @@ TEST_F(LayoutTest, AtALargeWindowPanelsFollowTheRules) {
         << panelIndex;
   }
   for (int page = 1; page <= kTaskPages; ++page) {
-    const TaskPageControls& p = c.page[page];
-    EXPECT_FALSE(p.runStepManual) << page;
+    const TaskPageControls& p = c.page[page]->controls();
+    EXPECT_FALSE(c.page[page]->runStepManual()) << page;
     const int panelTop = Tw(p.ETPANEL->y());
     EXPECT_NEAR(Tw(p.pbPage->height()) - panelTop - Tw(p.ETPANEL->height()), 30, 15) << page;
     EXPECT_NEAR(panelTop - Tw(p.CPageTab->geometry().bottom() + 1), 45, 15) << page;
@@ -124,17 +124,17 @@ TEST_F(LayoutTest, ScreenshotsOfTheStartPageAndATaskPage) {
   QTest::qWait(20);
   screenshot(main, QStringLiteral("start_page.png"));
   main.doTask(101);
-  main.controls().page[1].CPageTab->setCurrentIndex(1);
+  main.controls().page[1]->controls().CPageTab->setCurrentIndex(1);
   QTest::qWait(20);
   screenshot(main, QStringLiteral("burn_data_options.png"));
   main.doTask(104);
   QTest::qWait(20);
   screenshot(main, QStringLiteral("copy_disc.png"));
-  main.controls().page[4].CPageTab->setCurrentIndex(1);
+  main.controls().page[4]->controls().CPageTab->setCurrentIndex(1);
   QTest::qWait(20);
   screenshot(main, QStringLiteral("copy_disc_run_step.png"));
   main.doTask(101);
-  main.controls().page[1].CPageTab->setCurrentIndex(0);
+  main.controls().page[1]->controls().CPageTab->setCurrentIndex(0);
   QTest::qWait(20);
   screenshot(main, QStringLiteral("burn_data_discs.png"));
 }

@@ -120,8 +120,8 @@ class TaskFrameTest : public WindowTest {
   }
   ~TaskFrameTest() override { ::unsetenv("MIRABANT_SYSROOT"); }
 
-  TaskPageControls& page(int number) const {
-    return const_cast<TaskPageControls&>(window->controls().page[number]);
+  const TaskPageControls& page(int number) const {
+    return window->controls().page[number]->controls();
   }
   int step(int number) const { return page(number).CPageTab->currentIndex(); }
   template <typename T>

@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "burning/mainwindow/commands.h"
+#include "burning/mainwindow/tests/task_frame_fixture.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/task_pane.h"
-#include "burning/mainwindow/tests/task_frame_fixture.h"
 #include "framework/windows/app_main.h"
 #include "framework/windows/frm_browse.h"
 #include "platform/medium_declaration.h"

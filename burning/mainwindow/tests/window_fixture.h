@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "burning/mainwindow/frm_main.h"
-#include "burning/mainwindow/modal_windows.h"
+#include "burning/mainwindow/desktop_windows.h"
 #include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"
 #include "framework/prompt.h"

@@ -232,7 +232,19 @@ TEST(MenuRules, EachControlFollowsItsRule) {
     recent.addItem(1, QStringLiteral("Open"));
     recent.addItem(2, QStringLiteral("Clear"));
     log.addItem(3, QStringLiteral("Clear"));
-    ApplyMenuRules({&task, &project, &settings, &help, &command, &recent, &log, &drives}, c.facts);
+    CommandTable table;
+    const auto none = [] {};
+    table.add(100, MenuRule::NotOnStartPage, none);  // task item 0: Start Page
+    table.add(202, MenuRule::LoaderIdle, none);      // Adjust Loader
+    table.add(203, MenuRule::OnStartPage, none);     // Language
+    for (int id = 1; id <= 4; ++id) table.add(900 + id, MenuRule::LoaderIdle, none);
+    table.add(905, MenuRule::Idle, none);  // Reset
+    for (int id : {1, 2}) table.add(1100 + id, MenuRule::RecentRows, none);
+    table.add(1203, MenuRule::LogRows, none);
+    ApplyMenuRules(table,
+                   {{&task, 100}, {&project, 100}, {&settings, 200}, {&help, 300},
+                    {&command, 900}, {&recent, 1100}, {&log, 1200}},
+                   {&task, &project, &settings, &help, &drives}, c.facts);
     EXPECT_EQ(task.isEnabled(), c.buttons) << c.name;
     EXPECT_EQ(help.isEnabled(), c.buttons) << c.name;
     EXPECT_EQ(drives.isEnabled(), c.buttons) << c.name;

@@ -1,4 +1,4 @@
-#include "burning/mainwindow/modal_windows.h"
+#include "burning/mainwindow/desktop_windows.h"
 
 #include "burning/mainwindow/frm_options.h"
 #include "framework/windows/frm_about.h"
