@@ -54,7 +54,8 @@ class DiscWriteTest : public SelectedDriveTest {
 };
 
 TEST_F(DiscWriteTest, NestedLayoutIsBurnedAndReadsBackByteForByte) {
-  const std::string longName = std::string(96, 'L') + ".txt";  // 100 characters
+  std::string longName(96, 'L');
+  longName += ".txt";  // 100 characters
   const auto deep = patternBytes(70'000, 1);
   const auto umlaut = patternBytes(5'000, 2);
   source("tree/Ordner Ä/Unterordner 日本/datei ü.txt", deep);

@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 /// mbsim running as a child process, its standard output and error read through one pipe.
 class RunningSimulator {
  public:
-  explicit RunningSimulator(std::vector<std::string> args) {
-    args.insert(args.begin(), MBSIM_PATH);
+  explicit RunningSimulator(const std::vector<std::string>& options) {
+    std::vector<std::string> args{MBSIM_PATH};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
