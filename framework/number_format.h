@@ -1,6 +1,6 @@
 #pragma once
 // Numbers as the programs' texts show them, with the locale's separators (QLocale()).
-// Rounding is half away from zero, as the other system's number patterns round.
+// Rounding is half away from zero, as the texts of older list files were rounded.
 #include <QString>
 #include <cstdint>
 

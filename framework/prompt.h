@@ -22,7 +22,7 @@ class Prompt {
   /// The button the user pressed; closing the box counts as its Cancel (or No, or Ok).
   virtual MessageAnswer showMessage(const QString& text, const QString& title,
                                     MessageButtons buttons, MessageIcon icon) = 0;
-  /// `filter` in the other system's form: "Description|pattern|Description|pattern".
+  /// `filter` as the language files give it: "Description|pattern|Description|pattern".
   /// The chosen path, or empty on cancel. With `confirmOverwrite` an existing file is only
   /// returned after the user agreed to replace it.
   virtual QString askSaveFileName(const QString& title, const QString& filter,

@@ -1,5 +1,5 @@
 #pragma once
-// Bytes from files that may come from the other system: UTF-8, or a legacy code page.
+// Bytes from files that may have been written elsewhere: UTF-8, or a legacy code page.
 #include <QString>
 #include <string_view>
 

@@ -28,7 +28,7 @@ fs::path executableFolder() {
   return error ? fs::path() : exe.parent_path();
 }
 
-/// Stored names such as "\Bin\Logo.gif" use the other system's separator.
+/// Names stored in older settings, such as "\Bin\Logo.gif", may use backslashes.
 fs::path normalised(const fs::path& relative) {
   std::string text = relative.generic_string();
   for (char& c : text)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, checks the layering, builds everything with warnings as errors and
+# runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+bash scripts/check-layers.sh
+cmake -S . -B build -G Ninja -DMIRABANT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Most tests spend their time waiting on the simulated loader's fixed pauses, not on a core.
+ctest --test-dir build --output-on-failure -j"$(( $(nproc) * 8 ))"

@@ -1,7 +1,7 @@
 #pragma once
-// The grids of the main window: a table whose horizontal header is the fixed title row (row 0
-// of the other system's grids), no fixed column, and columns as wide as their design title
-// text in the grid's font. Thread: UI.
+// The grids of the main windows: a table whose horizontal header is the fixed title row (the
+// designs count it as row 0), no fixed column, and columns as wide as their design title text
+// in the grid's font. Thread: UI.
 #include <QList>
 #include <QString>
 #include <Qt>

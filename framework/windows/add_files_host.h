@@ -1,7 +1,7 @@
 #pragma once
-// The work that the add-files window starts on the window in gMainForm. The other system called
-// these routines by name; here the window in gMainForm implements this interface, and the
-// add-files window looks it up when it starts the work (a gMainForm without it gets no call).
+// The work that the add-files window starts on the window in gMainForm: that window implements
+// this interface, and the add-files window looks it up when it starts the work (a gMainForm
+// without it gets no call).
 //
 // Every routine runs on the user-interface thread, inside the add-files window's first
 // activation, and may pump events. It writes its progress into the add-files window reached

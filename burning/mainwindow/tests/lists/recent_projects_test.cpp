@@ -48,7 +48,7 @@ TEST_F(RecentProjectsTest, NewestProjectComesOnTopOncePerExactPath) {
 
 TEST_F(RecentProjectsTest, RowTextsFollowTheNameAndTheLanguage) {
   useLanguageFile({"[Task_Type]", "08=Image brûler"});
-  list_->update("C:\\Projects\\Old disc.BIP");  // a path stored by the other system
+  list_->update("C:\\Projects\\Old disc.BIP");  // a path with backslashes, as older lists hold
   list_->update("/p/.BIP");
   list_->update("/p/ab");
   EXPECT_EQ(allRows(*grid_), QList<QStringList>({{"", "Image brûler", "/p/ab"},
