@@ -120,6 +120,12 @@ fs::path mediumDeclarationPath(const fs::path& node) {
   return path;
 }
 
+fs::path cueSheetPath(const fs::path& node) {
+  fs::path path = node;
+  path += ".cue";
+  return path;
+}
+
 std::optional<MediumDeclaration> readMediumDeclaration(const fs::path& node) {
   const fs::path file = mediumDeclarationPath(node);
   std::error_code ec;

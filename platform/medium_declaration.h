@@ -35,6 +35,10 @@ std::string profileName(int profile);
 MediumDeclaration typicalMedium(int profile, DiscState state);
 
 std::filesystem::path mediumDeclarationPath(const std::filesystem::path& node);
+/// An audio CD in a simulated drive: the node holds the disc's raw 2,352-byte sectors and
+/// "<node>.cue" its CUE sheet (tracks, their modes and start times; its FILE names are not
+/// used: the data is the node's).
+std::filesystem::path cueSheetPath(const std::filesystem::path& node);
 std::optional<MediumDeclaration> readMediumDeclaration(const std::filesystem::path& node);
 bool writeMediumDeclaration(const std::filesystem::path& node, const MediumDeclaration& medium);
 

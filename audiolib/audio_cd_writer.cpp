@@ -1,0 +1,148 @@
+#include "audiolib/audio_cd_writer.h"
+
+#include "audiolib/audio_decoder.h"
+#include "audiolib/audio_drives.h"
+
+namespace audiolib {
+using namespace detail;
+
+/// Hands the backend's reports to the writer's thread as queued calls.
+class AudioCdWriter::Sink final : public WriteSink {
+ public:
+  explicit Sink(AudioCdWriter& writer) : writer_(writer) {}
+  void report(const WriteReport& report) override {
+    QMetaObject::invokeMethod(
+        &writer_, [w = &writer_, report] { w->deliverReport(report); }, Qt::QueuedConnection);
+  }
+  void error(int code, const QString& text) override {
+    QMetaObject::invokeMethod(
+        &writer_, [w = &writer_, code, text] { w->deliverError(code, text); },
+        Qt::QueuedConnection);
+  }
+  bool abortRequested() const override { return writer_.abortRequested_.load(); }
+
+ private:
+  AudioCdWriter& writer_;
+};
+
+AudioCdWriter::AudioCdWriter(std::unique_ptr<WriteBackend> backend, QObject* parent)
+    : QObject(parent), backend_(std::move(backend)), drives_(listAudioDrives()) {}
+
+AudioCdWriter::~AudioCdWriter() {
+  abortWrite();
+  waitForWrite();
+}
+
+void AudioCdWriter::refreshDevices() {
+  const QString selectedName = deviceName();
+  drives_ = listAudioDrives();
+  selected_ = 0;
+  for (std::size_t i = 0; i < drives_.size(); ++i)
+    if (drives_[i].name == selectedName) selected_ = static_cast<int>(i) + 1;
+}
+
+int AudioCdWriter::deviceCount() const { return static_cast<int>(drives_.size()); }
+
+bool AudioCdWriter::selectDevice(int index) {
+  if (index < 1 || index > deviceCount()) {
+    emit errorEx(kWriterNoDevice, QString("There is no drive %1.").arg(index));
+    return false;
+  }
+  selected_ = index;
+  return true;
+}
+
+QString AudioCdWriter::deviceName() const {
+  return selected_ > 0 ? drives_[static_cast<std::size_t>(selected_ - 1)].name : QString();
+}
+
+void AudioCdWriter::clearTracks() { tracks_.clear(); }
+
+bool AudioCdWriter::addTrack(const QString& path) {
+  if (!AudioDecoder::open(path.toStdString())) {
+    emit errorEx(kWriterBadTrack, QString("The file %1 is not audio that can be read.").arg(path));
+    return false;
+  }
+  tracks_.push_back(path);
+  return true;
+}
+
+void AudioCdWriter::setWriteSpeed(int factor) {
+  speed_ = selected_ > 0 && factor > 0
+               ? backend_->speedFor(drives_[static_cast<std::size_t>(selected_ - 1)].node, factor)
+               : factor;
+}
+
+bool AudioCdWriter::startWrite() {
+  if (current_.state != kWriterIdle) {
+    emit errorEx(kWriterBusy, "A write is running.");
+    return false;
+  }
+  if (selected_ == 0) {
+    emit errorEx(kWriterNoDevice, "No drive is selected.");
+    return false;
+  }
+  if (tracks_.empty()) {
+    emit errorEx(kWriterNoTracks, "There is no track to write.");
+    return false;
+  }
+  waitForWrite();
+  current_ = WriteReport{};
+  closedAt100_ = false;
+  failureReported_ = false;
+  abortRequested_ = false;
+  WriteJob job{drives_[static_cast<std::size_t>(selected_ - 1)].node, tracks_, method_, finalize_,
+               speed_};
+  worker_ = std::thread(&AudioCdWriter::runWrite, this, std::move(job));
+  return true;
+}
+
+void AudioCdWriter::abortWrite() { abortRequested_ = true; }
+
+void AudioCdWriter::closeWriter() {
+  abortWrite();
+  waitForWrite();
+  drives_.clear();
+  selected_ = 0;
+  tracks_.clear();
+}
+
+void AudioCdWriter::runWrite(WriteJob job) {
+  Sink sink(*this);
+  const WriteResult result = backend_->write(job, sink);
+  QMetaObject::invokeMethod(this, [this, result] { finishWrite(result); }, Qt::QueuedConnection);
+}
+
+void AudioCdWriter::deliverReport(const WriteReport& report) {
+  current_ = report;
+  if (report.state == kWriterClosing && report.percent == 100) closedAt100_ = true;
+  emit operationProgress(report.percent);
+}
+
+void AudioCdWriter::deliverError(int code, const QString& text) {
+  if (!isWriterWarning(code)) failureReported_ = true;
+  emit errorEx(code, text);
+}
+
+void AudioCdWriter::finishWrite(WriteResult result) {
+  waitForWrite();
+  switch (result) {
+    case WriteResult::Written:
+      if (!closedAt100_) deliverReport(WriteReport{kWriterClosing, current_.phase, current_.phaseText,
+                                                   current_.track, 100});
+      break;
+    case WriteResult::Failed:
+      if (!failureReported_) deliverError(kWriterWriteFailed, "The write failed.");
+      break;
+    case WriteResult::Aborted:
+      deliverError(kWriterAborted, "The write was aborted.");
+      break;
+  }
+  current_ = WriteReport{kWriterIdle, kPhaseAnalysing, {}, 0, 0};
+}
+
+void AudioCdWriter::waitForWrite() {
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace audiolib

@@ -1,0 +1,31 @@
+#pragma once
+// Unreadable sectors of a simulated disc. A real drive fails reads by itself; a simulated one
+// (a regular-file node) fails the reads that "<node>.unreadable" declares, so that read errors
+// happen where they would on a real drive: below the grabber's retries.
+//
+// The declaration has one line per sector: "<sector> [<failing reads>]", the sector as its
+// 0-based address (LSN). Reads of it fail that many times and then succeed; without a count
+// every read fails. Empty lines and lines starting with "#" are ignored.
+// Thread: one thread per object.
+#include <filesystem>
+#include <map>
+
+namespace audiolib::detail {
+
+class ReadFaults {
+ public:
+  /// The faults declared for the drive at `node`; none for a real drive or no declaration.
+  static ReadFaults forDrive(const std::filesystem::path& node);
+  static std::filesystem::path declarationPath(const std::filesystem::path& node);
+
+  /// Whether reading `count` sectors from `first` fails now. A one-sector read that fails uses
+  /// up one of that sector's failing reads; a longer read that fails uses none (a drive that
+  /// fails a long read is asked again sector by sector).
+  bool readFails(int first, long count);
+
+ private:
+  static constexpr int kForever = -1;
+  std::map<int, int> remaining_;  // sector -> failing reads left, or kForever
+};
+
+}  // namespace audiolib::detail
