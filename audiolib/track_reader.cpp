@@ -65,7 +65,10 @@ struct ReadGuard {
   }
 
   long read(void* buffer, lsn_t start, long count) {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    // Paranoia reads without a buffer to move the drive past its cache.
+    std::vector<std::uint8_t> discarded;
+    if (buffer == nullptr) discarded.resize(static_cast<std::size_t>(count) * kSectorBytes);
+    auto* bytes = buffer != nullptr ? static_cast<std::uint8_t*>(buffer) : discarded.data();
     const bool touchesGivenUp = givenUp.lower_bound(start) != givenUp.lower_bound(start + count);
     if (failed) {
       std::memset(bytes, 0, static_cast<std::size_t>(count) * kSectorBytes);
