@@ -1,0 +1,284 @@
+// The audio-CD writer's state machine and events against a scripted backend (libburn writes no
+// audio to a pseudo-drive), and the libburn backend's way up to the drive on a simulated one.
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "audio_fixtures.h"
+#include "audiolib/audio_cd_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace audiolib::test {
+namespace {
+
+/// Stands in for the drive: plays its script of reports and errors, then ends with `result`.
+class ScriptedBackend final : public WriteBackend {
+ public:
+  struct Step {
+    enum Kind { Report, Error, WaitForAbort } kind = Report;
+    WriteReport report{};
+    int code = 0;
+  };
+  static Step report(int state, int phase, const QString& text, int track, int percent) {
+    return {Step::Report, WriteReport{state, phase, text, track, percent}, 0};
+  }
+  static Step error(int code) { return {Step::Error, {}, code}; }
+  static Step waitForAbort() { return {Step::WaitForAbort, {}, 0}; }
+
+  std::vector<Step> script;
+  WriteResult result = WriteResult::Written;
+  int speedAnswer = 40;
+
+  int speedFor(const fs::path& node, int factor) override {
+    speedQuestions.emplace_back(node, factor);
+    return speedAnswer;
+  }
+
+  WriteResult write(const WriteJob& job, WriteSink& sink) override {
+    {
+      const std::lock_guard lock(mutex);
+      lastJob = job;
+    }
+    for (const Step& step : script) {
+      switch (step.kind) {
+        case Step::Report: sink.report(step.report); break;
+        case Step::Error: sink.error(step.code, QString("error %1").arg(step.code)); break;
+        case Step::WaitForAbort: {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          while (!sink.abortRequested() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return WriteResult::Aborted;
+        }
+      }
+    }
+    return result;
+  }
+
+  std::mutex mutex;
+  WriteJob lastJob;
+  std::vector<std::pair<fs::path, int>> speedQuestions;
+};
+
+/// One event as the engine sees it: what it carried and what the writer read at that moment.
+struct Event {
+  char kind;   // 'p' progress, 'e' error
+  int value;   // percent or error code
+  int state, phase, track;
+  QString phaseText;
+  bool operator==(const Event&) const = default;
+};
+
+Event progress(int percent, int state, int phase, int track, const QString& text) {
+  return {'p', percent, state, phase, track, text};
+}
+
+/// Records every event with the writer's properties as the handler reads them.
+void record(AudioCdWriter& writer, std::vector<Event>& events) {
+  QObject::connect(&writer, &AudioCdWriter::operationProgress, [&writer, &events](int percent) {
+    events.push_back({'p', percent, writer.writerState(), writer.writePhase(), writer.currentTrack(),
+                      writer.phaseText()});
+  });
+  QObject::connect(&writer, &AudioCdWriter::errorEx, [&writer, &events](int code, const QString&) {
+    events.push_back({'e', code, writer.writerState(), writer.writePhase(), writer.currentTrack(),
+                      writer.phaseText()});
+  });
+}
+
+class WriterTest : public ::testing::Test {
+ protected:
+  WriterTest() {
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend_ = backend.get();
+    writer_ = std::make_unique<AudioCdWriter>(std::move(backend));
+    record(*writer_, events_);
+    writeWav(file("one.wav"), cdAudio(framesOfMs(500), 1));
+  }
+
+  fs::path file(const std::string& name) const { return system_.scratch() / name; }
+
+  /// Selects drive E:, adds one track and writes with the backend's script until idle again.
+  void writeDisc() {
+    ASSERT_TRUE(writer_->selectDevice(2));
+    ASSERT_TRUE(writer_->addTrack(QString::fromStdString(file("one.wav").string())));
+    ASSERT_TRUE(writer_->startWrite());
+    EXPECT_EQ(writer_->writerState(), kWriterWriting);
+    ASSERT_TRUE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; }));
+  }
+
+  std::vector<int> errorCodes() const {
+    std::vector<int> codes;
+    for (const Event& e : events_)
+      if (e.kind == 'e') codes.push_back(e.value);
+    return codes;
+  }
+
+  FakeSystem system_{2};
+  ScriptedBackend* backend_ = nullptr;
+  std::unique_ptr<AudioCdWriter> writer_;
+  std::vector<Event> events_;
+};
+
+TEST_F(WriterTest, ASuccessfulWriteShowsEachEventsStateAndEndsClosedAt100) {
+  using S = ScriptedBackend;
+  backend_->script = {
+      S::report(kWriterWriting, kPhaseAnalysing, "one.wav", 0, 0),
+      S::report(kWriterWriting, kPhaseReading, "one.wav", 0, 50),
+      S::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 30),
+      S::report(kWriterWriting, kPhaseClosingTrack, "Track 01", 0, 30),
+      S::report(kWriterClosing, kPhaseWriting, "Track 01", 0, 0),
+      S::report(kWriterClosing, kPhaseWriting, "Track 01", 0, 100),
+  };
+  writer_->setFinalizeDisc(true);
+  writer_->setWriteMethod(WriteMethod::DiscAtOnce);
+  writeDisc();
+  const std::vector<Event> expected{
+      progress(0, kWriterWriting, kPhaseAnalysing, 0, "one.wav"),
+      progress(50, kWriterWriting, kPhaseReading, 0, "one.wav"),
+      progress(30, kWriterWriting, kPhaseWriting, 0, "Track 01"),
+      progress(30, kWriterWriting, kPhaseClosingTrack, 0, "Track 01"),
+      progress(0, kWriterClosing, kPhaseWriting, 0, "Track 01"),
+      progress(100, kWriterClosing, kPhaseWriting, 0, "Track 01"),
+  };
+  EXPECT_EQ(events_, expected);
+  const std::lock_guard lock(backend_->mutex);
+  EXPECT_EQ(backend_->lastJob.driveNode, system_.node(1));
+  EXPECT_EQ(backend_->lastJob.tracks, std::vector<QString>{QString::fromStdString(file("one.wav").string())});
+  EXPECT_EQ(backend_->lastJob.method, WriteMethod::DiscAtOnce);
+  EXPECT_TRUE(backend_->lastJob.finalize);
+}
+
+TEST_F(WriterTest, AWriteThatDoesNotReportItsClosingStillEndsWithIt) {
+  backend_->script = {ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 02", 1, 99)};
+  writeDisc();
+  ASSERT_EQ(events_.size(), 2u);
+  EXPECT_EQ(events_.back(), progress(100, kWriterClosing, kPhaseWriting, 1, "Track 02"));
+}
+
+TEST_F(WriterTest, AFailedWriteEndsWithOneErrorAndNoClosing) {
+  struct Case { std::vector<ScriptedBackend::Step> script; std::vector<int> errors; } cases[] = {
+      {{ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 10),
+        ScriptedBackend::error(kWriterMediumRefused)},
+       {kWriterMediumRefused}},
+      {{ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 10)}, {kWriterWriteFailed}},
+  };
+  for (const auto& c : cases) {
+    events_.clear();
+    writer_->clearTracks();
+    backend_->script = c.script;
+    backend_->result = WriteResult::Failed;
+    writeDisc();
+    EXPECT_EQ(errorCodes(), c.errors);
+    EXPECT_EQ(events_.back().kind, 'e');
+    EXPECT_NE(events_.back().state, kWriterIdle);
+  }
+}
+
+TEST_F(WriterTest, AnAbortedWriteEndsWithTheAbortWarning) {
+  backend_->script = {ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 5),
+                      ScriptedBackend::waitForAbort()};
+  ASSERT_TRUE(writer_->selectDevice(1));
+  ASSERT_TRUE(writer_->addTrack(QString::fromStdString(file("one.wav").string())));
+  ASSERT_TRUE(writer_->startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return !events_.empty(); }));
+  writer_->abortWrite();
+  ASSERT_TRUE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; }));
+  EXPECT_EQ(errorCodes(), std::vector<int>{kWriterAborted});
+  EXPECT_EQ(events_.back().kind, 'e');
+  EXPECT_TRUE(isWriterWarning(kWriterAborted));
+}
+
+TEST_F(WriterTest, WarningsLeaveTheWriteRunning) {
+  backend_->script = {ScriptedBackend::report(kWriterWriting, kPhaseReading, "one.wav", 0, 50),
+                      ScriptedBackend::error(kWriterWarning),
+                      ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 60),
+                      ScriptedBackend::report(kWriterClosing, kPhaseWriting, "Track 01", 0, 100)};
+  writeDisc();
+  EXPECT_EQ(errorCodes(), std::vector<int>{kWriterWarning});
+  EXPECT_EQ(events_[1].state, kWriterWriting);
+  EXPECT_EQ(events_.back(), progress(100, kWriterClosing, kPhaseWriting, 0, "Track 01"));
+}
+
+TEST_F(WriterTest, RefusedCallsRaiseTheirErrorBeforeReturning) {
+  ASSERT_EQ(writer_->deviceCount(), 2);
+  EXPECT_EQ(writer_->deviceName(), "");
+  EXPECT_FALSE(writer_->startWrite());
+  EXPECT_EQ(errorCodes(), std::vector<int>{kWriterNoDevice});
+  EXPECT_FALSE(writer_->selectDevice(3));
+  EXPECT_FALSE(writer_->selectDevice(0));
+  EXPECT_EQ(errorCodes().size(), 3u);
+  ASSERT_TRUE(writer_->selectDevice(1));
+  EXPECT_EQ(writer_->deviceName(), "D:");
+  ASSERT_TRUE(writer_->selectDevice(2));
+  EXPECT_EQ(writer_->deviceName(), "E:");
+
+  EXPECT_FALSE(writer_->startWrite());
+  EXPECT_EQ(errorCodes().back(), kWriterNoTracks);
+  writeBytes(file("noise.mp3"), std::string(20000, '\x3c'));
+  EXPECT_FALSE(writer_->addTrack(QString::fromStdString(file("noise.mp3").string())));
+  EXPECT_EQ(errorCodes().back(), kWriterBadTrack);
+  EXPECT_FALSE(writer_->addTrack(QString::fromStdString(file("missing.wav").string())));
+  EXPECT_EQ(errorCodes().back(), kWriterBadTrack);
+  EXPECT_EQ(writer_->trackCount(), 0);
+
+  backend_->script = {ScriptedBackend::waitForAbort()};
+  ASSERT_TRUE(writer_->addTrack(QString::fromStdString(file("one.wav").string())));
+  ASSERT_TRUE(writer_->startWrite());
+  EXPECT_FALSE(writer_->startWrite());
+  EXPECT_EQ(errorCodes().back(), kWriterBusy);
+  writer_->abortWrite();
+  ASSERT_TRUE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; }));
+}
+
+TEST_F(WriterTest, TheSpeedReadBackIsTheSelectedDrivesAnswer) {
+  writer_->setWriteSpeed(24);
+  EXPECT_EQ(writer_->writeSpeed(), 24);
+  EXPECT_TRUE(backend_->speedQuestions.empty());
+  ASSERT_TRUE(writer_->selectDevice(2));
+  writer_->setWriteSpeed(48);
+  EXPECT_EQ(writer_->writeSpeed(), 40);
+  ASSERT_EQ(backend_->speedQuestions.size(), 1u);
+  EXPECT_EQ(backend_->speedQuestions[0], std::make_pair(system_.node(1), 48));
+}
+
+TEST(LibburnWriter, TakesTheDeclaredSpeedsOfASimulatedDrive) {
+  FakeSystem system(1);
+  system.insertBlankCdR();
+  AudioCdWriter writer;
+  ASSERT_TRUE(writer.selectDevice(1));
+  for (const auto& [asked, used] : {std::pair{48, 48}, {36, 32}, {2, 4}}) {
+    writer.setWriteSpeed(asked);
+    EXPECT_EQ(writer.writeSpeed(), used) << asked;
+  }
+}
+
+TEST(LibburnWriter, DecodesTheTracksThenRefusesAPseudoDrive) {
+  FakeSystem system(1);
+  system.insertBlankCdR();
+  writeWav(system.scratch() / "short.wav", cdAudio(framesOfMs(1000), 1));
+  writeWav(system.scratch() / "long.wav", cdAudio(framesOfMs(5000), 2));
+  AudioCdWriter writer;
+  std::vector<Event> events;
+  record(writer, events);
+  ASSERT_TRUE(writer.selectDevice(1));
+  ASSERT_TRUE(writer.addTrack(QString::fromStdString((system.scratch() / "short.wav").string())));
+  ASSERT_TRUE(writer.addTrack(QString::fromStdString((system.scratch() / "long.wav").string())));
+  ASSERT_TRUE(writer.startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return writer.writerState() == kWriterIdle; }));
+
+  std::vector<int> phases, errors;
+  for (const Event& e : events) (e.kind == 'p' ? phases : errors).push_back(e.kind == 'p' ? e.phase : e.value);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end()));
+  EXPECT_EQ(phases.front(), kPhaseAnalysing);
+  EXPECT_EQ(phases.back(), kPhaseReading);
+  // The short track is padded to four seconds; a pseudo-drive is no recordable CD.
+  EXPECT_EQ(errors, (std::vector<int>{kWriterWarning, kWriterMediumRefused}));
+  EXPECT_EQ(events.back().kind, 'e');
+}
+
+}  // namespace
+}  // namespace audiolib::test
