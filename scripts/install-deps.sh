@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev libgl-dev
   libburn-dev libisofs-dev libisoburn-dev xorriso
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libcdio-dev libcdio-paranoia-dev
+  libcdio-dev libcdio-paranoia-dev libmp3lame-dev
+  cd-paranoia ffmpeg
   poppler-utils
   xvfb xauth
 )

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "audio_fixtures.h"
+#include "audiolib/audio_cd_grabber.h"
 #include "audiolib/audio_cd_writer.h"
 
 namespace fs = std::filesystem;
@@ -278,6 +280,41 @@ TEST(LibburnWriter, DecodesTheTracksThenRefusesAPseudoDrive) {
   // The short track is padded to four seconds; a pseudo-drive is no recordable CD.
   EXPECT_EQ(errors, (std::vector<int>{kWriterWarning, kWriterMediumRefused}));
   EXPECT_EQ(events.back().kind, 'e');
+}
+
+// Manual run on a real burner with a blank CD-R in it (it writes the disc):
+//   AUDIOLIB_REAL_BURNER=E: build/audiolib/tests/audiolib_tests --gtest_filter=RealBurner.*
+// Writes two tracks Track-At-Once, finalised, then reads the disc back with the grabber.
+TEST(RealBurner, WritesAnAudioCdThatReadsBack) {
+  const char* letter = std::getenv("AUDIOLIB_REAL_BURNER");
+  if (letter == nullptr) GTEST_SKIP() << "AUDIOLIB_REAL_BURNER names no burner";
+  QTemporaryDir dir;
+  const fs::path folder = dir.path().toStdString();
+  writeWav(folder / "one.wav", cdAudio(framesOfMs(6000), 1));
+  writeWav(folder / "two.wav", cdAudio(framesOfMs(9000), 2));
+  AudioCdWriter writer;
+  std::vector<Event> events;
+  record(writer, events);
+  for (int i = 1; i <= writer.deviceCount() && writer.deviceName() != letter; ++i) writer.selectDevice(i);
+  ASSERT_EQ(writer.deviceName(), letter);
+  ASSERT_TRUE(writer.addTrack(QString::fromStdString((folder / "one.wav").string())));
+  ASSERT_TRUE(writer.addTrack(QString::fromStdString((folder / "two.wav").string())));
+  writer.setFinalizeDisc(true);
+  writer.setWriteSpeed(8);
+  ASSERT_TRUE(writer.startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return writer.writerState() == kWriterIdle; }, std::chrono::minutes(20)));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), progress(100, kWriterClosing, events.back().phase, events.back().track,
+                                    events.back().phaseText));
+
+  AudioCdGrabber grabber;
+  grabber.scanDrives();
+  for (int i = 1; i <= grabber.driveCount() && grabber.driveName() != letter; ++i) grabber.selectDrive(i);
+  ASSERT_TRUE(grabber.readToc());
+  ASSERT_EQ(grabber.trackCount(), 2);
+  ASSERT_TRUE(grabber.selectTrack(1));
+  EXPECT_EQ(grabber.trackKind(), 0);
+  EXPECT_EQ(grabber.trackSeconds(), 9);
 }
 
 }  // namespace

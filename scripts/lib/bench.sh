@@ -35,12 +35,31 @@ time_xorriso() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
 
-# report_best NAME: reads "ours xorriso" second pairs on stdin, one per round, and prints each
-# round, then the best of each and their ratio (ours / xorriso).
+# report_best NAME [REFERENCE]: reads "ours reference" second pairs on stdin, one per round, and
+# prints each round, then the best of each and their ratio (ours / reference). The reference is
+# xorriso unless named.
 report_best() {
-  local name="$1"
-  awk -v n="$name" '
-    { printf "round %d: %s %ss, xorriso %ss\n", NR, n, $1, $2
+  local name="$1" reference="${2:-xorriso}"
+  awk -v n="$name" -v r="$reference" '
+    { printf "round %d: %s %ss, %s %ss\n", NR, n, $1, r, $2
       if (NR == 1 || $1 < o) o = $1; if (NR == 1 || $2 < x) x = $2 }
-    END { printf "best: %s %.3fs, xorriso %.3fs, ratio (%s / xorriso) %.2f\n", n, o, x, n, o / x }'
+    END { printf "best: %s %.3fs, %s %.3fs, ratio (%s / %s) %.2f\n", n, o, r, x, n, r, o / x }'
+}
+
+# seconds_of COMMAND...: wall-clock seconds that the command takes, its output discarded.
+seconds_of() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
+}
+
+# make_bench_audio FILE SECONDS: pink noise at 44.1 kHz, 16-bit stereo (the right channel a
+# softer copy of the left): a WAV file, or raw CD samples when FILE ends in .bin.
+make_bench_audio() {
+  local file="$1" seconds="$2" format=wav
+  [[ "$file" == *.bin ]] && format=s16le
+  ffmpeg -v error -y -f lavfi -i "anoisesrc=duration=$seconds:color=pink:amplitude=0.3:seed=7" \
+    -af "pan=stereo|c0=c0|c1=0.7*c0" -ar 44100 -c:a pcm_s16le -f "$format" "$file"
 }
