@@ -40,8 +40,15 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
   const bool content = disc.image.empty()
                            ? platform::writeFileAtomically(file, "")
                            : fs::copy_file(disc.image, file, fs::copy_options::overwrite_existing, ec);
-  if (!content || !platform::writeMediumDeclaration(file, platform::typicalMedium(disc.profile, disc.state))) {
+  // An audio CD's image (raw sectors) has its CUE sheet beside it.
+  const fs::path cueSheet = disc.image.empty() ? fs::path() : platform::cueSheetPath(disc.image);
+  const bool sheet = cueSheet.empty() || !fs::exists(cueSheet, ec) ||
+                     fs::copy_file(cueSheet, platform::cueSheetPath(file),
+                                   fs::copy_options::overwrite_existing, ec);
+  if (!content || !sheet ||
+      !platform::writeMediumDeclaration(file, platform::typicalMedium(disc.profile, disc.state))) {
     fs::remove(file, ec);
+    fs::remove(platform::cueSheetPath(file), ec);
     return std::nullopt;
   }
   return StoredDisc{disc.name, file};
@@ -49,12 +56,14 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
 
 void DiscFiles::moveToTray(const StoredDisc& disc) {
   renameIfPresent(disc.file, trayNode_);
+  renameIfPresent(platform::cueSheetPath(disc.file), platform::cueSheetPath(trayNode_));
   renameIfPresent(platform::mediumDeclarationPath(disc.file), platform::mediumDeclarationPath(trayNode_));
 }
 
 StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
   const fs::path target = folder_ / (bin == Bin::Tub ? "tub" : "reject") / disc.file.filename();
   renameIfPresent(platform::mediumDeclarationPath(trayNode_), platform::mediumDeclarationPath(target));
+  renameIfPresent(platform::cueSheetPath(trayNode_), platform::cueSheetPath(target));
   // A hard link keeps the content under both names until an empty tray replaces the node in
   // one step: the node never goes missing.
   std::error_code ec;

@@ -1,7 +1,8 @@
 #pragma once
 // Discs as files: the tank, tub and reject folders of one loader and the file behind its
 // drive node (the tray). A disc's file carries its content; its medium declaration
-// ("<file>.medium") travels with it, and the tray's declaration is what the drive reports.
+// ("<file>.medium") and, for an audio CD, its CUE sheet ("<file>.cue", copied from the one
+// beside the disc's image) travel with it, and the tray's declaration is what the drive reports.
 #include <filesystem>
 #include <optional>
 #include <string>
