@@ -195,7 +195,7 @@ ResamplerPtr resamplerFor(const AVCodecContext& codec) {
   av_channel_layout_copy(&out, &codec.ch_layout);
   SwrContext* raw = nullptr;
   const int made = swr_alloc_set_opts2(&raw, &out, codec.sample_fmt, codec.sample_rate, &in,
-                          AV_SAMPLE_FMT_S16, kCdSampleRate, 0, nullptr);
+                                       AV_SAMPLE_FMT_S16, kCdSampleRate, 0, nullptr);
   av_channel_layout_uninit(&out);
   ResamplerPtr resampler(raw);
   if (made < 0) return nullptr;
