@@ -42,6 +42,8 @@ AppProfile stowmateProfile() {
   profile.readSpeedLabel.number = 15;
   profile.cdSpeedFactorBase = 54;
   profile.printDateAfterTitle = true;
+  profile.fileExistsForFolders = true;
+  profile.exportTabAfterEachCell = true;
   setExportTexts(profile, QStringLiteral("Output_Record"), 15, 16);
   return profile;
 }

@@ -27,6 +27,8 @@ struct AppProfile {
   int cdSpeedFactorBase = 50;  // CD speed-list index i stands for (base - 2i)x
   bool printDateAfterTitle = false;  // printed title "<title> - <date>" instead of the reverse
   int settleDelayMs = 1500;  // wait after a disc change before the disc type is read
+  bool fileExistsForFolders = false;  // FileExists is true for an existing folder too
+  bool exportTabAfterEachCell = false;  // a list export ends every cell with a TAB
 };
 
 AppProfile pressmateProfile();

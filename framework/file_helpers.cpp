@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "framework/app_state.h"
 #include "framework/prompt.h"
 
 namespace framework {
@@ -24,14 +25,13 @@ QString GetTempFolder() {
 }
 
 bool FileExists(const QString& path) {
-  const QFileInfo info(path);
-  return !path.isEmpty() && info.exists() && !info.isDir();
+  return IsNotFolder(path) || (G().profile.fileExistsForFolders && FolderExists(path));
 }
 
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 void DeleteFileIfExists(const QString& path) {
-  if (FileExists(path)) QFile::remove(path);
+  if (IsNotFolder(path)) QFile::remove(path);
 }
 
 QString FileNameOfPath(const QString& path) {
@@ -58,8 +58,10 @@ QString ReplaceInvalidNameChars(const QString& text, const QString& replacement)
   return result;
 }
 
-// On this system an entry's size can be read exactly when it exists, so both tests agree.
-bool IsNotFolder(const QString& path) { return FileExists(path); }
+bool IsNotFolder(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.exists() && !info.isDir();
+}
 
 QString MakeTempFolder(const QString& folder, const QString& programFolder) {
   if (FolderExists(folder)) return folder;

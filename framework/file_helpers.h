@@ -1,7 +1,8 @@
 #pragma once
-// Small routines on files, folders, paths and names. Stateless; thread: UI. None raises an
-// error: a failure gives the neutral result each one states. Paths use '/'; routines that split
-// paths accept '\' too, since paths stored in older list and project files hold it.
+// Small routines on files, folders, paths and names. Stateless but for FileExists, which reads
+// the application's profile; thread: UI. None raises an error: a failure gives the neutral
+// result each one states. Paths use '/'; routines that split paths accept '\' too, since paths
+// stored in older list and project files hold it.
 #include <QString>
 
 namespace framework {
@@ -10,7 +11,8 @@ class Prompt;
 
 /// The system's temporary folder, ending in '/'.
 QString GetTempFolder();
-/// True when `path` is an existing file that can be examined (a folder gives false).
+/// True when `path` is an existing file that can be examined; an existing folder gives true
+/// only in an application whose profile asks for it (fileExistsForFolders).
 bool FileExists(const QString& path);
 /// True when something exists at `path`: a folder, or a file too.
 bool FolderExists(const QString& path);

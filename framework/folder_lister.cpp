@@ -1,13 +1,16 @@
 #include "framework/folder_lister.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace framework {
 namespace {
@@ -17,16 +20,64 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-using Report = std::function<bool(const QString&, std::int64_t)>;
+using EntryReport = std::function<EntryAnswer(const ListedEntry&)>;
 
 bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Walks one folder; false when the report ended the listing.
+bool sameLetter(QChar folded, QChar other) { return folded == other.toCaseFolded(); }
+
+// `pattern` is case-folded already. '*' backtracks to the last star only, which is enough
+// for a pattern without character classes.
+bool wildcardMatches(QStringView pattern, QStringView name) {
+  qsizetype p = 0;
+  qsizetype n = 0;
+  qsizetype starAt = -1;
+  qsizetype starName = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      starAt = p++;
+      starName = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (starAt >= 0) {
+      p = starAt + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+struct Walk {
+  const ListingOptions& options;
+  FileMask include;
+  FileMask exclude;
+  const EntryReport& report;
+  QString rootPrefix;  // the listed folder with one '/' at its end
+};
+
+bool fileTaken(const Walk& walk, QStringView name) {
+  if (!walk.include.isEmpty() && !walk.include.matches(name)) return false;
+  return walk.exclude.isEmpty() || !walk.exclude.matches(name);
+}
+
+std::vector<std::string> sortedNames(DIR* dir) {
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (!isDotEntry(entry->d_name)) names.emplace_back(entry->d_name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Walks one folder; false when the report stopped the listing.
 // `openFlags` holds O_NOFOLLOW below the root: a folder swapped for a link between the look
 // and the open is not entered. The root itself is the one the user chose, link or not.
-bool listFolder(const std::string& folder, const Report& report, int openFlags) {
+bool listFolder(Walk& walk, const std::string& folder, const QString& relative, int openFlags) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
   if (fd < 0) return true;
   DirHandle dir(::fdopendir(fd));
@@ -34,21 +85,34 @@ bool listFolder(const std::string& folder, const Report& report, int openFlags) 
     ::close(fd);
     return true;
   }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    if (isDotEntry(entry->d_name)) continue;
-    const std::string path = folder + '/' + entry->d_name;
+  for (const std::string& rawName : sortedNames(dir.get())) {
     struct stat own {};
-    if (::fstatat(::dirfd(dir.get()), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(own.st_mode)) {
-      if (!listFolder(path, report, O_NOFOLLOW)) return false;
-      continue;
-    }
+    if (::fstatat(::dirfd(dir.get()), rawName.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool isFolder = S_ISDIR(own.st_mode);
+    if (isFolder && !walk.options.subfolders) continue;
     struct stat target = own;
-    if (S_ISLNK(own.st_mode) && ::fstatat(::dirfd(dir.get()), entry->d_name, &target, 0) != 0)
+    if (S_ISLNK(own.st_mode) &&
+        ::fstatat(::dirfd(dir.get()), rawName.c_str(), &target, 0) != 0)
       continue;  // a dangling link
-    if (!S_ISREG(target.st_mode)) continue;  // links to folders, FIFOs, sockets, devices
-    if (!report(QFile::decodeName(QByteArray::fromStdString(path)),
-                static_cast<std::int64_t>(target.st_size)))
+    if (!isFolder && !S_ISREG(target.st_mode)) continue;  // links to folders, FIFOs, devices
+
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = decoder.decode(QByteArrayView(rawName.data(), rawName.size()));
+    if (!isFolder && !fileTaken(walk, name)) continue;
+
+    ListedEntry entry;
+    entry.relativePath = relative + name;
+    if (isFolder) entry.relativePath += u'/';
+    entry.path = walk.rootPrefix + entry.relativePath;
+    entry.isFolder = isFolder;
+    entry.size = isFolder ? 0 : static_cast<std::int64_t>(target.st_size);
+    entry.modified = static_cast<std::int64_t>(target.st_mtime);
+    entry.nameDecodes = !decoder.hasError();
+
+    const EntryAnswer answer = walk.report(entry);
+    if (answer == EntryAnswer::Stop) return false;
+    if (isFolder && answer == EntryAnswer::Continue &&
+        !listFolder(walk, folder + '/' + rawName, entry.relativePath, O_NOFOLLOW))
       return false;
   }
   return true;
@@ -56,10 +120,39 @@ bool listFolder(const std::string& folder, const Report& report, int openFlags) 
 
 }  // namespace
 
-ListingEnd ListFolderFiles(const QString& folder, const Report& report) {
+FileMask::FileMask(const QString& text) {
+  QString separated = text;
+  separated.replace(u',', u';');
+  for (const QString& part : separated.split(u';', Qt::SkipEmptyParts)) {
+    const QString pattern = part.trimmed().toCaseFolded();
+    if (pattern.isEmpty()) continue;
+    if (pattern == u"*" || pattern == u"*.*") matchesAll_ = true;
+    patterns_.append(pattern);
+  }
+}
+
+bool FileMask::matches(QStringView name) const {
+  if (matchesAll_) return true;
+  return std::any_of(patterns_.cbegin(), patterns_.cend(),
+                     [&](const QString& pattern) { return wildcardMatches(pattern, name); });
+}
+
+ListingEnd ListFolderTree(const QString& folder, const ListingOptions& options,
+                          const EntryReport& report) {
   std::string root = QFile::encodeName(folder).toStdString();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return listFolder(root, report, 0) ? ListingEnd::Complete : ListingEnd::Stopped;
+  Walk walk{options, FileMask(options.includeMask), FileMask(options.excludeMask), report,
+            QFile::decodeName(QByteArray::fromStdString(root))};
+  if (!walk.rootPrefix.endsWith(u'/')) walk.rootPrefix += u'/';
+  return listFolder(walk, root, QString(), 0) ? ListingEnd::Complete : ListingEnd::Stopped;
+}
+
+ListingEnd ListFolderFiles(const QString& folder,
+                           const std::function<bool(const QString&, std::int64_t)>& report) {
+  return ListFolderTree(folder, ListingOptions(), [&](const ListedEntry& entry) {
+    if (entry.isFolder) return EntryAnswer::Continue;
+    return report(entry.path, entry.size) ? EntryAnswer::Continue : EntryAnswer::Stop;
+  });
 }
 
 }  // namespace framework

@@ -30,6 +30,7 @@ QByteArray GridText(const GridSource& grid, const QString& header, const QString
   QByteArray out;
   if (!header.isEmpty())
     for (const QString& part : header.split(u'\n')) appendLine(out, part);
+  const bool tabAfterEachCell = G().profile.exportTabAfterEachCell;
   for (int r = std::max(firstRow, 0); r < grid.rowCount(); ++r) {
     if (grid.rowHidden(r)) continue;
     QString line;
@@ -37,8 +38,9 @@ QByteArray GridText(const GridSource& grid, const QString& header, const QString
       if (grid.columnHidden(c)) continue;
       const QString cell = grid.text(r, c);
       if (cell.isEmpty()) continue;
-      if (!line.isEmpty()) line += u'\t';
+      if (!line.isEmpty() && !tabAfterEachCell) line += u'\t';
       line += cell;
+      if (tabAfterEachCell) line += u'\t';
     }
     appendLine(out, line);
   }

@@ -16,7 +16,8 @@ QString AskTextFileName(Prompt& prompt);
 
 /// The export file's text: the header's lines (split at LF; none for an empty header), one line
 /// per visible row from `firstRow` with the row's non-empty cells of visible columns joined by
-/// TAB, then the footer when not empty; every line ends in CR LF.
+/// TAB (each followed by a TAB in an application whose profile asks for it), then the footer
+/// when not empty; every line ends in CR LF.
 QByteArray GridText(const GridSource& grid, const QString& header, const QString& footer,
                     int firstRow);
 

@@ -6,12 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app_state_fixture.h"
 #include "framework/prompt.h"
 
 namespace framework {
 namespace {
 
-class FileHelpersTest : public ::testing::Test {
+class FileHelpersTest : public testing::AppStateTest {
  protected:
   void SetUp() override {
     QDir(root()).mkdir("folder");
@@ -38,6 +39,16 @@ TEST_F(FileHelpersTest, ExistenceTests) {
     EXPECT_EQ(FolderExists(c.path), c.folderExists) << c.path.toStdString();
     EXPECT_EQ(IsNotFolder(c.path), c.isNotFolder) << c.path.toStdString();
   }
+}
+
+TEST_F(FileHelpersTest, BackupApplicationFindsFoldersWithFileExists) {
+  state.profile = stowmateProfile();
+  EXPECT_TRUE(FileExists(root() + "/folder"));
+  EXPECT_TRUE(FileExists(root() + "/file.txt"));
+  EXPECT_FALSE(FileExists(root() + "/missing"));
+  EXPECT_FALSE(IsNotFolder(root() + "/folder"));  // the switch changes FileExists alone
+  DeleteFileIfExists(root() + "/folder");
+  EXPECT_TRUE(QDir(root() + "/folder").exists());
 }
 
 TEST_F(FileHelpersTest, DeleteAndMakeFolder) {

@@ -71,6 +71,13 @@ TEST_F(GridExportTest, FirstRowOneLeavesTitlesOutAndEmptyCellsAddNoTab) {
   EXPECT_EQ(GridText(grid_, "A\r\nB", "", 5), "A\r\r\nB\r\n");  // a CR before LF stays
 }
 
+TEST_F(GridExportTest, BackupApplicationEndsEveryCellWithATab) {
+  state.profile = stowmateProfile();
+  EXPECT_EQ(GridText(grid_, "Head", "", 2),
+            "Head\r\n2\tError\t<b>not bold</b>\t\r\n\r\n"
+            "4\t10:05:00\tSuccess\tGr\xC3\xBC\xC3\x9F\x65\t\r\n");
+}
+
 TEST_F(GridExportTest, CancelOrEmptyGridWritesNothing) {
   QFile old(path_);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
