@@ -1,0 +1,80 @@
+#pragma once
+// The backup log: the catalogue of a backup set, burned at the root of its first disc as
+// "Mirabant_Backup.log" and read back by the restore ("Kelto_Backup.log", the older name, is
+// read too). Text in UTF-8 (a log that is not valid UTF-8 is read in a legacy code page); one
+// line per record, every line ended by CR LF; ten fields a line separated by one TAB each.
+// The first line sums up the set; then one line per layout row in disc order, leaving out the
+// repeated parent folders. Fields never hold TAB, CR or LF: the writer turns any into a blank.
+// Thread: any. Reading a file blocks on it.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "backup/engine/layout_row.h"
+
+namespace backup {
+
+inline const QString kBackupLogName = QStringLiteral("Mirabant_Backup.log");
+inline const QString kOlderBackupLogName = QStringLiteral("Kelto_Backup.log");
+/// The work copy that the analysis writes into the work folder and the burn puts on disc 1.
+inline const QString kBackupLogWorkName = QStringLiteral("mb_TMP~$.log");
+
+inline constexpr int kBackupLogFields = 10;
+
+/// The fields of an item line, by number.
+enum BackupLogField {
+  kLogFlag = 0, kLogName = 1, kLogOriginName = 2, kLogSize = 3, kLogType = 4, kLogModified = 5,
+  kLogSplitNumber = 6, kLogStartPos = 7, kLogEndPos = 8, kLogDisc = 9,
+};
+
+/// The first line: "0", the project name, whole files, total bytes before splitting, "0", the
+/// time of the analysis ("yyyymmddhhmmss"), split files, pieces, item lines that follow, discs.
+struct BackupSummary {
+  QString projectName;
+  std::int64_t fileCount = 0;
+  std::int64_t totalBytes = 0;
+  QString backupTime;
+  std::int64_t splitCount = 0;
+  std::int64_t pieceCount = 0;
+  std::int64_t itemCount = 0;
+  std::int64_t discCount = 0;
+  bool operator==(const BackupSummary&) const = default;
+};
+
+/// The log's bytes: the summary line when `summary` is given, then the line of every row of
+/// `rows` that is not a repeated folder. Without a summary (the first version, written before
+/// the discs are known) empty number cells stay empty.
+QByteArray EncodeBackupLog(std::span<const LayoutRow> rows, const BackupSummary* summary);
+
+/// A log as the restore reads it: the summary and every item line, ten fields each, with the
+/// path separator '\' of logs from the other system turned into '/' in fields 1 and 2.
+struct BackupLog {
+  BackupSummary summary;
+  QList<QStringList> items;
+};
+
+/// The log in `bytes`, or nullopt when it is not valid: the widest line must have exactly ten
+/// fields, an empty last line (after the final line break) is dropped, at least the summary
+/// and one more line remain, the summary's field 0 reads as 0, its field 9 (discs) above 0,
+/// and its field 8 (item lines) is the number of lines after it. Numbers read as the leading
+/// decimal number of their field (0 when there is none). Shorter lines count as padded with
+/// empty fields. `legacyCodePage` (an iconv name) decodes a log that is not valid UTF-8.
+std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage);
+
+/// ParseBackupLog of the file at `path`; nullopt when it cannot be read either.
+std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCodePage);
+
+/// The backup log at the root `discRoot` of a mounted disc: the current name when that file
+/// exists, else the older one, else an empty text.
+QString FindBackupLog(const QString& discRoot);
+
+/// The leading decimal number of `text` as a whole number: blanks before it skipped, a sign
+/// taken, digits up to the first other character; 0 when there is none; held at the 64-bit
+/// limits instead of overflowing.
+std::int64_t LeadingWholeNumber(QStringView text);
+
+}  // namespace backup

@@ -1,0 +1,57 @@
+#pragma once
+// The first half of a backup's analysis: the project's sources expanded into the flat, ordered
+// layout of everything that goes onto the backup discs. Each project item is listed (a folder
+// with the project's include and exclude masks applied to its files, its subfolders when its
+// Subfolder box is checked), each listed folder comes before its contents, over-long names are
+// shortened, and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB.
+// A missing source, a FIFO, socket or device is left out without a word. Thread: the caller's;
+// blocking; events are pumped through the host.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "backup/engine/analysis_host.h"
+#include "backup/engine/backup_options.h"
+#include "backup/engine/layout_row.h"
+
+namespace backup {
+
+/// A name part longer than this many bytes (UTF-8) is shortened, except a project file's.
+inline constexpr qsizetype kLongestNameBytes = 107;
+/// On DVD, files above this many bytes are cut into pieces of kPieceBytes, the last one
+/// taking the rest.
+inline constexpr std::int64_t kDvdSplitAbove = 1610612736;
+inline constexpr std::int64_t kPieceBytes = 1073741824;
+
+struct ScanSource {
+  QString path;             // the source file or folder
+  bool subfolders = true;   // a folder's Subfolder box
+};
+
+struct ScanRequest {
+  std::vector<ScanSource> sources;  // the project items, in project order
+  QString includeMask;              // empty takes every file
+  QString excludeMask;
+  DiscType discType = DiscType::Dvd;
+};
+
+enum class ScanEnd { Complete, Cancelled, NoSourceData };
+
+struct ScanResult {
+  ScanEnd end = ScanEnd::Complete;
+  std::vector<LayoutRow> rows;  // in disc order; without the backup log's row
+  std::int64_t totalBytes = 0;  // all files found, before any splitting
+};
+
+/// Lists, names, orders and (on DVD) splits the sources. A cancel leaves the rows made so far.
+ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host);
+
+/// The shortened form of `path` (a name on disc without its trailing '/'): its first 20
+/// characters, "~$", `number` with at least five digits, its last 6 characters. A character
+/// outside the Basic Multilingual Plane is never cut in two.
+QString ShortenedName(const QString& path, std::int64_t number);
+
+/// "yyyymmddhhmmss" of `secondsSinceEpoch` in local time.
+QString TimeStamp(std::int64_t secondsSinceEpoch);
+
+}  // namespace backup

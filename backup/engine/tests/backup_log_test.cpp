@@ -1,0 +1,157 @@
+#include "backup/engine/backup_log.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "test_support.h"
+
+namespace backup {
+namespace {
+
+LayoutRow item(RowFlag flag, const QString& name, RowType type, std::int64_t size,
+               std::int64_t disc) {
+  LayoutRow row;
+  row.flag = flag;
+  row.nameOnDisc = name;
+  row.type = type;
+  row.size = size;
+  row.disc = disc;
+  row.modified = type == RowType::Piece ? QString() : QStringLiteral("20240312074501");
+  row.sourcePath = QStringLiteral("/never/written");
+  row.discSizeUsed = 123;
+  return row;
+}
+
+std::vector<LayoutRow> sampleRows() {
+  std::vector<LayoutRow> rows = {
+      item(RowFlag::ProjectItem, "Data/", RowType::Folder, 0, 1),
+      item(RowFlag::Listed, "Data/aaaaaaaaaaaaaaaaaa~$00001a.text", RowType::File, 5, 1),
+      item(RowFlag::Listed, "Data/big.iso/", RowType::SplitFile, 5000000000, 1),
+      item(RowFlag::Listed, "Data/big.iso/Split", RowType::Piece, 4294967296, 1),
+      item(RowFlag::ProjectItem, "Data/", RowType::RepeatedFolder, 0, 2),
+      item(RowFlag::Listed, "Data/big.iso/", RowType::RepeatedFolder, 0, 2),
+      item(RowFlag::Listed, "Data/big.iso/Split", RowType::Piece, 705032704, 2),
+  };
+  rows[1].originName = "Data/" + QString(110, 'a') + ".text";
+  rows[2].splitNumber = 2;
+  rows[2].startPos = 1;
+  rows[2].endPos = 2;
+  rows[3].splitNumber = 1;
+  rows[3].startPos = 1;
+  rows[3].endPos = 4294967296;
+  rows[6].splitNumber = 2;
+  rows[6].startPos = 4294967297;
+  rows[6].endPos = 5000000000;
+  return rows;
+}
+
+const BackupSummary kSummary{"Nightly\tset", 1, 5000000005, "20240312080000", 1, 2, 5, 2};
+
+TEST(BackupLog, WritesTheSummaryAndEveryItemButRepeatedFolders) {
+  const QByteArray text = EncodeBackupLog(sampleRows(), &kSummary);
+  EXPECT_EQ(text,
+            "0\tNightly set\t1\t5000000005\t0\t20240312080000\t1\t2\t5\t2\r\n"
+            "1\tData/\t\t0\t1\t20240312074501\t\t\t\t1\r\n"
+            "2\tData/aaaaaaaaaaaaaaaaaa~$00001a.text\tData/" + QByteArray(110, 'a') +
+                ".text\t5\t2\t20240312074501\t\t\t\t1\r\n"
+            "2\tData/big.iso/\t\t5000000000\t3\t20240312074501\t2\t1\t2\t1\r\n"
+            "2\tData/big.iso/Split\t\t4294967296\t4\t\t1\t1\t4294967296\t1\r\n"
+            "2\tData/big.iso/Split\t\t705032704\t4\t\t2\t4294967297\t5000000000\t2\r\n");
+
+  // The first version, before the discs are known: no summary, no disc numbers.
+  std::vector<LayoutRow> early = sampleRows();
+  for (LayoutRow& row : early) row.disc = 0;
+  const QByteArray first = EncodeBackupLog(early, nullptr);
+  EXPECT_TRUE(first.startsWith("1\tData/\t\t0\t1\t20240312074501\t\t\t\t\r\n"));
+  EXPECT_EQ(first.count('\n'), 5);
+}
+
+TEST(BackupLog, WhatItWritesReadsBack) {
+  const std::optional<BackupLog> log = ParseBackupLog(EncodeBackupLog(sampleRows(), &kSummary), "CP1252");
+  ASSERT_TRUE(log);
+  BackupSummary expected = kSummary;
+  expected.projectName = "Nightly set";
+  EXPECT_EQ(log->summary, expected);
+  ASSERT_EQ(log->items.size(), 5);
+  EXPECT_EQ(log->items[4][kLogStartPos], "4294967297");
+  EXPECT_EQ(log->items[4][kLogEndPos], "5000000000");
+  EXPECT_EQ(log->items[2][kLogName], "Data/big.iso/");
+}
+
+const QByteArray kSummaryLine = "0\tP\t1\t10\t0\t20240312080000\t0\t0\t2\t1";
+const QByteArray kFolderLine = "1\tDocs\\\t\t0\t1\t20240312074501\t\t\t\t1";
+const QByteArray kFileLine = "2\tDocs\\a.txt\tDocs\\old name.txt\t10\t2\t20240312074501\t\t\t\t1";
+
+TEST(BackupLog, ReaderRefusesWhatIsNotAWholeLog) {
+  const QByteArray good = kSummaryLine + "\r\n" + kFolderLine + "\r\n" + kFileLine;
+  struct Case {
+    const char* what;
+    QByteArray text;
+    bool valid;
+  } cases[] = {
+      {"final line break (an empty last line)", good + "\r\n", true},
+      {"no final line break", good, true},
+      {"LF line ends", QByteArray(good).replace("\r\n", "\n") + "\n", true},
+      {"nine fields", QByteArray(good).replace("\t1\r\n", "\r\n").chopped(2) + "\r\n", false},
+      {"eleven fields on one line", kSummaryLine + "\r\n" + kFolderLine + "\textra\r\n" + kFileLine, false},
+      {"summary field 0 not 0", "1" + good.mid(1), false},
+      {"no disc", QByteArray(good).replace("\t2\t1\r\n1\t", "\t2\t0\r\n1\t"), false},
+      {"a line count one too high", QByteArray(good).replace("\t0\t2\t1", "\t0\t3\t1"), false},
+      {"a line count one too low", QByteArray(good).replace("\t0\t2\t1", "\t0\t1\t1"), false},
+      {"two empty lines at the end", good + "\r\n\r\n", false},
+      {"the summary alone", kSummaryLine.chopped(4) + "\t0\t1", false},
+      {"nothing", QByteArray(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseBackupLog(c.text, "CP1252").has_value(), c.valid) << c.what;
+}
+
+TEST(BackupLog, ReaderTakesTheOtherSystemsLogs) {
+  QByteArray text = kSummaryLine + "\r\n" + kFolderLine + "\r\n" + kFileLine + "\r\n";
+  text.replace("old name", "caf\xE9");  // CP1252, not UTF-8
+  const std::optional<BackupLog> log = ParseBackupLog(text, "CP1252");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->summary.projectName, "P");
+  EXPECT_EQ(log->summary.itemCount, 2);
+  EXPECT_EQ(log->items[0][kLogName], "Docs/");
+  EXPECT_EQ(log->items[1][kLogName], "Docs/a.txt");
+  EXPECT_EQ(log->items[1][kLogOriginName], QString::fromUtf8("Docs/caf\xC3\xA9.txt"));
+
+  // A short line counts as padded with empty fields.
+  const std::optional<BackupLog> padded =
+      ParseBackupLog(kSummaryLine + "\r\n" + kFolderLine + "\r\n2\tDocs\\b\r\n", "CP1252");
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->items[1].size(), kBackupLogFields);
+  EXPECT_TRUE(padded->items[1][kLogDisc].isEmpty());
+}
+
+TEST(BackupLog, TheCurrentNameIsFoundFirstThenTheOlderOne) {
+  QTemporaryDir disc;
+  EXPECT_TRUE(FindBackupLog(disc.path()).isEmpty());
+  const auto touch = [&](const QString& name) {
+    QFile file(disc.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  touch("Kelto_Backup.log");
+  EXPECT_EQ(FindBackupLog(disc.path()), disc.filePath("Kelto_Backup.log"));
+  touch("Mirabant_Backup.log");
+  EXPECT_EQ(FindBackupLog(disc.path() + "/"), disc.filePath("Mirabant_Backup.log"));
+  EXPECT_FALSE(ReadBackupLog(disc.filePath("Mirabant_Backup.log"), "CP1252"));  // empty
+  EXPECT_FALSE(ReadBackupLog(disc.filePath("missing.log"), "CP1252"));
+}
+
+TEST(BackupLog, LeadingWholeNumbers) {
+  struct Case {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"42", 42}, {"  7x", 7}, {"-3", -3}, {"+5", 5}, {"", 0}, {"abc", 0}, {"3.9", 3},
+      {"5000000000", 5000000000}, {"99999999999999999999999", INT64_MAX},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeadingWholeNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace backup

@@ -1,0 +1,225 @@
+#include "backup/engine/source_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace backup {
+namespace {
+
+using testing::namesOf;
+using testing::ScriptedHost;
+using testing::SourceTree;
+
+const QString kFileStamp = "20240312074501";
+
+class SourceScanTest : public ::testing::Test {
+ protected:
+  ScanResult scan(std::vector<ScanSource> sources, DiscType discType = DiscType::Cd,
+                  const QString& include = "*", const QString& exclude = QString()) {
+    return ScanSources({std::move(sources), include, exclude, discType}, host_);
+  }
+
+  SourceTree tree_;
+  ScriptedHost host_;
+};
+
+TEST_F(SourceScanTest, ListsTheItemsWithTheMasksEachFolderBeforeItsContents) {
+  tree_.file("Data/b.doc", 200);
+  tree_.file("Data/a.txt", 100);
+  tree_.file("Data/sub/c.doc", 300);
+  tree_.file("Data/sub/d.exe", 400);
+  tree_.file("Data/sub/e.bin", 500);
+  tree_.file("single.exe", 50);
+  tree_.stampAll();
+
+  const ScanResult result =
+      scan({{tree_.path("Data"), true}, {tree_.path("gone"), true}, {tree_.path("single.exe"), false}},
+           DiscType::Cd, " *.doc;*.txt;*.EXE ", "*.exe");
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/a.txt", "Data/b.doc", "Data/sub/",
+                                               "Data/sub/c.doc", "single.exe"}));
+  EXPECT_EQ(result.totalBytes, 100 + 200 + 300 + 50);  // the masks do not apply to project files
+
+  const LayoutRow& folder = result.rows[0];
+  EXPECT_EQ(folder.flag, RowFlag::ProjectItem);
+  EXPECT_EQ(folder.type, RowType::Folder);
+  EXPECT_EQ(folder.size, 0);
+  EXPECT_TRUE(folder.sourcePath.isEmpty());
+  EXPECT_EQ(folder.modified, kFileStamp);
+  const LayoutRow& listedFolder = result.rows[3];
+  EXPECT_EQ(listedFolder.flag, RowFlag::Listed);
+  EXPECT_EQ(listedFolder.type, RowType::Folder);
+  const LayoutRow& listedFile = result.rows[4];
+  EXPECT_EQ(listedFile.flag, RowFlag::Listed);
+  EXPECT_EQ(listedFile.type, RowType::File);
+  EXPECT_EQ(listedFile.size, 300);
+  EXPECT_EQ(listedFile.sourcePath, tree_.path("Data/sub/c.doc"));
+  EXPECT_EQ(listedFile.modified, kFileStamp);
+  const LayoutRow& projectFile = result.rows[5];
+  EXPECT_EQ(projectFile.flag, RowFlag::ProjectItem);
+  EXPECT_EQ(projectFile.sourcePath, tree_.path("single.exe"));
+  for (const LayoutRow& row : result.rows) {
+    EXPECT_EQ(row.disc, 0);
+    EXPECT_TRUE(row.originName.isEmpty());
+  }
+  // Every item is shown while it is listed, a missing one too.
+  EXPECT_EQ(host_.listed, QStringList({tree_.path("Data"), tree_.path("gone"), tree_.path("single.exe")}));
+}
+
+TEST_F(SourceScanTest, AFolderWithoutSubfoldersListsOnlyTheFilesInside) {
+  tree_.file("Data/a.txt", 1);
+  tree_.file("Data/sub/c.doc", 1);
+  const ScanResult result = scan({{tree_.path("Data/"), false}});
+  EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/a.txt"}));
+}
+
+TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutSilently) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("pipe")).constData(), 0600), 0);
+  const ScanResult result =
+      scan({{tree_.path("gone"), true}, {tree_.path("pipe"), true}, {"/", false}});
+  EXPECT_EQ(result.end, ScanEnd::NoSourceData);
+  EXPECT_TRUE(result.rows.empty());
+  EXPECT_TRUE(host_.asked.isEmpty());
+}
+
+TEST_F(SourceScanTest, OverLongNamesAreShortenedAndNumberedExceptProjectFiles) {
+  const QString longFile = QString(120, 'a') + ".bin";
+  const QString longFolder = QString(110, 'f');
+  tree_.file("P/" + longFile, 10);
+  tree_.file("P/" + longFolder + "/x.txt", 20);
+  tree_.file("P/" + QString(107, 'k'), 30);  // exactly 107 bytes: kept
+  tree_.file("P/" + QString(36, QChar(0x00E9)), 40);  // 36 characters, 72 bytes: kept
+  tree_.file("P/" + QString(54, QChar(0x00E9)), 50);  // 108 bytes: shortened
+  const QString projectFile = tree_.file(QString(130, 'z'), 60);
+
+  const ScanResult result = scan({{tree_.path("P"), true}, {projectFile, false}});
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  const QString fileName = "P/" + longFile;
+  const QString folderName = "P/" + longFolder;
+  const QStringList expected = {
+      "P/",
+      "P/" + QString(18, 'a') + "~$00001" + "aa.bin",
+      "P/" + QString(18, 'f') + "~$00002" + "ffffff/",
+      "P/" + longFolder + "/x.txt",
+      "P/" + QString(107, 'k'),
+      "P/" + QString(36, QChar(0x00E9)),
+      "P/" + QString(18, QChar(0x00E9)) + "~$00003" + QString(6, QChar(0x00E9)),
+      QString(130, 'z'),
+  };
+  EXPECT_EQ(namesOf(result.rows), expected);
+  EXPECT_EQ(result.rows[1].originName, fileName);
+  EXPECT_EQ(result.rows[2].originName, folderName + "/");
+  EXPECT_TRUE(result.rows[3].originName.isEmpty());
+  EXPECT_TRUE(result.rows[7].originName.isEmpty());
+}
+
+TEST(ShortenedName, KeepsHeadNumberAndTail) {
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  struct Case {
+    QString path;
+    std::int64_t number;
+    QString expected;
+  } cases[] = {
+      {"abcdefghijklmnopqrstuvwxyz0123456789", 1, "abcdefghijklmnopqrst~$00001456789"},
+      {"short", 42, "short~$00042short"},
+      {"abcdefghijklmnopqrstuvwxyz", 1234567, "abcdefghijklmnopqrst~$1234567uvwxyz"},
+      {QString(19, 'a') + smile + QString(20, 'b') + smile + "ccccc", 7,
+       QString(19, 'a') + "~$00007" + "ccccc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedName(c.path, c.number), c.expected);
+}
+
+TEST_F(SourceScanTest, DvdCutsFilesAboveOneAndAHalfGibibytesIntoPieces) {
+  tree_.file("Big/a_edge.bin", 1610612736);
+  tree_.file("Big/b_over.bin", 1610612737);
+  tree_.file("Big/c_two.bin", 2147483648);
+  const QString top = tree_.file("top.iso", 3 * kPieceBytes + 5);
+
+  const ScanResult cd = scan({{tree_.path("Big"), true}, {top, false}}, DiscType::Cd);
+  EXPECT_EQ(cd.rows.size(), 5u);  // nothing is cut for a CD here
+  EXPECT_EQ(cd.rows[2].type, RowType::File);
+
+  const ScanResult dvd = scan({{tree_.path("Big"), true}, {top, false}}, DiscType::Dvd);
+  ASSERT_EQ(dvd.end, ScanEnd::Complete);
+  EXPECT_EQ(dvd.totalBytes, std::int64_t{1610612736} + 1610612737 + 2147483648 + 3 * kPieceBytes + 5);
+  struct Expected {
+    QString name;
+    RowFlag flag;
+    RowType type;
+    std::int64_t size, split, start, end;
+  } expected[] = {
+      {"Big/", RowFlag::ProjectItem, RowType::Folder, 0, 0, 0, 0},
+      {"Big/a_edge.bin", RowFlag::Listed, RowType::File, 1610612736, 0, 0, 0},
+      {"Big/b_over.bin/", RowFlag::Listed, RowType::SplitFile, 1610612737, 0, 0, 0},
+      {"Big/b_over.bin/Split", RowFlag::Listed, RowType::Piece, 1073741824, 1, 1, 1073741824},
+      {"Big/b_over.bin/Split", RowFlag::Listed, RowType::Piece, 536870913, 2, 1073741825, 1610612737},
+      {"Big/c_two.bin/", RowFlag::Listed, RowType::SplitFile, 2147483648, 0, 0, 0},
+      {"Big/c_two.bin/Split", RowFlag::Listed, RowType::Piece, 1073741824, 1, 1, 1073741824},
+      {"Big/c_two.bin/Split", RowFlag::Listed, RowType::Piece, 1073741824, 2, 1073741825, 2147483648},
+      {"top.iso/", RowFlag::ProjectItem, RowType::SplitFile, 3 * kPieceBytes + 5, 0, 0, 0},
+      {"top.iso/Split", RowFlag::Listed, RowType::Piece, kPieceBytes, 1, 1, kPieceBytes},
+      {"top.iso/Split", RowFlag::Listed, RowType::Piece, kPieceBytes, 2, kPieceBytes + 1, 2 * kPieceBytes},
+      {"top.iso/Split", RowFlag::Listed, RowType::Piece, kPieceBytes, 3, 2 * kPieceBytes + 1, 3 * kPieceBytes},
+      {"top.iso/Split", RowFlag::Listed, RowType::Piece, 5, 4, 3 * kPieceBytes + 1, 3 * kPieceBytes + 5},
+  };
+  ASSERT_EQ(dvd.rows.size(), std::size(expected));
+  for (std::size_t r = 0; r < dvd.rows.size(); ++r) {
+    const LayoutRow& row = dvd.rows[r];
+    const Expected& e = expected[r];
+    EXPECT_EQ(row.nameOnDisc, e.name) << r;
+    EXPECT_EQ(row.flag, e.flag) << r;
+    EXPECT_EQ(row.type, e.type) << r;
+    EXPECT_EQ(row.size, e.size) << r;
+    EXPECT_EQ(row.splitNumber, e.split) << r;
+    EXPECT_EQ(row.startPos, e.start) << r;
+    EXPECT_EQ(row.endPos, e.end) << r;
+    if (row.type == RowType::Piece) {
+      EXPECT_TRUE(row.modified.isEmpty());
+      EXPECT_EQ(row.sourcePath, dvd.rows[r - row.splitNumber].sourcePath);
+    }
+  }
+}
+
+TEST_F(SourceScanTest, NamesADiscCannotHoldAreAskedAboutAndLeftOut) {
+  tree_.file("Data/good.txt", 1);
+  tree_.file("Data/tab\there.txt", 1);
+  tree_.file("Data/back\\slash.txt", 1);
+  const QString tabItem = tree_.file("line\nbreak.txt", 1);
+  const QByteArray badFolder = QFile::encodeName(tree_.path("Data")) + "/bad\xff";
+  ASSERT_EQ(::mkdir(badFolder.constData(), 0700), 0);
+  ASSERT_EQ(::close(::open((badFolder + "/inner.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
+
+  const ScanResult result = scan({{tree_.path("Data"), true}, {tabItem, false}});
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/good.txt"}));
+  // The folder is asked about once, its contents not at all.
+  ASSERT_EQ(host_.asked.size(), 4);
+  EXPECT_TRUE(host_.asked.contains(tree_.path("Data/tab\there.txt")));
+  EXPECT_TRUE(host_.asked.contains(tree_.path("Data/back\\slash.txt")));
+  EXPECT_EQ(host_.asked.last(), tabItem);
+
+  ScriptedHost cancelling;
+  cancelling.cancelOnAsk = true;
+  const ScanResult cancelled =
+      ScanSources({{{tree_.path("Data"), true}, {tabItem, false}}, "*", "", DiscType::Cd}, cancelling);
+  EXPECT_EQ(cancelled.end, ScanEnd::Cancelled);
+  EXPECT_EQ(cancelling.asked.size(), 1);
+}
+
+TEST_F(SourceScanTest, CancelStopsAtTheNextCheck) {
+  for (int i = 0; i < 20; ++i) tree_.file(QString("Data/f%1").arg(i), 1);
+  host_.cancelAtPump = 5;
+  const ScanResult result = scan({{tree_.path("Data"), true}});
+  EXPECT_EQ(result.end, ScanEnd::Cancelled);
+  EXPECT_EQ(host_.pumps, 5);
+  EXPECT_EQ(result.rows.size(), 6u);  // the folder and the five entries listed before
+}
+
+}  // namespace
+}  // namespace backup

@@ -1,0 +1,100 @@
+#pragma once
+// A scripted analysis host and source trees of sparse files (no data is written or read).
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <vector>
+
+#include "backup/engine/analysis_host.h"
+#include "backup/engine/layout_row.h"
+
+namespace backup::testing {
+
+class ScriptedHost : public AnalysisHost {
+ public:
+  void pump() override {
+    ++pumps;
+    if (cancelAtPump > 0 && pumps >= cancelAtPump) cancel = true;
+  }
+  bool cancelRequested() const override { return cancel; }
+  void showProgress(AnalysisPhase phase, const QString& detail) override {
+    phases.push_back(phase);
+    if (phase == AnalysisPhase::Listing) listed << detail;
+  }
+  void askIgnoreName(const QString& path) override {
+    asked << path;
+    if (cancelOnAsk) cancel = true;
+  }
+
+  int pumps = 0;
+  int cancelAtPump = 0;  // from this pump on the user has cancelled; 0: never
+  bool cancel = false;
+  bool cancelOnAsk = false;
+  std::vector<AnalysisPhase> phases;
+  QStringList listed;
+  QStringList asked;
+};
+
+/// 2024-03-12 07:45:01 UTC.
+inline constexpr std::int64_t kFileTime = 1710229501;
+
+/// A folder for one test's source tree; files are sparse and carry kFileTime.
+class SourceTree {
+ public:
+  QString path(const QString& relative = QString()) const {
+    return relative.isEmpty() ? dir_.path() : dir_.path() + u'/' + relative;
+  }
+  QString file(const QString& relative, qint64 size) const {
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << full.toStdString();
+    EXPECT_TRUE(file.resize(size));
+    file.close();
+    stamp(full);
+    return full;
+  }
+  QString folder(const QString& relative) const {
+    const QString full = path(relative);
+    QDir().mkpath(full);
+    stamp(full);
+    return full;
+  }
+  /// Gives every entry of the tree kFileTime (call it once the tree is complete: adding an
+  /// entry changes its folder's time).
+  void stampAll() const {
+    QDirIterator entries(path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) stamp(entries.next());
+  }
+  static void stamp(const QString& full) {
+    const timespec times[2] = {{kFileTime, 0}, {kFileTime, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(full).constData(), times, AT_SYMLINK_NOFOLLOW);
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+inline QStringList namesOf(const std::vector<LayoutRow>& rows) {
+  QStringList names;
+  for (const LayoutRow& row : rows) names << row.nameOnDisc;
+  return names;
+}
+
+}  // namespace backup::testing
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+  *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
