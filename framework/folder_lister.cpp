@@ -66,6 +66,19 @@ bool fileTaken(const Walk& walk, QStringView name) {
   return walk.exclude.isEmpty() || !walk.exclude.matches(name);
 }
 
+// Most names are plain ASCII, which needs no decoder.
+QString decodedName(const std::string& raw, bool& valid) {
+  const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
+  if (std::all_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) == 0; })) {
+    valid = true;
+    return QString::fromLatin1(bytes);
+  }
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString name = decoder.decode(bytes);
+  valid = !decoder.hasError();
+  return name;
+}
+
 std::vector<std::string> sortedNames(DIR* dir) {
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir))
@@ -96,8 +109,8 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
       continue;  // a dangling link
     if (!isFolder && !S_ISREG(target.st_mode)) continue;  // links to folders, FIFOs, devices
 
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString name = decoder.decode(QByteArrayView(rawName.data(), rawName.size()));
+    bool nameDecodes = true;
+    const QString name = decodedName(rawName, nameDecodes);
     if (!isFolder && !fileTaken(walk, name)) continue;
 
     ListedEntry entry;
@@ -107,7 +120,7 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
     entry.isFolder = isFolder;
     entry.size = isFolder ? 0 : static_cast<std::int64_t>(target.st_size);
     entry.modified = static_cast<std::int64_t>(target.st_mtime);
-    entry.nameDecodes = !decoder.hasError();
+    entry.nameDecodes = nameDecodes;
 
     const EntryAnswer answer = walk.report(entry);
     if (answer == EntryAnswer::Stop) return false;

@@ -8,9 +8,8 @@
 namespace backup {
 
 enum class AnalysisPhase {
-  Listing,        // the sources are listed; the detail names the project item in hand
-  CheckingNames,  // over-long names are shortened
-  Sorting,        // ordering, splitting and the allocation to discs
+  Listing,  // the sources are listed, named and cut; the detail names the project item in hand
+  Sorting,  // the rows are given their discs and the backup log is written
 };
 
 class AnalysisHost {

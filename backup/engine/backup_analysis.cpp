@@ -1,10 +1,8 @@
 #include "backup/engine/backup_analysis.h"
 
 #include <QFile>
-#include <filesystem>
+#include <QFileInfo>
 #include <span>
-
-#include "platform/atomic_file.h"
 
 namespace backup {
 namespace {
@@ -18,8 +16,9 @@ LayoutRow backupLogRow(const QString& workCopy) {
   return row;
 }
 
-std::span<const LayoutRow> itemRows(const std::vector<LayoutRow>& rows) {
-  return std::span<const LayoutRow>(rows).subspan(1);
+std::span<const LayoutRow> itemRows(const Layout& rows) {
+  return std::span<const LayoutRow>(rows.constData(), static_cast<std::size_t>(rows.size()))
+      .subspan(1);
 }
 
 AnalysisEnd endOf(ScanEnd end) {
@@ -30,21 +29,23 @@ AnalysisEnd endOf(ScanEnd end) {
 
 BackupAnalysis AnalyzeBackup(const AnalysisRequest& request, AnalysisHost& host) {
   BackupAnalysis analysis;
-  ScanResult scan = ScanSources(
-      {request.sources, request.includeMask, request.excludeMask, request.settings.discType}, host);
+  const QString folder = request.workFolder.endsWith(u'/') ? request.workFolder
+                                                           : request.workFolder + u'/';
+  analysis.logPath = folder + kBackupLogWorkName;
+  ScanResult scan =
+      ScanSources({request.sources, request.includeMask, request.excludeMask,
+                   request.settings.discType},
+                  host, Layout{backupLogRow(analysis.logPath)});
   analysis.rows = std::move(scan.rows);
   if (scan.end != ScanEnd::Complete) {
     analysis.end = endOf(scan.end);
     return analysis;
   }
 
-  const QString folder = request.workFolder.endsWith(u'/') ? request.workFolder
-                                                           : request.workFolder + u'/';
-  analysis.logPath = folder + kBackupLogWorkName;
   QFile::remove(analysis.logPath);
-  std::vector<LayoutRow>& rows = analysis.rows;
-  rows.insert(rows.begin(), backupLogRow(analysis.logPath));
-  rows.front().size = EncodeBackupLog(itemRows(rows), nullptr).size();
+  Layout& rows = analysis.rows;
+  host.showProgress(AnalysisPhase::Sorting, QString());
+  rows.front().size = BackupLogSize(itemRows(rows), nullptr);
 
   const AllocationResult allocation =
       AllocateDiscs(rows, LimitsOf(request.settings, request.capacities), host);
@@ -60,13 +61,11 @@ BackupAnalysis AnalyzeBackup(const AnalysisRequest& request, AnalysisHost& host)
 
   analysis.summary = SummarizeLayout(rows, request.projectName.trimmed(), scan.totalBytes,
                                      TimeStamp(request.analysisTime), allocation.discCount);
-  const QByteArray log = EncodeBackupLog(itemRows(rows), &analysis.summary);
-  if (!platform::writeFileAtomically(std::filesystem::path(analysis.logPath.toStdString()),
-                                     std::string_view(log.constData(), log.size()))) {
+  if (!SaveBackupLog(analysis.logPath, itemRows(rows), analysis.summary)) {
     analysis.end = AnalysisEnd::LogNotWritten;
     return analysis;
   }
-  rows.front().size = log.size();
+  rows.front().size = QFileInfo(analysis.logPath).size();
   return analysis;
 }
 

@@ -7,7 +7,6 @@
 // blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/backup_log.h"
@@ -40,7 +39,7 @@ enum class AnalysisEnd {
 
 struct BackupAnalysis {
   AnalysisEnd end = AnalysisEnd::Complete;
-  std::vector<LayoutRow> rows;  // rows[0] is the backup log's row
+  Layout rows;  // rows[0] is the backup log's row
   BackupSummary summary;        // discCount is the N of "Backup n/N"
   QString logPath;              // the work copy
   QString failedName;           // RowNeverFits: the name on disc of the row
@@ -55,8 +54,6 @@ BackupAnalysis AnalyzeBackup(const AnalysisRequest& request, AnalysisHost& host)
 namespace texts {
 inline const framework::LangRef kAnalyzeCaption{QStringLiteral("Add_Files"), 6,
                                                 QStringLiteral("Analyze backup source data")};
-inline const framework::LangRef kCheckingNames{QStringLiteral("Add_Files"), 7,
-                                               QStringLiteral("Checking file name...")};
 inline const framework::LangRef kSorting{QStringLiteral("Add_Files"), 8,
                                          QStringLiteral("Sorting and caculating...")};
 inline const framework::LangRef kIgnoreNameQuestion{

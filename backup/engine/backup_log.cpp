@@ -1,7 +1,10 @@
 #include "backup/engine/backup_log.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -13,56 +16,158 @@ namespace {
 
 constexpr char kFieldSeparator = '\t';
 constexpr QByteArrayView kLineEnd = "\r\n";
-constexpr qsizetype kTypicalLineBytes = 96;
+constexpr std::size_t kStampLength = 14;
 
 bool isLineBreakOrTab(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
-void appendText(QByteArray& out, const QString& text) {
-  const qsizetype start = out.size();
-  out += text.toUtf8();
-  std::replace_if(out.begin() + start, out.end(), isLineBreakOrTab, ' ');
+// Writes the 14 characters of the stamp and a NUL into `text`; false without a local time.
+bool formatStamp(std::int64_t secondsSinceEpoch, char (&text)[kStampLength + 1]) {
+  const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  if (!::localtime_r(&time, &local)) return false;
+  const int year = local.tm_year + 1900;
+  if (year < 0 || year > 9999) return false;
+  const int parts[] = {year / 100, year % 100, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min, local.tm_sec};
+  char* at = text;
+  for (const int part : parts) {
+    *at++ = static_cast<char>('0' + part / 10);
+    *at++ = static_cast<char>('0' + part % 10);
+  }
+  *at = '\0';
+  return true;
 }
 
-void appendNumber(QByteArray& out, std::int64_t value) { out += QByteArray::number(value); }
-
-void appendOptionalNumber(QByteArray& out, std::int64_t value) {
-  if (value != 0) appendNumber(out, value);
+std::int64_t digitsOf(std::int64_t value) {
+  std::int64_t digits = value < 0 ? 2 : 1;
+  for (std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value; rest >= 10;
+       rest /= 10)
+    ++digits;
+  return digits;
 }
 
-void appendCell(QByteArray& out, const LayoutRow& row, LayoutColumn column) {
+// The two ends of the one encoder: the bytes themselves, or only how many there are.
+// The bytes go out in chunks, so a log of any size takes little memory.
+class DeviceSink {
+ public:
+  explicit DeviceSink(QIODevice& out) : out_(out) { buffer_.reserve(2 * kChunkBytes); }
+  void separator() { buffer_ += kFieldSeparator; }
+  void lineEnd() {
+    buffer_ += kLineEnd;
+    if (buffer_.size() >= kChunkBytes) flush();
+  }
+  void number(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    buffer_.append(digits, end - digits);
+  }
+  void text(const QString& value) {
+    const qsizetype start = buffer_.size();
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+      buffer_.resize(start + value.size());
+      std::transform(value.cbegin(), value.cend(), buffer_.begin() + start,
+                     [](QChar c) { return static_cast<char>(c.unicode()); });
+    } else {
+      buffer_ += value.toUtf8();
+    }
+    std::replace_if(buffer_.begin() + start, buffer_.end(), isLineBreakOrTab, ' ');
+  }
+  void stamp(std::int64_t secondsSinceEpoch) {
+    char text[kStampLength + 1];
+    if (formatStamp(secondsSinceEpoch, text)) buffer_.append(text, kStampLength);
+  }
+  bool flush() {
+    if (!buffer_.isEmpty()) {
+      written_ = written_ && out_.write(buffer_) == buffer_.size();
+      buffer_.resize(0);
+    }
+    return written_;
+  }
+
+ private:
+  static constexpr qsizetype kChunkBytes = 64 * 1024;
+  QIODevice& out_;
+  QByteArray buffer_;
+  bool written_ = true;
+};
+
+// Between the years 1000 and 9000 every time has a local time of four-digit year.
+constexpr std::int64_t kSurelyStampedFrom = -30610224000;
+constexpr std::int64_t kSurelyStampedTo = 221845392000;
+
+class CountingSink {
+ public:
+  void separator() { ++bytes; }
+  void lineEnd() { bytes += kLineEnd.size(); }
+  void number(std::int64_t value) { bytes += digitsOf(value); }
+  void text(const QString& value) { bytes += Utf8Length(value); }
+  void stamp(std::int64_t secondsSinceEpoch) {
+    char text[kStampLength + 1];
+    if ((secondsSinceEpoch >= kSurelyStampedFrom && secondsSinceEpoch <= kSurelyStampedTo) ||
+        formatStamp(secondsSinceEpoch, text))
+      bytes += kStampLength;
+  }
+  qsizetype bytes = 0;
+};
+
+template <class Sink>
+void optionalNumber(Sink& sink, std::int64_t value) {
+  if (value != 0) sink.number(value);
+}
+
+template <class Sink>
+void cell(Sink& sink, const LayoutRow& row, LayoutColumn column) {
   switch (column) {
-    case LayoutColumn::Flag: appendNumber(out, static_cast<std::int64_t>(row.flag)); break;
-    case LayoutColumn::NameOnDisc: appendText(out, row.nameOnDisc); break;
-    case LayoutColumn::OriginName: appendText(out, row.originName); break;
-    case LayoutColumn::Size: appendNumber(out, row.size); break;
-    case LayoutColumn::Type: appendNumber(out, static_cast<std::int64_t>(row.type)); break;
-    case LayoutColumn::Modified: appendText(out, row.modified); break;
-    case LayoutColumn::SplitNumber: appendOptionalNumber(out, row.splitNumber); break;
-    case LayoutColumn::StartPos: appendOptionalNumber(out, row.startPos); break;
-    case LayoutColumn::EndPos: appendOptionalNumber(out, row.endPos); break;
-    case LayoutColumn::Disc: appendOptionalNumber(out, row.disc); break;
+    case LayoutColumn::Flag: sink.number(static_cast<std::int64_t>(row.flag)); break;
+    case LayoutColumn::NameOnDisc: sink.text(row.nameOnDisc); break;
+    case LayoutColumn::OriginName: sink.text(row.originName); break;
+    case LayoutColumn::Size: sink.number(row.size); break;
+    case LayoutColumn::Type: sink.number(static_cast<std::int64_t>(row.type)); break;
+    case LayoutColumn::Modified:
+      if (row.modified) sink.stamp(*row.modified);
+      break;
+    case LayoutColumn::SplitNumber: optionalNumber(sink, row.splitNumber); break;
+    case LayoutColumn::StartPos: optionalNumber(sink, row.startPos); break;
+    case LayoutColumn::EndPos: optionalNumber(sink, row.endPos); break;
+    case LayoutColumn::Disc: optionalNumber(sink, row.disc); break;
     case LayoutColumn::Mark:
     case LayoutColumn::SourcePath:
     case LayoutColumn::DiscSizeUsed: break;  // not fields of the log
   }
 }
 
-void appendSummaryLine(QByteArray& out, const BackupSummary& summary) {
-  appendNumber(out, 0);
-  out += kFieldSeparator;
-  appendText(out, summary.projectName);
+template <class Sink>
+void summaryLine(Sink& sink, const BackupSummary& summary) {
+  sink.number(0);
+  sink.separator();
+  sink.text(summary.projectName);
   for (const std::int64_t value : {summary.fileCount, summary.totalBytes, std::int64_t{0}}) {
-    out += kFieldSeparator;
-    appendNumber(out, value);
+    sink.separator();
+    sink.number(value);
   }
-  out += kFieldSeparator;
-  appendText(out, summary.backupTime);
+  sink.separator();
+  sink.text(summary.backupTime);
   for (const std::int64_t value :
        {summary.splitCount, summary.pieceCount, summary.itemCount, summary.discCount}) {
-    out += kFieldSeparator;
-    appendNumber(out, value);
+    sink.separator();
+    sink.number(value);
   }
-  out += kLineEnd;
+  sink.lineEnd();
+}
+
+template <class Sink>
+void encode(Sink& sink, std::span<const LayoutRow> rows, const BackupSummary* summary) {
+  if (summary) summaryLine(sink, *summary);
+  for (const LayoutRow& row : rows) {
+    if (row.type == RowType::RepeatedFolder) continue;
+    bool first = true;
+    for (const LayoutColumn column : kBackupLogColumns) {
+      if (!first) sink.separator();
+      first = false;
+      cell(sink, row, column);
+    }
+    sink.lineEnd();
+  }
 }
 
 // The lines of `text` split at LF, a CR before the LF dropped, and the TAB-separated fields of
@@ -101,21 +206,47 @@ BackupSummary summaryOf(const QStringList& fields) {
 
 }  // namespace
 
-QByteArray EncodeBackupLog(std::span<const LayoutRow> rows, const BackupSummary* summary) {
-  QByteArray out;
-  out.reserve(static_cast<qsizetype>(rows.size() + 1) * kTypicalLineBytes);
-  if (summary) appendSummaryLine(out, *summary);
-  for (const LayoutRow& row : rows) {
-    if (row.type == RowType::RepeatedFolder) continue;
-    bool first = true;
-    for (const LayoutColumn column : kBackupLogColumns) {
-      if (!first) out += kFieldSeparator;
-      first = false;
-      appendCell(out, row, column);
+bool WriteBackupLog(QIODevice& out, std::span<const LayoutRow> rows, const BackupSummary* summary) {
+  DeviceSink sink(out);
+  encode(sink, rows, summary);
+  return sink.flush();
+}
+
+bool SaveBackupLog(const QString& path, std::span<const LayoutRow> rows,
+                   const BackupSummary& summary) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && WriteBackupLog(file, rows, &summary) && file.commit();
+}
+
+qsizetype BackupLogSize(std::span<const LayoutRow> rows, const BackupSummary* summary) {
+  CountingSink sink;
+  encode(sink, rows, summary);
+  return sink.bytes;
+}
+
+QString TimeStamp(std::int64_t secondsSinceEpoch) {
+  char text[kStampLength + 1];
+  return formatStamp(secondsSinceEpoch, text) ? QString::fromLatin1(text) : QString();
+}
+
+qsizetype Utf8Length(QStringView text) {
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      bytes += 4;
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      bytes += 1;  // a lone surrogate is written as '?'
+    } else {
+      bytes += 3;
     }
-    out += kLineEnd;
   }
-  return out;
+  return bytes;
 }
 
 std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage) {

@@ -5,8 +5,9 @@
 // line per record, every line ended by CR LF; ten fields a line separated by one TAB each.
 // The first line sums up the set; then one line per layout row in disc order, leaving out the
 // repeated parent folders. Fields never hold TAB, CR or LF: the writer turns any into a blank.
-// Thread: any. Reading a file blocks on it.
+// Thread: any. Reading and writing a file block on it.
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,10 +46,25 @@ struct BackupSummary {
   bool operator==(const BackupSummary&) const = default;
 };
 
-/// The log's bytes: the summary line when `summary` is given, then the line of every row of
-/// `rows` that is not a repeated folder. Without a summary (the first version, written before
-/// the discs are known) empty number cells stay empty.
-QByteArray EncodeBackupLog(std::span<const LayoutRow> rows, const BackupSummary* summary);
+/// Writes the log to `out`: the summary line when `summary` is given, then the line of every
+/// row of `rows` that is not a repeated folder, its time as local "yyyymmddhhmmss". Without a
+/// summary (the first version, made before the discs are known) empty number cells stay empty.
+/// False when the device did not take every byte.
+bool WriteBackupLog(QIODevice& out, std::span<const LayoutRow> rows, const BackupSummary* summary);
+
+/// Replaces the file at `path` with the log atomically (a file beside it, synced, renamed);
+/// false, and the old file untouched, when that failed.
+bool SaveBackupLog(const QString& path, std::span<const LayoutRow> rows,
+                   const BackupSummary& summary);
+
+/// The size in bytes that WriteBackupLog writes, without making the text.
+qsizetype BackupLogSize(std::span<const LayoutRow> rows, const BackupSummary* summary);
+
+/// "yyyymmddhhmmss" of `secondsSinceEpoch` in local time; empty when it has no local time.
+QString TimeStamp(std::int64_t secondsSinceEpoch);
+
+/// The bytes that `text` takes in UTF-8.
+qsizetype Utf8Length(QStringView text);
 
 /// A log as the restore reads it: the summary and every item line, ten fields each, with the
 /// path separator '\' of logs from the other system turned into '/' in fields 1 and 2.

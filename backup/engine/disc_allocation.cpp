@@ -3,7 +3,7 @@
 namespace backup {
 namespace {
 
-constexpr std::size_t kBackupLogRow = 0;
+constexpr qsizetype kBackupLogRow = 0;
 
 std::int64_t bytesOnDisc(const LayoutRow& row) {
   switch (row.type) {
@@ -33,7 +33,7 @@ LayoutRow pieceOf(const QString& splitFileName, const QString& source, std::int6
 
 // The first part keeps `first` bytes; the rest follows as a piece of its own, and every
 // later piece of the file moves up one number.
-void cutPiece(std::vector<LayoutRow>& rows, std::size_t at, std::int64_t first) {
+void cutPiece(Layout& rows, qsizetype at, std::int64_t first) {
   LayoutRow& piece = rows[at];
   LayoutRow rest;
   rest.flag = piece.flag;
@@ -48,37 +48,35 @@ void cutPiece(std::vector<LayoutRow>& rows, std::size_t at, std::int64_t first) 
   piece.size = first;
   piece.endPos = piece.startPos + first - 1;
   rest.startPos = piece.endPos + 1;
-  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(rest));
+  rows.insert(at + 1, std::move(rest));
   std::int64_t number = rows[at].splitNumber;
-  for (std::size_t later = at + 1; later < rows.size() && rows[later].splitNumber != 0; ++later)
+  for (qsizetype later = at + 1; later < rows.size() && rows[later].splitNumber != 0; ++later)
     rows[later].splitNumber = ++number;
 }
 
 // A whole file becomes a split file (a folder on the disc) with two pieces.
-void splitFile(std::vector<LayoutRow>& rows, std::size_t at, std::int64_t first) {
+void splitFile(Layout& rows, qsizetype at, std::int64_t first) {
   LayoutRow& file = rows[at];
   file.nameOnDisc += u'/';
   file.type = RowType::SplitFile;
-  const LayoutRow pieces[] = {pieceOf(file.nameOnDisc, file.sourcePath, 1, 1, first),
-                              pieceOf(file.nameOnDisc, file.sourcePath, 2, first + 1, file.size)};
-  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::begin(pieces),
-              std::end(pieces));
+  LayoutRow second = pieceOf(file.nameOnDisc, file.sourcePath, 2, first + 1, file.size);
+  LayoutRow firstPiece = pieceOf(file.nameOnDisc, file.sourcePath, 1, 1, first);
+  rows.insert(at + 1, std::move(second));
+  rows.insert(at + 1, std::move(firstPiece));
 }
 
 // The folders that `rows`[at] lies in, top one first, go in front of it on the new disc.
-void repeatParentFolders(std::vector<LayoutRow>& rows, std::size_t at) {
+void repeatParentFolders(Layout& rows, qsizetype at) {
   QString path = rows[at].nameOnDisc;
   if (path.endsWith(u'/')) path.chop(1);
-  std::vector<LayoutRow> parents;
+  qsizetype inserted = 0;
   for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
     LayoutRow parent;
-    parent.flag = parents.empty() ? RowFlag::ProjectItem : RowFlag::Listed;
+    parent.flag = inserted == 0 ? RowFlag::ProjectItem : RowFlag::Listed;
     parent.nameOnDisc = path.left(slash + 1);
     parent.type = RowType::RepeatedFolder;
-    parents.push_back(std::move(parent));
+    rows.insert(at + inserted++, std::move(parent));
   }
-  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at),
-              std::make_move_iterator(parents.begin()), std::make_move_iterator(parents.end()));
 }
 
 // The bytes of the first part when `row` may be cut on a disc with `used` bytes taken; 0 when
@@ -101,7 +99,7 @@ AllocationLimits LimitsOf(const ProjectSettings& settings, const DiscCapacities&
   return limits;
 }
 
-AllocationResult AllocateDiscs(std::vector<LayoutRow>& rows, const AllocationLimits& limits,
+AllocationResult AllocateDiscs(Layout& rows, const AllocationLimits& limits,
                                AnalysisHost& host) {
   AllocationResult result;
   std::int64_t disc = 1;
@@ -109,7 +107,7 @@ AllocationResult AllocateDiscs(std::vector<LayoutRow>& rows, const AllocationLim
   // While a disc holds nothing but the folders repeated for the row in hand, another new disc
   // would hold the same: a row that does not fit then never will.
   bool onlyRepeatedFolders = true;
-  for (std::size_t i = 0; i < rows.size();) {
+  for (qsizetype i = 0; i < rows.size();) {
     host.pump();
     if (host.cancelRequested()) return {AllocationEnd::Cancelled, disc, i};
     LayoutRow& row = rows[i];
@@ -140,7 +138,7 @@ AllocationResult AllocateDiscs(std::vector<LayoutRow>& rows, const AllocationLim
   return result;
 }
 
-BackupSummary SummarizeLayout(std::vector<LayoutRow>& rows, const QString& projectName,
+BackupSummary SummarizeLayout(Layout& rows, const QString& projectName,
                               std::int64_t totalBytes, const QString& backupTime,
                               std::int64_t discCount) {
   BackupSummary summary;
@@ -148,14 +146,14 @@ BackupSummary SummarizeLayout(std::vector<LayoutRow>& rows, const QString& proje
   summary.totalBytes = totalBytes;
   summary.backupTime = backupTime;
   summary.discCount = discCount;
-  for (std::size_t r = kBackupLogRow + 1; r < rows.size(); ++r) {
+  for (qsizetype r = kBackupLogRow + 1; r < rows.size(); ++r) {
     LayoutRow& row = rows[r];
     switch (row.type) {
       case RowType::File: ++summary.fileCount; break;
       case RowType::Piece: ++summary.pieceCount; break;
       case RowType::SplitFile: {
         ++summary.splitCount;
-        std::size_t last = r + 1;
+        qsizetype last = r + 1;
         while (last < rows.size() && rows[last].endPos != row.size) ++last;
         row.startPos = row.disc;
         if (last < rows.size()) {

@@ -9,7 +9,6 @@
 // RowNeverFits rather than asking for disc after disc.
 // Thread: the caller's; blocking; events are pumped through the host before every row.
 #include <cstdint>
-#include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/backup_log.h"
@@ -44,19 +43,19 @@ enum class AllocationEnd { Complete, Cancelled, RowNeverFits };
 struct AllocationResult {
   AllocationEnd end = AllocationEnd::Complete;
   std::int64_t discCount = 0;  // the discs of the set (Complete), or reached so far
-  std::size_t failedRow = 0;   // RowNeverFits: the index of the row that cannot be placed
+  qsizetype failedRow = 0;     // RowNeverFits: the index of the row that cannot be placed
 };
 
 /// Sets the disc and the bytes used up to it of every row of `rows`, inserting pieces and
 /// repeated folders. `rows`[0] is the backup log's row: it is never cut and must fit on disc 1.
 /// A cancel leaves the later rows without a disc.
-AllocationResult AllocateDiscs(std::vector<LayoutRow>& rows, const AllocationLimits& limits,
+AllocationResult AllocateDiscs(Layout& rows, const AllocationLimits& limits,
                                AnalysisHost& host);
 
 /// Counts the allocated set for the log's summary line (the log's own row, `rows`[0], and the
 /// repeated folders not counted) and completes every split file's row: its number of pieces,
 /// its own disc and the disc of its last piece. The name and time are taken as given.
-BackupSummary SummarizeLayout(std::vector<LayoutRow>& rows, const QString& projectName,
+BackupSummary SummarizeLayout(Layout& rows, const QString& projectName,
                               std::int64_t totalBytes, const QString& backupTime,
                               std::int64_t discCount);
 

@@ -6,9 +6,11 @@
 // file's name (the folder that holds its pieces) end in '/'; a piece's name is its split file's
 // name followed by "Split" (its file on the disc adds "." and a three-digit number).
 // Every count, size and byte position is 64-bit. Plain values; thread: any.
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace backup {
 
@@ -33,7 +35,7 @@ struct LayoutRow {
   QString originName;         // the name before it was shortened; empty when it was not
   std::int64_t size = 0;      // a file's bytes; a split file: the whole file's; a piece: its own
   RowType type = RowType::File;
-  QString modified;           // "yyyymmddhhmmss", local time; empty for pieces
+  std::optional<std::int64_t> modified;  // last change in seconds since 1970 UTC; none for pieces
   QString sourcePath;         // a file's or piece's source file; empty for folders
   // 0 stands for an empty cell in the four below and in discSizeUsed.
   std::int64_t splitNumber = 0;  // piece: its number from 1; split file: its number of pieces
@@ -44,6 +46,16 @@ struct LayoutRow {
 
   bool operator==(const LayoutRow&) const = default;
 };
+
+}  // namespace backup
+
+// Rows move in memory as plain bytes, so a growing layout is reallocated in place.
+Q_DECLARE_TYPEINFO(backup::LayoutRow, Q_RELOCATABLE_TYPE);
+
+namespace backup {
+
+/// The rows of a backup set, in disc order.
+using Layout = QList<LayoutRow>;
 
 /// The layout's columns, by their number in the layout list. The mark that placed a listed
 /// folder before its contents is not kept: the listing reports folders first.

@@ -3,9 +3,7 @@
 #include <QFile>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
-
+#include "backup/engine/backup_log.h"
 #include "framework/folder_lister.h"
 
 namespace backup {
@@ -21,24 +19,6 @@ bool nameFitsBackup(QStringView name) {
   for (const QChar c : name)
     if (c.unicode() < 0x20 || c == u'\\') return false;
   return true;
-}
-
-qsizetype utf8Length(QStringView text) {
-  qsizetype bytes = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < 0x80) {
-      bytes += 1;
-    } else if (c < 0x800) {
-      bytes += 2;
-    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      bytes += 4;
-      ++i;
-    } else {
-      bytes += 3;
-    }
-  }
-  return bytes;
 }
 
 QString withoutTrailingSlash(const QString& name) {
@@ -72,31 +52,28 @@ SourceFacts factsOf(const QString& path) {
 
 class Scanner {
  public:
-  Scanner(const ScanRequest& request, AnalysisHost& host) : request_(request), host_(host) {}
+  Scanner(const ScanRequest& request, AnalysisHost& host, Layout leading)
+      : request_(request), host_(host), leadingRows_(leading.size()) {
+    result_.rows = std::move(leading);
+  }
 
   ScanResult run() {
-    if (!listSources()) return cancelled();
-    if (result_.rows.empty()) {
+    if (!listSources()) {
+      result_.end = ScanEnd::Cancelled;
+    } else if (result_.rows.size() == leadingRows_) {
       result_.end = ScanEnd::NoSourceData;
-      return std::move(result_);
     }
-    if (!shortenLongNames()) return cancelled();
-    host_.showProgress(AnalysisPhase::Sorting, QString());
-    if (request_.discType == DiscType::Dvd && !splitLargeFiles()) return cancelled();
     return std::move(result_);
   }
 
  private:
-  ScanResult cancelled() {
-    result_.end = ScanEnd::Cancelled;
-    return std::move(result_);
-  }
-
   bool stopRequested() {
     host_.pump();
     return host_.cancelRequested();
   }
 
+  // Each row is named, and on DVD cut, as it is listed: the listing gives the rows in their
+  // final order (a folder before its contents), so the over-long names are numbered in it.
   void addRow(RowFlag flag, const QString& name, RowType type, std::int64_t size,
               std::int64_t modified, const QString& source) {
     LayoutRow row;
@@ -104,10 +81,46 @@ class Scanner {
     row.nameOnDisc = name;
     row.type = type;
     row.size = size;
-    row.modified = TimeStamp(modified);
+    row.modified = modified;
     row.sourcePath = source;
     if (type == RowType::File) result_.totalBytes += size;
+    if (flag != RowFlag::ProjectItem || type != RowType::File) shortenIfLong(row);
+    const bool cut = request_.discType == DiscType::Dvd && type == RowType::File &&
+                     size > kDvdSplitAbove;
+    if (cut) {
+      row.nameOnDisc += u'/';
+      row.type = RowType::SplitFile;
+    }
+    const QString pieceName = cut ? row.nameOnDisc + QStringLiteral("Split") : QString();
     result_.rows.push_back(std::move(row));
+    if (cut) appendPieces(pieceName, source, size);
+  }
+
+  // Only the row itself is renamed: the rows inside a shortened folder keep their names.
+  void shortenIfLong(LayoutRow& row) {
+    QStringView path(row.nameOnDisc);
+    if (path.endsWith(u'/')) path.chop(1);
+    if (Utf8Length(lastPart(path)) <= kLongestNameBytes) return;
+    row.originName = row.nameOnDisc;
+    row.nameOnDisc = ShortenedName(path.toString(), ++shortened_);
+    if (row.type == RowType::Folder) row.nameOnDisc += u'/';
+  }
+
+  void appendPieces(const QString& pieceName, const QString& source, std::int64_t size) {
+    std::int64_t offset = 0;
+    for (std::int64_t number = 1; offset < size; ++number) {
+      LayoutRow piece;
+      piece.flag = RowFlag::Listed;
+      piece.nameOnDisc = pieceName;
+      piece.type = RowType::Piece;
+      piece.sourcePath = source;
+      piece.splitNumber = number;
+      piece.startPos = offset + 1;
+      piece.size = std::min(kPieceBytes, size - offset);
+      offset += piece.size;
+      piece.endPos = offset;
+      result_.rows.push_back(std::move(piece));
+    }
   }
 
   // False when the user cancelled.
@@ -146,8 +159,10 @@ class Scanner {
   }
 
   framework::EntryAnswer addListed(const framework::ListedEntry& entry, const QString& prefix) {
-    // The names above the entry were taken already, so the whole relative path is checked.
-    if (!entry.nameDecodes || !nameFitsBackup(entry.relativePath)) {
+    // The folders above the entry were taken already: its own name is what is left to check.
+    QStringView name(entry.relativePath);
+    if (entry.isFolder) name.chop(1);
+    if (!entry.nameDecodes || !nameFitsBackup(lastPart(name))) {
       host_.askIgnoreName(entry.path);
       if (host_.cancelRequested()) return framework::EntryAnswer::Stop;
       return entry.isFolder ? framework::EntryAnswer::SkipFolder : framework::EntryAnswer::Continue;
@@ -161,70 +176,17 @@ class Scanner {
     return stopRequested() ? framework::EntryAnswer::Stop : framework::EntryAnswer::Continue;
   }
 
-  // Only the row itself is renamed: the rows inside a shortened folder keep their names.
-  bool shortenLongNames() {
-    host_.showProgress(AnalysisPhase::CheckingNames, QString());
-    std::int64_t shortened = 0;
-    for (LayoutRow& row : result_.rows) {
-      if (row.flag == RowFlag::ProjectItem && row.type == RowType::File) continue;
-      if (stopRequested()) return false;
-      const QString path = withoutTrailingSlash(row.nameOnDisc);
-      if (utf8Length(lastPart(path)) <= kLongestNameBytes) continue;
-      row.originName = row.nameOnDisc;
-      row.nameOnDisc = ShortenedName(path, ++shortened);
-      if (row.type == RowType::Folder) row.nameOnDisc += u'/';
-    }
-    return true;
-  }
-
-  bool splitLargeFiles() {
-    std::vector<LayoutRow> rows;
-    rows.reserve(result_.rows.size());
-    for (LayoutRow& row : result_.rows) {
-      if (stopRequested()) return false;
-      if (row.type != RowType::File || row.size <= kDvdSplitAbove) {
-        rows.push_back(std::move(row));
-        continue;
-      }
-      row.nameOnDisc += u'/';
-      row.type = RowType::SplitFile;
-      const QString pieceName = row.nameOnDisc + QStringLiteral("Split");
-      const QString source = row.sourcePath;
-      const std::int64_t size = row.size;
-      rows.push_back(std::move(row));
-      appendPieces(rows, pieceName, source, size);
-    }
-    result_.rows = std::move(rows);
-    return true;
-  }
-
-  static void appendPieces(std::vector<LayoutRow>& rows, const QString& pieceName,
-                           const QString& source, std::int64_t size) {
-    std::int64_t offset = 0;
-    for (std::int64_t number = 1; offset < size; ++number) {
-      LayoutRow piece;
-      piece.flag = RowFlag::Listed;
-      piece.nameOnDisc = pieceName;
-      piece.type = RowType::Piece;
-      piece.sourcePath = source;
-      piece.splitNumber = number;
-      piece.startPos = offset + 1;
-      piece.size = std::min(kPieceBytes, size - offset);
-      offset += piece.size;
-      piece.endPos = offset;
-      rows.push_back(std::move(piece));
-    }
-  }
-
   const ScanRequest& request_;
   AnalysisHost& host_;
+  const qsizetype leadingRows_;
   ScanResult result_;
+  std::int64_t shortened_ = 0;
 };
 
 }  // namespace
 
-ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host) {
-  return Scanner(request, host).run();
+ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading) {
+  return Scanner(request, host, std::move(leading)).run();
 }
 
 QString ShortenedName(const QString& path, std::int64_t number) {
@@ -235,16 +197,6 @@ QString ShortenedName(const QString& path, std::int64_t number) {
   return path.left(head) + QStringLiteral("~$") +
          QStringLiteral("%1").arg(number, kShortenedDigits, 10, QLatin1Char('0')) +
          path.right(tail);
-}
-
-QString TimeStamp(std::int64_t secondsSinceEpoch) {
-  const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm local {};
-  if (!::localtime_r(&time, &local)) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return QString::fromLatin1(text);
 }
 
 }  // namespace backup

@@ -3,12 +3,12 @@
 // layout of everything that goes onto the backup discs. Each project item is listed (a folder
 // with the project's include and exclude masks applied to its files, its subfolders when its
 // Subfolder box is checked), each listed folder comes before its contents, over-long names are
-// shortened, and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB.
+// shortened and numbered in that order, and on DVD every file above 1.5 GiB is cut into pieces
+// of 1 GiB; all of it in one pass over the listing.
 // A missing source, a FIFO, socket or device is left out without a word. Thread: the caller's;
 // blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/backup_options.h"
@@ -39,19 +39,18 @@ enum class ScanEnd { Complete, Cancelled, NoSourceData };
 
 struct ScanResult {
   ScanEnd end = ScanEnd::Complete;
-  std::vector<LayoutRow> rows;  // in disc order; without the backup log's row
+  Layout rows;                  // `leading` and then the sources' rows, in disc order
   std::int64_t totalBytes = 0;  // all files found, before any splitting
 };
 
-/// Lists, names, orders and (on DVD) splits the sources. A cancel leaves the rows made so far.
-ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host);
+/// Lists, names, orders and (on DVD) splits the sources into rows after `leading` (the rows
+/// that go before them, such as the backup log's). A cancel leaves the rows made so far;
+/// NoSourceData means that no row was added.
+ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading = {});
 
 /// The shortened form of `path` (a name on disc without its trailing '/'): its first 20
 /// characters, "~$", `number` with at least five digits, its last 6 characters. A character
 /// outside the Basic Multilingual Plane is never cut in two.
 QString ShortenedName(const QString& path, std::int64_t number);
-
-/// "yyyymmddhhmmss" of `secondsSinceEpoch` in local time.
-QString TimeStamp(std::int64_t secondsSinceEpoch);
 
 }  // namespace backup

@@ -136,6 +136,7 @@ TEST_F(FolderListerTest, LinksFifosSocketsAndUndecodableNames) {
     return EntryAnswer::Continue;
   });
   ::close(sock);
+  ::unlink(badName.constData());  // a name that the temporary folder's clean-up cannot spell
   EXPECT_TRUE(undecodableSeen);
   EXPECT_EQ(sizes.count("loop/"), 0u);
   EXPECT_EQ(sizes.count("pipe"), 0u);

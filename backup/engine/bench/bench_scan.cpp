@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "analysis did not complete (%d)\n", static_cast<int>(analysis.end));
     return 1;
   }
-  std::fprintf(stderr, "rows %zu, files %lld, split files %lld, discs %lld\n", analysis.rows.size(),
+  std::fprintf(stderr, "rows %lld, files %lld, split files %lld, discs %lld\n", static_cast<long long>(analysis.rows.size()),
                static_cast<long long>(analysis.summary.fileCount),
                static_cast<long long>(analysis.summary.splitCount),
                static_cast<long long>(analysis.summary.discCount));

@@ -61,8 +61,7 @@ TEST_F(AnalysisTest, TheLogOfAOneFileSetIsItsGoldenText) {
   EXPECT_EQ(logRow.discSizeUsed, QByteArray("1\treport.txt\t\t1234\t2\t20240312074501\t\t\t\t\r\n").size() + 4096);
   EXPECT_EQ(analysis.rows[1].discSizeUsed, logRow.discSizeUsed + 1234 + 4096);
   EXPECT_EQ(analysis.summary.discCount, 1);
-  EXPECT_EQ(host_.phases, (std::vector<AnalysisPhase>{AnalysisPhase::Listing, AnalysisPhase::CheckingNames,
-                                                      AnalysisPhase::Sorting}));
+  EXPECT_EQ(host_.phases, (std::vector<AnalysisPhase>{AnalysisPhase::Listing, AnalysisPhase::Sorting}));
 }
 
 TEST_F(AnalysisTest, ThreeFilesOf300MillionBytesOnCdTakeTwoDiscs) {
@@ -92,7 +91,7 @@ TEST_F(AnalysisTest, ThreeFilesOf300MillionBytesOnCdTakeTwoDiscs) {
        300000000, 2},
   };
   ASSERT_EQ(analysis.rows.size(), std::size(expected));
-  for (std::size_t r = 0; r < analysis.rows.size(); ++r) {
+  for (qsizetype r = 0; r < analysis.rows.size(); ++r) {
     const LayoutRow& row = analysis.rows[r];
     EXPECT_EQ(row.nameOnDisc, expected[r].name) << r;
     EXPECT_EQ(row.flag, expected[r].flag) << r;

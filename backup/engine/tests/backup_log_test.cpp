@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,14 +19,14 @@ LayoutRow item(RowFlag flag, const QString& name, RowType type, std::int64_t siz
   row.type = type;
   row.size = size;
   row.disc = disc;
-  row.modified = type == RowType::Piece ? QString() : QStringLiteral("20240312074501");
+  if (type != RowType::Piece) row.modified = testing::kFileTime;
   row.sourcePath = QStringLiteral("/never/written");
   row.discSizeUsed = 123;
   return row;
 }
 
-std::vector<LayoutRow> sampleRows() {
-  std::vector<LayoutRow> rows = {
+Layout sampleRows() {
+  Layout rows = {
       item(RowFlag::ProjectItem, "Data/", RowType::Folder, 0, 1),
       item(RowFlag::Listed, "Data/aaaaaaaaaaaaaaaaaa~$00001a.text", RowType::File, 5, 1),
       item(RowFlag::Listed, "Data/big.iso/", RowType::SplitFile, 5000000000, 1),
@@ -47,10 +48,18 @@ std::vector<LayoutRow> sampleRows() {
   return rows;
 }
 
+QByteArray encoded(std::span<const LayoutRow> rows, const BackupSummary* summary) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(WriteBackupLog(buffer, rows, summary));
+  return bytes;
+}
+
 const BackupSummary kSummary{"Nightly\tset", 1, 5000000005, "20240312080000", 1, 2, 5, 2};
 
 TEST(BackupLog, WritesTheSummaryAndEveryItemButRepeatedFolders) {
-  const QByteArray text = EncodeBackupLog(sampleRows(), &kSummary);
+  const QByteArray text = encoded(sampleRows(), &kSummary);
   EXPECT_EQ(text,
             "0\tNightly set\t1\t5000000005\t0\t20240312080000\t1\t2\t5\t2\r\n"
             "1\tData/\t\t0\t1\t20240312074501\t\t\t\t1\r\n"
@@ -61,15 +70,31 @@ TEST(BackupLog, WritesTheSummaryAndEveryItemButRepeatedFolders) {
             "2\tData/big.iso/Split\t\t705032704\t4\t\t2\t4294967297\t5000000000\t2\r\n");
 
   // The first version, before the discs are known: no summary, no disc numbers.
-  std::vector<LayoutRow> early = sampleRows();
+  Layout early = sampleRows();
   for (LayoutRow& row : early) row.disc = 0;
-  const QByteArray first = EncodeBackupLog(early, nullptr);
+  const QByteArray first = encoded(early, nullptr);
   EXPECT_TRUE(first.startsWith("1\tData/\t\t0\t1\t20240312074501\t\t\t\t\r\n"));
   EXPECT_EQ(first.count('\n'), 5);
+
+  QBuffer readOnly;
+  readOnly.open(QIODevice::ReadOnly);
+  EXPECT_FALSE(WriteBackupLog(readOnly, sampleRows(), &kSummary));
+}
+
+TEST(BackupLog, ItsSizeIsKnownWithoutWritingIt) {
+  Layout rows = sampleRows();
+  rows[0].nameOnDisc = QString::fromUtf8("D\xC3\xA4ta \xF0\x9F\x98\x80/");
+  rows[1].originName = QString(1, QChar(0xD800)) + "\tlone";
+  rows[2].size = -12;
+  rows[2].modified = std::int64_t{-86400};
+  rows[3].modified = std::int64_t{300000000000};  // beyond the year 9999: no stamp
+  for (const BackupSummary* summary : {&kSummary, static_cast<const BackupSummary*>(nullptr)})
+    EXPECT_EQ(BackupLogSize(rows, summary), encoded(rows, summary).size());
+  EXPECT_EQ(TimeStamp(testing::kFileTime), "20240312074501");
 }
 
 TEST(BackupLog, WhatItWritesReadsBack) {
-  const std::optional<BackupLog> log = ParseBackupLog(EncodeBackupLog(sampleRows(), &kSummary), "CP1252");
+  const std::optional<BackupLog> log = ParseBackupLog(encoded(sampleRows(), &kSummary), "CP1252");
   ASSERT_TRUE(log);
   BackupSummary expected = kSummary;
   expected.projectName = "Nightly set";

@@ -38,7 +38,7 @@ AllocationLimits limits(std::int64_t capacity, std::int64_t fileThreshold = 0,
   return {capacity, fileThreshold, freeThreshold};
 }
 
-std::vector<std::int64_t> discsOf(const std::vector<LayoutRow>& rows) {
+std::vector<std::int64_t> discsOf(const Layout& rows) {
   std::vector<std::int64_t> discs;
   for (const LayoutRow& r : rows) discs.push_back(r.disc);
   return discs;
@@ -50,7 +50,7 @@ class DiscAllocationTest : public ::testing::Test {
 };
 
 TEST_F(DiscAllocationTest, ARowThatFillsTheDiscExactlyStaysOnIt) {
-  std::vector<LayoutRow> rows = {logRow(), row(RowFlag::ProjectItem, "a", RowType::File, 4096),
+  Layout rows = {logRow(), row(RowFlag::ProjectItem, "a", RowType::File, 4096),
                                  row(RowFlag::ProjectItem, "b", RowType::File, 0)};
   // Threshold above every size: nothing is cut.
   const AllocationResult result = AllocateDiscs(rows, limits(3 * 4096, 1 << 20), host_);
@@ -62,7 +62,7 @@ TEST_F(DiscAllocationTest, ARowThatFillsTheDiscExactlyStaysOnIt) {
 }
 
 TEST_F(DiscAllocationTest, FoldersSplitFilesAndRepeatedFoldersTakeOnlyTheOverhead) {
-  std::vector<LayoutRow> rows = {logRow(100), row(RowFlag::ProjectItem, "F/", RowType::Folder, 777),
+  Layout rows = {logRow(100), row(RowFlag::ProjectItem, "F/", RowType::Folder, 777),
                                  row(RowFlag::ProjectItem, "S/", RowType::SplitFile, 1 << 30),
                                  row(RowFlag::ProjectItem, "R/", RowType::RepeatedFolder, 5)};
   AllocateDiscs(rows, limits(1 << 20), host_);
@@ -85,7 +85,7 @@ TEST_F(DiscAllocationTest, AFileIsCutOnlyAboveTheThresholdAndWithRoomLeft) {
       {"free space one byte above it", 50000, 100000 - 54096 - 8192 - 1, true},
   };
   for (const Case& c : cases) {
-    std::vector<LayoutRow> rows = {logRow(), row(RowFlag::ProjectItem, "a", RowType::File, 50000 - 4096),
+    Layout rows = {logRow(), row(RowFlag::ProjectItem, "a", RowType::File, 50000 - 4096),
                                    row(RowFlag::ProjectItem, "b", RowType::File, 60000)};
     const AllocationResult result =
         AllocateDiscs(rows, limits(100000, c.fileThreshold, c.freeThreshold), host_);
@@ -97,7 +97,7 @@ TEST_F(DiscAllocationTest, AFileIsCutOnlyAboveTheThresholdAndWithRoomLeft) {
 }
 
 TEST_F(DiscAllocationTest, ACutPieceRenumbersTheLaterPiecesAndRepeatsItsFolder) {
-  std::vector<LayoutRow> rows = {logRow(), row(RowFlag::ProjectItem, "S/", RowType::SplitFile, 1600000)};
+  Layout rows = {logRow(), row(RowFlag::ProjectItem, "S/", RowType::SplitFile, 1600000)};
   for (int n = 0; n < 4; ++n) rows.push_back(piece("S/", n + 1, 1 + n * 400000, 400000));
   rows.push_back(row(RowFlag::ProjectItem, "after", RowType::File, 10));
   const AllocationResult result = AllocateDiscs(rows, limits(1000000, 100000, 0), host_);
@@ -123,7 +123,7 @@ TEST_F(DiscAllocationTest, ACutPieceRenumbersTheLaterPiecesAndRepeatsItsFolder) 
   };
   BackupSummary summary = SummarizeLayout(rows, "P", 1600010, "20240101000000", result.discCount);
   ASSERT_EQ(rows.size(), std::size(expected));
-  for (std::size_t r = 0; r < rows.size(); ++r) {
+  for (qsizetype r = 0; r < rows.size(); ++r) {
     EXPECT_EQ(rows[r].nameOnDisc, expected[r].name) << r;
     EXPECT_EQ(rows[r].type, expected[r].type) << r;
     EXPECT_EQ(rows[r].splitNumber, expected[r].split) << r;
@@ -143,7 +143,7 @@ TEST_F(DiscAllocationTest, ACutPieceRenumbersTheLaterPiecesAndRepeatsItsFolder) 
 }
 
 TEST_F(DiscAllocationTest, AListedFileOnANewDiscIsPrecededByItsFolders) {
-  std::vector<LayoutRow> rows = {logRow(), row(RowFlag::ProjectItem, "A/", RowType::Folder),
+  Layout rows = {logRow(), row(RowFlag::ProjectItem, "A/", RowType::Folder),
                                  row(RowFlag::Listed, "A/B/", RowType::Folder),
                                  row(RowFlag::Listed, "A/B/C/", RowType::Folder),
                                  row(RowFlag::Listed, "A/B/C/f", RowType::File, 50000)};
@@ -161,7 +161,7 @@ TEST_F(DiscAllocationTest, AListedFileOnANewDiscIsPrecededByItsFolders) {
 
 TEST_F(DiscAllocationTest, ASplitFileRowKeepsItsDiscWhenItsFirstPieceMovesOn) {
   // The free-space threshold forbids every cut: each piece moves whole.
-  std::vector<LayoutRow> rows = {logRow(), row(RowFlag::ProjectItem, "S/", RowType::SplitFile, 900000),
+  Layout rows = {logRow(), row(RowFlag::ProjectItem, "S/", RowType::SplitFile, 900000),
                                  piece("S/", 1, 1, 590000), piece("S/", 2, 590001, 310000)};
   const AllocationResult result = AllocateDiscs(rows, limits(600000, 100000, 600000), host_);
   ASSERT_EQ(result.end, AllocationEnd::Complete);
@@ -178,7 +178,7 @@ TEST_F(DiscAllocationTest, ASplitFileRowKeepsItsDiscWhenItsFirstPieceMovesOn) {
 TEST_F(DiscAllocationTest, ARowThatCanNeverFitEndsTheAllocation) {
   struct Case {
     const char* what;
-    std::vector<LayoutRow> rows;
+    Layout rows;
     AllocationLimits limits;
     std::size_t failedRow;
   } cases[] = {
@@ -210,7 +210,7 @@ TEST_F(DiscAllocationTest, ARowThatCanNeverFitEndsTheAllocation) {
 }
 
 TEST_F(DiscAllocationTest, CancelLeavesTheLaterRowsWithoutADisc) {
-  std::vector<LayoutRow> rows = {logRow()};
+  Layout rows = {logRow()};
   for (int i = 0; i < 10; ++i) rows.push_back(row(RowFlag::ProjectItem, QString::number(i), RowType::File, 1));
   host_.cancelAtPump = 4;
   const AllocationResult result = AllocateDiscs(rows, limits(1 << 20), host_);

@@ -16,8 +16,6 @@ using testing::namesOf;
 using testing::ScriptedHost;
 using testing::SourceTree;
 
-const QString kFileStamp = "20240312074501";
-
 class SourceScanTest : public ::testing::Test {
  protected:
   ScanResult scan(std::vector<ScanSource> sources, DiscType discType = DiscType::Cd,
@@ -51,7 +49,7 @@ TEST_F(SourceScanTest, ListsTheItemsWithTheMasksEachFolderBeforeItsContents) {
   EXPECT_EQ(folder.type, RowType::Folder);
   EXPECT_EQ(folder.size, 0);
   EXPECT_TRUE(folder.sourcePath.isEmpty());
-  EXPECT_EQ(folder.modified, kFileStamp);
+  EXPECT_EQ(folder.modified, testing::kFileTime);
   const LayoutRow& listedFolder = result.rows[3];
   EXPECT_EQ(listedFolder.flag, RowFlag::Listed);
   EXPECT_EQ(listedFolder.type, RowType::Folder);
@@ -60,7 +58,7 @@ TEST_F(SourceScanTest, ListsTheItemsWithTheMasksEachFolderBeforeItsContents) {
   EXPECT_EQ(listedFile.type, RowType::File);
   EXPECT_EQ(listedFile.size, 300);
   EXPECT_EQ(listedFile.sourcePath, tree_.path("Data/sub/c.doc"));
-  EXPECT_EQ(listedFile.modified, kFileStamp);
+  EXPECT_EQ(listedFile.modified, testing::kFileTime);
   const LayoutRow& projectFile = result.rows[5];
   EXPECT_EQ(projectFile.flag, RowFlag::ProjectItem);
   EXPECT_EQ(projectFile.sourcePath, tree_.path("single.exe"));
@@ -169,7 +167,7 @@ TEST_F(SourceScanTest, DvdCutsFilesAboveOneAndAHalfGibibytesIntoPieces) {
       {"top.iso/Split", RowFlag::Listed, RowType::Piece, 5, 4, 3 * kPieceBytes + 1, 3 * kPieceBytes + 5},
   };
   ASSERT_EQ(dvd.rows.size(), std::size(expected));
-  for (std::size_t r = 0; r < dvd.rows.size(); ++r) {
+  for (qsizetype r = 0; r < dvd.rows.size(); ++r) {
     const LayoutRow& row = dvd.rows[r];
     const Expected& e = expected[r];
     EXPECT_EQ(row.nameOnDisc, e.name) << r;
@@ -180,7 +178,7 @@ TEST_F(SourceScanTest, DvdCutsFilesAboveOneAndAHalfGibibytesIntoPieces) {
     EXPECT_EQ(row.startPos, e.start) << r;
     EXPECT_EQ(row.endPos, e.end) << r;
     if (row.type == RowType::Piece) {
-      EXPECT_TRUE(row.modified.isEmpty());
+      EXPECT_FALSE(row.modified.has_value());
       EXPECT_EQ(row.sourcePath, dvd.rows[r - row.splitNumber].sourcePath);
     }
   }
@@ -196,6 +194,14 @@ TEST_F(SourceScanTest, NamesADiscCannotHoldAreAskedAboutAndLeftOut) {
   ASSERT_EQ(::close(::open((badFolder + "/inner.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
 
   const ScanResult result = scan({{tree_.path("Data"), true}, {tabItem, false}});
+  ScriptedHost cancelling;
+  cancelling.cancelOnAsk = true;
+  const ScanResult cancelled =
+      ScanSources({{{tree_.path("Data"), true}, {tabItem, false}}, "*", "", DiscType::Cd}, cancelling);
+  // Names that the temporary folder's clean-up cannot spell go now.
+  ::unlink((badFolder + "/inner.txt").constData());
+  ::rmdir(badFolder.constData());
+
   ASSERT_EQ(result.end, ScanEnd::Complete);
   EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/good.txt"}));
   // The folder is asked about once, its contents not at all.
@@ -204,10 +210,6 @@ TEST_F(SourceScanTest, NamesADiscCannotHoldAreAskedAboutAndLeftOut) {
   EXPECT_TRUE(host_.asked.contains(tree_.path("Data/back\\slash.txt")));
   EXPECT_EQ(host_.asked.last(), tabItem);
 
-  ScriptedHost cancelling;
-  cancelling.cancelOnAsk = true;
-  const ScanResult cancelled =
-      ScanSources({{{tree_.path("Data"), true}, {tabItem, false}}, "*", "", DiscType::Cd}, cancelling);
   EXPECT_EQ(cancelled.end, ScanEnd::Cancelled);
   EXPECT_EQ(cancelling.asked.size(), 1);
 }

@@ -86,7 +86,7 @@ class SourceTree {
   QTemporaryDir dir_;
 };
 
-inline QStringList namesOf(const std::vector<LayoutRow>& rows) {
+inline QStringList namesOf(const Layout& rows) {
   QStringList names;
   for (const LayoutRow& row : rows) names << row.nameOnDisc;
   return names;
