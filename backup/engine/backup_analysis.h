@@ -7,6 +7,7 @@
 // blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/backup_log.h"

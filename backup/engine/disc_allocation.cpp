@@ -9,7 +9,6 @@ std::int64_t bytesOnDisc(const LayoutRow& row) {
   switch (row.type) {
     case RowType::File:
     case RowType::Piece: return row.size;
-    case RowType::Summary:
     case RowType::Folder:
     case RowType::SplitFile:
     case RowType::RepeatedFolder: break;
@@ -162,7 +161,6 @@ BackupSummary SummarizeLayout(Layout& rows, const QString& projectName,
         }
         break;
       }
-      case RowType::Summary:
       case RowType::Folder:
       case RowType::RepeatedFolder: break;
     }

@@ -14,14 +14,13 @@
 
 namespace backup {
 
+// The numbers are those of the backup log's fields; its summary line has 0 in both.
 enum class RowFlag : std::int16_t {
-  Summary = 0,      // the backup log's first line
   ProjectItem = 1,  // a project item, or the top folder of a repeated folder chain
   Listed = 2,       // found inside a project folder; a piece; a lower repeated folder
 };
 
 enum class RowType : std::int16_t {
-  Summary = 0,
   Folder = 1,
   File = 2,
   SplitFile = 3,       // on the disc, a folder holding the pieces

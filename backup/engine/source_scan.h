@@ -9,6 +9,7 @@
 // blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/backup_options.h"
