@@ -14,12 +14,7 @@ build="${1:-$here/build-audiolib}"
 minutes="${2:-10}"
 cpu="${BENCH_CPU:-1}"
 
-cmake -S "$here" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target audiolib_bench_encode >/dev/null
-bench="$build/audiolib/audiolib_bench_encode"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+prepare_audio_bench "$build" audiolib_bench_encode
 echo "generating a WAV file of $minutes minutes in $work ..."
 make_bench_audio "$work/in.wav" $(( minutes * 60 ))
 

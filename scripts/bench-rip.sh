@@ -16,12 +16,7 @@ build="${1:-$here/build-audiolib}"
 minutes="${2:-10}"
 cpu="${BENCH_CPU:-1}"
 
-cmake -S "$here" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target audiolib_bench_rip >/dev/null
-bench="$build/audiolib/audiolib_bench_rip"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+prepare_audio_bench "$build" audiolib_bench_rip
 echo "generating a CUE/BIN audio CD of $minutes minutes in $work ..."
 make_bench_audio "$work/disc.bin" $(( minutes * 60 ))
 sectors=$(( $(stat -c %s "$work/disc.bin") / 2352 ))

@@ -5,6 +5,7 @@
 #include "framework/tasks/operation_starters.h"
 #include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
+#include "burning/tasks/writing_pass.h"
 #include "framework/tasks/write_checks.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -21,25 +22,18 @@ using Field = TaskResultRow::Field;
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one data disc onto the disc in hand (the engine's part of a pass).
-class DataDiscBurn {
+class DataDiscBurn final : public WritingPass {
  public:
-  DataDiscBurn(PressmateHost& host, const TaskPageOptions& options,
-               const DataDiscRow& disc, std::vector<DiscContentRow> content)
-      : host_(host), options_(options), disc_(disc), content_(std::move(content)),
-        state_(host.appState()) {}
-
-  void operator()(DiscPass& pass) {
-    medium_ = host_.vars().DiscTypeCode;
-    do_LockMedium();
-    burnUnlessRefused(pass);
-    host_.setProgressTimerEnabled(false);
-    do_UnlockMedium();
-  }
+  DataDiscBurn(PressmateHost& host, const TaskPageOptions& options, const DataDiscRow& disc,
+               std::vector<DiscContentRow> content)
+      : WritingPass(host), options_(options), disc_(disc), content_(std::move(content)) {}
 
  private:
-  void burnUnlessRefused(DiscPass& pass) {
-    if (!passesMediumChecks(texts::kWriteChecks, pass, medium_, disc_.byteTotal, options_.importSession)) return;
-    const bool nonEmpty = framework::tasks::countsAsNonEmpty(medium_);
+  void write(DiscPass& pass) override {
+    if (!passesMediumChecks(texts::kWriteChecks, pass, medium(), disc_.byteTotal,
+                            options_.importSession))
+      return;
+    const bool nonEmpty = framework::tasks::countsAsNonEmpty(medium());
     const bool eraseWanted = nonEmpty && do_Erasable() != 0 && options_.autoErase;
     state_.gDone.store(false, std::memory_order_relaxed);
     state_.gDoneCode.store(0, std::memory_order_relaxed);
@@ -48,7 +42,7 @@ class DataDiscBurn {
       quickEraseDisc(host_, texts::kWriteChecks);
     }
     host_.yieldOnce();
-    if (state_.gDoneCode.load(std::memory_order_acquire) != 0) {
+    if (doneCode() != 0) {
       pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
                   ResultTotal::Failed, true);
@@ -56,14 +50,14 @@ class DataDiscBurn {
     }
     if (!passesFreeSpaceCheck(texts::kWriteChecks, pass, disc_.byteTotal)) return;
     host_.doAddEvent(GetLangText(texts::kBurnDiscTitle) + ' ' + disc_.title);
-    setWriteOptions(host_, medium_, options_.finalize);
+    setWriteOptions(host_, medium(), options_.finalize);
     if (!eraseWanted && importWanted(nonEmpty)) importSessions();
     if (!layOut(pass)) return;
     burn(pass);
   }
 
   bool importWanted(bool nonEmpty) const {
-    return options_.importSession && medium_ != disclib::kMediumDvdRam && !options_.testWrite &&
+    return options_.importSession && medium() != disclib::kMediumDvdRam && !options_.testWrite &&
            do_SessionsOnDisc() > 0 && nonEmpty;
   }
 
@@ -109,54 +103,24 @@ class DataDiscBurn {
   void burn(DiscPass& pass) {
     if (stoppedBeforeWriting(pass)) return;
     FileErrorLog fileErrors;
-    const WatchedRun run = watchOperation(host_, true, [&] {
-      host_.doAddEvent(GetLangText(texts::kGetConfiguration));
-      return framework::tasks::doStartBurn(fileErrors.path());
-    });
-    if (!run.started) {
-      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
-                  ResultTotal::Failed, true);
+    WatchedRun run;
+    if (!runBurn(pass, [&] { return framework::tasks::doStartBurn(fileErrors.path()); }, run))
       return;
-    }
-    do_ClearAll();
-    do_SetPerformOPC(disclib::kOn);
-    host_.yieldOnce();
     for (const QString& source : fileErrors.failedSources())
       host_.doAddEvent(unreadableSourceLine(source));
-    judgeBurn(pass, run);
+    judgeBurn(pass, run, texts::kError);
   }
 
-  void judgeBurn(DiscPass& pass, const WatchedRun& run) {
-    if (state_.gCancel) {
-      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
-                  true);
-      return;
-    }
-    if (state_.gDoneCode.load(std::memory_order_acquire) == 0) {
-      host_.setProgressFill(100);
-      if (!framework::tasks::burnLeftNothing()) {
-        host_.setProgressCaption(QStringLiteral("100%"));
-        pass.settle(GetLangText(texts::kSuccess),
-                    GetLangText(texts::kElapsed) + ' ' +
-                        framework::FormatDuration(static_cast<std::int32_t>(run.seconds)),
-                    ResultTotal::Good, false);
-        pass.succeeded = true;
-        return;
-      }
-      host_.setProgressCaption(GetLangText(texts::kError));
-      state_.gDoneCode.store(-1, std::memory_order_relaxed);
-    }
-    pass.settle(GetLangText(texts::kFailed),
-                GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
-                ResultTotal::Failed, true);
+  void settleSuccess(DiscPass& pass, const WatchedRun& run) override {
+    pass.settle(GetLangText(texts::kSuccess),
+                GetLangText(texts::kElapsed) + ' ' +
+                    framework::FormatDuration(static_cast<std::int32_t>(run.seconds)),
+                ResultTotal::Good, false);
   }
 
-  PressmateHost& host_;
   const TaskPageOptions& options_;
   const DataDiscRow& disc_;
   std::vector<DiscContentRow> content_;
-  framework::AppState& state_;
-  std::int16_t medium_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/tasks/operation_starters.h"
 #include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
+#include "burning/tasks/writing_pass.h"
 #include "framework/tasks/write_checks.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
@@ -20,23 +21,15 @@ using Field = TaskResultRow::Field;
 constexpr std::int16_t kWriteDirection = 1;
 
 /// Burns one image file onto the disc in hand (the engine's part of a pass).
-class ImageBurn {
+class ImageBurn final : public WritingPass {
  public:
   ImageBurn(PressmateHost& host, const TaskPageOptions& options, const QString& driveRoot,
             const QString& imagePath)
-      : host_(host), options_(options), driveRoot_(driveRoot), imagePath_(imagePath),
-        imageSize_(imageFileSize(imagePath)), state_(host.appState()) {}
-
-  void operator()(DiscPass& pass) {
-    medium_ = host_.vars().DiscTypeCode;
-    do_LockMedium();
-    burnUnlessRefused(pass);
-    host_.setProgressTimerEnabled(false);
-    do_UnlockMedium();
-  }
+      : WritingPass(host), options_(options), driveRoot_(driveRoot), imagePath_(imagePath),
+        imageSize_(imageFileSize(imagePath)) {}
 
  private:
-  void burnUnlessRefused(DiscPass& pass) {
+  void write(DiscPass& pass) override {
     // Looked for first: a rewritable disc must not be erased for an image that is gone.
     if (!isRegularFile(imagePath_)) {
       state_.gDone.store(false, std::memory_order_relaxed);
@@ -46,9 +39,11 @@ class ImageBurn {
                   ResultTotal::Failed, false);
       return;
     }
-    if (!passesMediumChecks(texts::kWriteChecks, pass, medium_, imageSize_, options_.importSession)) return;
+    if (!passesMediumChecks(texts::kWriteChecks, pass, medium(), imageSize_,
+                            options_.importSession))
+      return;
     const bool eraseWanted =
-        framework::tasks::countsAsNonEmpty(medium_) && do_Erasable() != 0 && options_.autoErase;
+        framework::tasks::countsAsNonEmpty(medium()) && do_Erasable() != 0 && options_.autoErase;
     state_.gDone.store(false, std::memory_order_relaxed);
     state_.gDoneCode.store(0, std::memory_order_relaxed);
     if (eraseWanted && !options_.testWrite) quickEraseDisc(host_, texts::kWriteChecks);
@@ -67,7 +62,7 @@ class ImageBurn {
     }
     if (!passesFreeSpaceCheck(texts::kWriteChecks, pass, imageSize_)) return;
     host_.doAddEvent(GetLangText(texts::kBurnImage) + ' ' + framework::FileNameOfPath(imagePath_));
-    setWriteOptions(host_, medium_, options_.finalize);
+    setWriteOptions(host_, medium(), options_.finalize);
     const TaskPageOptions speeds = host_.pageOptions(kPageBurnImage);
     host_.doAddEvent(framework::SetSpeedAndDescribe(host_.vars().DiscTypeCode,
                                                     speeds.writeSpeedDvdIndex,
@@ -76,61 +71,29 @@ class ImageBurn {
   }
 
   void burn(DiscPass& pass) {
-    const WatchedRun run = watchOperation(host_, true, [&] {
-      host_.doAddEvent(GetLangText(texts::kGetConfiguration));
-      return framework::tasks::doStartBurnImage(imagePath_);
-    });
-    if (!run.started) {
-      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
-                  ResultTotal::Failed, true);
+    WatchedRun run;
+    if (!runBurn(pass, [&] { return framework::tasks::doStartBurnImage(imagePath_); }, run))
       return;
-    }
-    do_ClearAll();
-    do_SetPerformOPC(disclib::kOn);
-    host_.yieldOnce();
-    judgeBurn(pass, run);
+    judgeBurn(pass, run, texts::kErrorTitle);
   }
 
-  void judgeBurn(DiscPass& pass, const WatchedRun& run) {
-    if (state_.gCancel) {
-      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
-                  true);
-      return;
+  void settleSuccess(DiscPass& pass, const WatchedRun& run) override {
+    QString label;
+    QString fileSystem;
+    framework::GetVolumeInfo(driveRoot_, label, fileSystem);
+    if (!label.isEmpty()) {
+      host_.doAddEvent(GetLangText(texts::kDiscVolumeId) + ' ' + label);
+      pass.row[Field::VolumeId] = label;
     }
-    if (doneCode() == 0) {
-      host_.setProgressFill(100);
-      if (!framework::tasks::burnLeftNothing()) {
-        host_.setProgressCaption(QStringLiteral("100%"));
-        QString label;
-        QString fileSystem;
-        framework::GetVolumeInfo(driveRoot_, label, fileSystem);
-        if (!label.isEmpty()) {
-          host_.doAddEvent(GetLangText(texts::kDiscVolumeId) + ' ' + label);
-          pass.row[Field::VolumeId] = label;
-        }
-        pass.settle(GetLangText(texts::kSuccess), imagePath_, ResultTotal::Good, false);
-        pass.rowEvent = GetLangText(texts::kElapsed) + ' ' +
-                        framework::FormatDuration(static_cast<std::int32_t>(run.seconds));
-        pass.succeeded = true;
-        return;
-      }
-      host_.setProgressCaption(GetLangText(texts::kErrorTitle));
-      state_.gDoneCode.store(-1, std::memory_order_relaxed);
-    }
-    pass.settle(GetLangText(texts::kFailed),
-                GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
-                ResultTotal::Failed, true);
+    pass.settle(GetLangText(texts::kSuccess), imagePath_, ResultTotal::Good, false);
+    pass.rowEvent = GetLangText(texts::kElapsed) + ' ' +
+                    framework::FormatDuration(static_cast<std::int32_t>(run.seconds));
   }
 
-  std::int16_t doneCode() const { return state_.gDoneCode.load(std::memory_order_acquire); }
-
-  PressmateHost& host_;
   const TaskPageOptions& options_;
   const QString& driveRoot_;
   const QString imagePath_;
   const std::int64_t imageSize_;
-  framework::AppState& state_;
-  std::int16_t medium_ = 0;
 };
 
 }  // namespace

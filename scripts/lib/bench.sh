@@ -63,3 +63,14 @@ make_bench_audio() {
   ffmpeg -v error -y -f lavfi -i "anoisesrc=duration=$seconds:color=pink:amplitude=0.3:seed=7" \
     -af "pan=stereo|c0=c0|c1=0.7*c0" -ar 44100 -c:a pcm_s16le -f "$format" "$file"
 }
+
+# prepare_audio_bench BUILD TARGET: builds the audio benchmark program TARGET in BUILD (configured
+# when new), sets `bench` to it and `work` to a private folder that goes when the script ends.
+prepare_audio_bench() {
+  local build="$1" target="$2"
+  cmake -S "$here" -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target "$target" >/dev/null
+  bench="$build/audiolib/$target"
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+}
