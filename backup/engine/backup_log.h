@@ -67,7 +67,7 @@ QString TimeStamp(std::int64_t secondsSinceEpoch);
 qsizetype Utf8Length(QStringView text);
 
 /// A log as the restore reads it: the summary and every item line, ten fields each, with the
-/// path separator '\' of logs from the other system turned into '/' in fields 1 and 2.
+/// path separator '\' of logs written on older machines turned into '/' in fields 1 and 2.
 struct BackupLog {
   BackupSummary summary;
   QList<QStringList> items;

@@ -14,7 +14,7 @@ constexpr qsizetype kShortenedTail = 6;
 constexpr int kShortenedDigits = 5;
 
 // A name that the backup log and a disc can hold: the log separates its fields with TAB and
-// its lines with CR LF, and '\' is the path separator of logs from the other system.
+// its lines with CR LF, and '\' is the path separator of logs written on older machines.
 bool nameFitsBackup(QStringView name) {
   for (const QChar c : name)
     if (c.unicode() < 0x20 || c == u'\\') return false;

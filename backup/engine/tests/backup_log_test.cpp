@@ -133,7 +133,7 @@ TEST(BackupLog, ReaderRefusesWhatIsNotAWholeLog) {
     EXPECT_EQ(ParseBackupLog(c.text, "CP1252").has_value(), c.valid) << c.what;
 }
 
-TEST(BackupLog, ReaderTakesTheOtherSystemsLogs) {
+TEST(BackupLog, ReaderTakesOlderLogsInTheirCodePage) {
   QByteArray text = kSummaryLine + "\r\n" + kFolderLine + "\r\n" + kFileLine + "\r\n";
   text.replace("old name", "caf\xE9");  // CP1252, not UTF-8
   const std::optional<BackupLog> log = ParseBackupLog(text, "CP1252");
