@@ -87,8 +87,12 @@ TEST(FormatDurationTest, MinutesAndSeconds) {
 
 TEST(GetDriveSpaceTest, FreeSpaceOfTheFileSystemOfAPath) {
   QTemporaryDir folder;
-  EXPECT_GT(GetDriveSpace(folder.path()), 0);
-  EXPECT_EQ(GetDriveSpace(folder.path() + "/not/yet/made"), GetDriveSpace(folder.path()));
+  const auto free = GetDriveSpace(folder.path());
+  EXPECT_GT(free, 0);
+  // Other runs on the machine write to the same file system between the two reads.
+  constexpr double kOthersWrites = 256.0 * 1024 * 1024;
+  EXPECT_NEAR(static_cast<double>(GetDriveSpace(folder.path() + "/not/yet/made")),
+              static_cast<double>(free), kOthersWrites);
   EXPECT_EQ(GetDriveSpace(""), 0);
 }
 
