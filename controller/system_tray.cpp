@@ -9,11 +9,16 @@ QString cutTip(const QString& tip) { return tip.left(kTrayTipCapacity - 1); }
 
 int mouseEventOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger: return kMouseLeftUp;
-    case QSystemTrayIcon::DoubleClick: return kMouseLeftDoubleClick;
-    case QSystemTrayIcon::Context: return kMouseRightUp;
-    case QSystemTrayIcon::MiddleClick: return kMouseMiddleUp;
-    case QSystemTrayIcon::Unknown: break;
+    case QSystemTrayIcon::Trigger:
+      return kMouseLeftUp;
+    case QSystemTrayIcon::DoubleClick:
+      return kMouseLeftDoubleClick;
+    case QSystemTrayIcon::Context:
+      return kMouseRightUp;
+    case QSystemTrayIcon::MiddleClick:
+      return kMouseMiddleUp;
+    case QSystemTrayIcon::Unknown:
+      break;
   }
   return 0;
 }
@@ -24,9 +29,7 @@ DesktopNotificationArea::DesktopNotificationArea() = default;
 
 DesktopNotificationArea::~DesktopNotificationArea() { qDeleteAll(icons_); }
 
-bool DesktopNotificationArea::available() const {
-  return QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool DesktopNotificationArea::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void DesktopNotificationArea::add(const TrayRecord& record) {
   if (!available() || icons_.contains(record.id)) return;
@@ -38,7 +41,8 @@ void DesktopNotificationArea::add(const TrayRecord& record) {
     const int message = record.callbackMessage;
     QObject::connect(icon, &QSystemTrayIcon::activated, icon,
                      [owner, message](QSystemTrayIcon::ActivationReason reason) {
-                       if (const int event = mouseEventOf(reason)) owner->onTrayMouse(message, event);
+                       if (const int event = mouseEventOf(reason))
+                         owner->onTrayMouse(message, event);
                      });
   }
   icon->show();
@@ -51,17 +55,14 @@ void DesktopNotificationArea::modify(const TrayRecord& record) {
   if (record.flags & kTrayTip) icon->setToolTip(record.tip);
 }
 
-void DesktopNotificationArea::remove(const TrayRecord& record) {
-  delete icons_.take(record.id);
-}
+void DesktopNotificationArea::remove(const TrayRecord& record) { delete icons_.take(record.id); }
 
 int SystemTray::AddToSystemTray(TrayIconOwner& owner, int callbackMessage, const QIcon& icon,
                                 const QString& tip) {
   const int id = ++trayIdCount_;
   if (!trayOwners_) trayOwners_ = std::make_unique<QHash<QString, TrayIconOwner*>>();
   trayOwners_->insert(QString::number(id), &owner);
-  area_.add({&owner, id, kTrayMessage | kTrayIcon | kTrayTip, callbackMessage, icon,
-             cutTip(tip)});
+  area_.add({&owner, id, kTrayMessage | kTrayIcon | kTrayTip, callbackMessage, icon, cutTip(tip)});
   return id;
 }
 

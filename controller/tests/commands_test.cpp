@@ -1,8 +1,9 @@
+#include "controller/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "controller/commands.h"
 #include "controller/message_queue.h"
 #include "framework/controller_messages.h"
 
@@ -14,13 +15,12 @@ TEST(ControllerCommands, CommandLineLetters) {
     const char* line;
     Command expected;
   } cases[] = {
-      {"E", Command::Eject},       {"C", Command::CloseTray}, {"L", Command::ChangeDisc},
-      {"B", Command::RemoveDisc},  {"G", Command::GoodDisc},  {"R", Command::Rescan},
-      {"Eject", Command::Eject},   // only the first character counts
-      {"Rubbish", Command::Rescan},
-      {"e", Command::None},        // upper case only
-      {"l", Command::None},        {"X", Command::None},      {"", Command::None},
-      {" L", Command::None},       {"1", Command::None},
+      {"E", Command::Eject},        {"C", Command::CloseTray}, {"L", Command::ChangeDisc},
+      {"B", Command::RemoveDisc},   {"G", Command::GoodDisc},  {"R", Command::Rescan},
+      {"Eject", Command::Eject},                           // only the first character counts
+      {"Rubbish", Command::Rescan}, {"e", Command::None},  // upper case only
+      {"l", Command::None},         {"X", Command::None},      {"", Command::None},
+      {" L", Command::None},        {"1", Command::None},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CommandOfCommandLine(QString::fromLatin1(c.line)), c.expected) << c.line;
@@ -31,10 +31,10 @@ TEST(ControllerCommands, MessagesAndTheirCommands) {
     std::int32_t message;
     std::optional<Command> command;
   } cases[] = {
-      {2045, Command::Eject},   {2046, Command::CloseTray}, {2047, Command::ChangeDisc},
-      {2048, Command::RemoveDisc}, {2049, Command::GoodDisc}, {2054, Command::Rescan},
-      {2044, std::nullopt},     {0, std::nullopt},          {-2045, std::nullopt},
-      {2050, std::nullopt},     {2053, std::nullopt},       {2055, std::nullopt},
+      {2045, Command::Eject},      {2046, Command::CloseTray}, {2047, Command::ChangeDisc},
+      {2048, Command::RemoveDisc}, {2049, Command::GoodDisc},  {2054, Command::Rescan},
+      {2044, std::nullopt},        {0, std::nullopt},          {-2045, std::nullopt},
+      {2050, std::nullopt},        {2053, std::nullopt},       {2055, std::nullopt},
       {2044 + 99, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -55,8 +55,9 @@ class MessageQueueTest : public ::testing::Test {
  protected:
   platform::bus::PendingAnswer answerInto(std::vector<std::pair<Command, int>>& answers,
                                           Command command) {
-    return platform::bus::PendingAnswer(
-        [&answers, command](platform::bus::Answer answer) { answers.push_back({command, answer}); });
+    return platform::bus::PendingAnswer([&answers, command](platform::bus::Answer answer) {
+      answers.push_back({command, answer});
+    });
   }
 
   bool busy = false;
@@ -90,8 +91,8 @@ TEST_F(MessageQueueTest, WaitsWhileBusyAndThenRunsInArrivalOrder) {
   busy = false;
   queue.runPending();
   EXPECT_EQ(ran, (std::vector<Command>{Command::Eject, Command::GoodDisc}));
-  EXPECT_EQ(answers, (std::vector<std::pair<Command, int>>{{Command::Eject, 1},
-                                                           {Command::GoodDisc, 5}}));
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<Command, int>>{{Command::Eject, 1}, {Command::GoodDisc, 5}}));
 }
 
 TEST_F(MessageQueueTest, AMessageArrivingDuringACommandRunsAfterIt) {
@@ -103,8 +104,8 @@ TEST_F(MessageQueueTest, AMessageArrivingDuringACommandRunsAfterIt) {
   };
   queue.submit(Command::ChangeDisc, answerInto(answers, Command::ChangeDisc));
   EXPECT_EQ(ran, (std::vector<Command>{Command::ChangeDisc, Command::Eject}));
-  EXPECT_EQ(answers, (std::vector<std::pair<Command, int>>{{Command::ChangeDisc, 3},
-                                                           {Command::Eject, 1}}));
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<Command, int>>{{Command::ChangeDisc, 3}, {Command::Eject, 1}}));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class WaitingPeer {
   }
   std::optional<platform::bus::Answer> answer() const {
     platform::bus::Answer answer = 0;
-    if (::recv(fd_.get(), &answer, sizeof answer, MSG_WAITALL) != sizeof answer) return std::nullopt;
+    if (::recv(fd_.get(), &answer, sizeof answer, MSG_WAITALL) != sizeof answer)
+      return std::nullopt;
     return answer;
   }
 
@@ -50,8 +51,8 @@ const std::vector<Command> kEject = {Command::ArmDownP1, Command::ArmUp};
 /// Whether `part` appears in `whole` in order from `from` on; the position after it, or npos.
 std::size_t findSequence(const std::vector<Command>& whole, const std::vector<Command>& part,
                          std::size_t from = 0) {
-  const auto found = std::search(whole.begin() + static_cast<long>(from), whole.end(),
-                                 part.begin(), part.end());
+  const auto found =
+      std::search(whole.begin() + static_cast<long>(from), whole.end(), part.begin(), part.end());
   return found == whole.end() ? std::string::npos
                               : static_cast<std::size_t>(found - whole.begin()) + part.size();
 }
@@ -63,12 +64,12 @@ TEST_F(ControllerTest, EachMessageRunsItsCommandOnLoaderOneAndAnswersWhenDone) {
   const struct {
     platform::bus::Message message;
     platform::bus::Answer answer;
-    std::vector<Command> loaderOne;  // what loader 1 receives
+    std::vector<Command> loaderOne;   // what loader 1 receives
     std::optional<std::string> tray;  // the disc in loader 1's tray afterwards
     bool doorOpen;
   } cases[] = {
       {2047, kControllerCommandDone, kChangeDisc, "disc-1", false},
-      {2049, kControllerCommandDone, {}, "disc-1", false},   // good disc: nothing moves
+      {2049, kControllerCommandDone, {}, "disc-1", false},  // good disc: nothing moves
       {2048, kControllerCommandDone, {Command::ArmDownP2, Command::ArmUp}, std::nullopt, true},
       {2046, kControllerCommandDone, {Command::ArmUp}, std::nullopt, false},
       {2045, kControllerCommandDone, kEject, std::nullopt, true},
@@ -101,8 +102,8 @@ TEST_F(ControllerTest, MessageBeforeAnyLoaderWasFoundScansFirst) {
     sim::SystemSpec spec;
     platform::bus::Message message;
     platform::bus::Answer answer;
-    long scans;      // Detect probes of loader 1
-    long changes;    // discs released
+    long scans;    // Detect probes of loader 1
+    long changes;  // discs released
   } cases[] = {
       {"change disc", sim::loadersWithDiscs(1, 2), 2047, kControllerCommandDone, 1, 1},
       {"rescan scans twice", sim::loadersWithDiscs(1, 2), 2054, kControllerCommandDone, 2, 0},

@@ -32,9 +32,8 @@ sim::SystemSpec unpairedSpec() {
   return spec;
 }
 
-const std::vector<Command> kResetSequence = {Command::LedOff,  Command::RedOn,
-                                             Command::ArmDownP1, Command::ArmUp,
-                                             Command::LedOff,  Command::GreenOn};
+const std::vector<Command> kResetSequence = {Command::LedOff, Command::RedOn,  Command::ArmDownP1,
+                                             Command::ArmUp,  Command::LedOff, Command::GreenOn};
 
 TEST_F(ControllerTest, ScanListsWhatItFoundAndEnablesTheLoaderButtons) {
   const struct {
@@ -44,7 +43,10 @@ TEST_F(ControllerTest, ScanListsWhatItFoundAndEnablesTheLoaderButtons) {
     bool buttons;
     const char* tip;
   } cases[] = {
-      {"two loaders", sim::loadersWithDiscs(2, 1), {"D:", "E:"}, true,
+      {"two loaders",
+       sim::loadersWithDiscs(2, 1),
+       {"D:", "E:"},
+       true,
        "Mirabant - 2 drive(s) detected"},
       {"none", {}, {"Nil"}, false, "Mirabant - 0 drive(s) detected"},
       {"unpaired", unpairedSpec(), {"Error"}, false, "Mirabant - -1 drive(s) detected"},
@@ -55,8 +57,8 @@ TEST_F(ControllerTest, ScanListsWhatItFoundAndEnablesTheLoaderButtons) {
     window->doGetMirabant(false);
     EXPECT_EQ(entriesOf(*controls().DCombo), c.entries) << c.name;
     EXPECT_EQ(controls().DCombo->currentIndex(), 0) << c.name;
-    for (QPushButton* button : {controls().PBEject, controls().PBClose, controls().PBLoad,
-                                controls().PBRemove})
+    for (QPushButton* button :
+         {controls().PBEject, controls().PBClose, controls().PBLoad, controls().PBRemove})
       EXPECT_EQ(button->isEnabled(), c.buttons) << c.name;
     EXPECT_TRUE(controls().PBReset->isEnabled()) << c.name;
     EXPECT_EQ(state.gLoaderFound, c.buttons) << c.name;
@@ -120,8 +122,8 @@ TEST_F(ControllerTest, RemoveDiscClosesTheTrayOnlyWhenTheRemovalSucceeded) {
     bool doorOpenAfter;
   } cases[] = {
       {"removed", sim::Fault(), false},
-      {"arm refused", sim::Fault(sim::FaultKind::WrongReply, std::string(sim::codeOf(Command::ArmDownP2))),
-       true},
+      {"arm refused",
+       sim::Fault(sim::FaultKind::WrongReply, std::string(sim::codeOf(Command::ArmDownP2))), true},
   };
   for (const auto& c : cases) {
     attachLoaders(1, 2);
@@ -162,15 +164,19 @@ TEST_F(ControllerTest, LanguageFileFollowsTheSettingsNumber) {
 TEST_F(ControllerTest, LanguageTextsReplaceTheCaptions) {
   writeProgramFile(QStringLiteral("Options.mbf"), "[Language]\r\nDefault=4\r\n");
   writeProgramFile(QStringLiteral("Lang_German.ini"),
-                   "[Command]\r\n02=Suche...\r\n05=&Zur\xc3\xbc" "cksetzen\r\n06=&Laden\r\n"
-                   "07=&Auswerfen\r\n08=&Schlie\xc3\x9f" "en\r\n09=&Entfernen\r\n"
+                   "[Command]\r\n02=Suche...\r\n05=&Zur\xc3\xbc"
+                   "cksetzen\r\n06=&Laden\r\n"
+                   "07=&Auswerfen\r\n08=&Schlie\xc3\x9f"
+                   "en\r\n09=&Entfernen\r\n"
                    "[Mirabant_Controller]\r\n02=&Beenden\r\n03=Laufwerk:\r\n"
                    "04=Steuerung\r\n05=% Laufwerk(e) gefunden\r\n");
   open();
   EXPECT_EQ(controls().PBEject->text(), QStringLiteral("&Auswerfen"));
-  EXPECT_EQ(controls().PBClose->text(), QString::fromUtf8("&Schlie\xc3\x9f" "en"));
+  EXPECT_EQ(controls().PBClose->text(), QString::fromUtf8("&Schlie\xc3\x9f"
+                                                          "en"));
   EXPECT_EQ(controls().PBLoad->text(), QStringLiteral("&Laden"));
-  EXPECT_EQ(controls().PBReset->text(), QString::fromUtf8("&Zur\xc3\xbc" "cksetzen"));
+  EXPECT_EQ(controls().PBReset->text(), QString::fromUtf8("&Zur\xc3\xbc"
+                                                          "cksetzen"));
   EXPECT_EQ(controls().PBRemove->text(), QStringLiteral("&Entfernen"));
   EXPECT_EQ(controls().LB->text(), QStringLiteral("Laufwerk:"));
   EXPECT_EQ(controls().mnExit->text(), QStringLiteral("&Beenden"));
