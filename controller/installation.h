@@ -15,7 +15,7 @@ inline constexpr char kSuiteAppPathName[] = "Mirabant";
 inline constexpr char kRobotManagerAppPathName[] = "RobotManager";
 /// The plug-in's file, found in "Bin" among the resources (program folder first, then the
 /// installed programs' folder).
-inline constexpr char kRobotPluginFileName[] = "libNRMirabant.so";
+inline constexpr char kRobotPluginFileName[] = "NRMirabant.so";
 
 /// Records the folder of the running programs and the suite's program in it, over whatever
 /// the store held.
