@@ -1,5 +1,7 @@
 #include "framework/app_profile.h"
 
+#include "framework/controller_messages.h"
+
 namespace framework {
 namespace {
 
@@ -60,7 +62,7 @@ AppProfile tunemateProfile() {
 
 AppProfile controllerProfile() {
   AppProfile profile = commonProfile();
-  profile.title = QStringLiteral("Mirabant Controller  ");
+  profile.title = QString::fromLatin1(ControllerWindowTitle);
   return profile;
 }
 

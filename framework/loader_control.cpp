@@ -16,12 +16,6 @@ namespace {
 
 const QString kCommandSection = QStringLiteral("Command");
 
-QString driveLetterOf(std::int32_t deviceIndex) {
-  const std::unique_ptr<char, decltype(&std::free)> text(mbDeviceDriveLetter(deviceIndex),
-                                                         &std::free);
-  return text ? QString::fromLocal8Bit(text.get()) : QString();
-}
-
 std::int32_t runLoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter) {
   switch (code) {
     case kLoaderEject: return mbEject(deviceIndex);
@@ -48,7 +42,7 @@ QStringList readyLoaders(LoaderHost& host, std::int32_t count) {
   do_InitializeASPI(0, "1", 0, "1");
   QStringList drives;
   for (std::int32_t n = 1; n <= count; ++n) {
-    const QString letter = driveLetterOf(n);
+    const QString letter = DeviceDriveLetter(n);
     drives << letter;
     do_SelectDeviceByLetter(letter.isEmpty() ? 0 : letter.front().unicode());
     do_UnlockDrive();
@@ -59,6 +53,12 @@ QStringList readyLoaders(LoaderHost& host, std::int32_t count) {
 }
 
 }  // namespace
+
+QString DeviceDriveLetter(std::int32_t deviceIndex) {
+  const std::unique_ptr<char, decltype(&std::free)> text(mbDeviceDriveLetter(deviceIndex),
+                                                         &std::free);
+  return text ? QString::fromLocal8Bit(text.get()) : QString();
+}
 
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter) {
   AppState& state = G();

@@ -39,6 +39,10 @@ enum LoaderCommandCode : std::int16_t {
   kLoaderRemoveDisc = 4,  // to the reject position; the tray stays open unless closeAfter
 };
 
+/// The burner of loader `deviceIndex` as the loader library names it ("X:"); empty when the
+/// index has none.
+QString DeviceDriveLetter(std::int32_t deviceIndex);
+
 /// Result while another loader command or a scan runs.
 inline constexpr std::int32_t kLoaderBusy = 9;
 

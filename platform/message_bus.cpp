@@ -114,7 +114,7 @@ bool peerIsSameUser(int fd) {
 /// One accepted peer: collects its message number, answers it once and goes away.
 class Connection : public QObject {
  public:
-  using Handler = MessageListener::Handler;
+  using Handler = MessageListener::DeferredHandler;
 
   Connection(UniqueFd fd, std::shared_ptr<Handler> handler, QObject* parent)
       : QObject(parent), fd_(std::move(fd)), handler_(std::move(handler)),
@@ -138,9 +138,15 @@ class Connection : public QObject {
     Message message;
     std::memcpy(&message, buffer_.data(), sizeof message);
     const auto handler = handler_;  // the listener may be destroyed while the handler runs
-    const QPointer<Connection> alive(this);
-    const Answer answer = (*handler)(message);
-    if (!alive) return;
+    const QPointer<Connection> self(this);
+    (*handler)(message, PendingAnswer([self](Answer answer) {
+                 if (self) self->answer(answer);
+               }));
+  }
+
+  void answer(Answer answer) {
+    if (answered_) return;
+    answered_ = true;
     // A posting peer has gone already; its closed socket must not raise SIGPIPE.
     ::send(fd_.get(), &answer, sizeof answer, MSG_NOSIGNAL | MSG_DONTWAIT);
     finish();
@@ -157,6 +163,7 @@ class Connection : public QObject {
   QTimer silence_;
   std::array<char, sizeof(Message)> buffer_{};
   std::size_t received_ = 0;
+  bool answered_ = false;
 };
 
 }  // namespace
@@ -164,7 +171,7 @@ class Connection : public QObject {
 struct MessageListener::State {
   UniqueFd socket;
   fs::path path;
-  std::shared_ptr<Handler> handler;
+  std::shared_ptr<DeferredHandler> handler;
   QObject context;  // owns the accept notifier and every open connection
 };
 
@@ -176,6 +183,14 @@ std::optional<fs::path> socketPathFor(std::string_view title) {
 
 std::unique_ptr<MessageListener> MessageListener::listen(std::string_view title,
                                                          Handler handler) {
+  return listenDeferred(title, [handler = std::move(handler)](Message message,
+                                                              const PendingAnswer& answer) {
+    answer.give(handler(message));
+  });
+}
+
+std::unique_ptr<MessageListener> MessageListener::listenDeferred(std::string_view title,
+                                                                 DeferredHandler handler) {
   const auto path = socketPathFor(title);
   if (!path || isListening(title)) return nullptr;
   const auto address = addressOf(*path);
@@ -192,7 +207,7 @@ std::unique_ptr<MessageListener> MessageListener::listen(std::string_view title,
     return nullptr;
   }
   state->path = *path;
-  state->handler = std::make_shared<Handler>(std::move(handler));
+  state->handler = std::make_shared<DeferredHandler>(std::move(handler));
 
   auto* acceptor = new QSocketNotifier(state->socket.get(), QSocketNotifier::Read, &state->context);
   State* raw = state.get();

@@ -24,6 +24,21 @@ inline constexpr std::chrono::milliseconds kPostBound{2000};
 /// The socket path for `title`; nullopt when the message folder is unusable.
 std::optional<std::filesystem::path> socketPathFor(std::string_view title);
 
+/// The answer to one received message, which may be given after the handler has returned:
+/// a listener that is busy can keep the message waiting and answer it once it has served it.
+/// Copies stand for the same answer; the first give() counts and later ones do nothing. An
+/// answer never given leaves the sender waiting until its bound or until the listener goes.
+/// Thread: the listener's.
+class PendingAnswer {
+ public:
+  /// The listener makes them; `give` delivers the answer (and must tolerate later calls).
+  explicit PendingAnswer(std::function<void(Answer)> give) : give_(std::move(give)) {}
+  void give(Answer answer) const { give_(answer); }
+
+ private:
+  std::function<void(Answer)> give_;
+};
+
 /// Serves the messages sent to one title. Thread: create, use and destroy on a thread that
 /// runs a Qt event loop; the handler runs there, inside that loop, one message at a time per
 /// connection (it may pump events, and a message arriving meanwhile is served re-entrantly,
@@ -31,10 +46,14 @@ std::optional<std::filesystem::path> socketPathFor(std::string_view title);
 class MessageListener {
  public:
   using Handler = std::function<Answer(Message)>;
+  using DeferredHandler = std::function<void(Message, PendingAnswer)>;
 
   /// Listens under `title`. nullptr when the folder is unusable or a live listener already
   /// has the title; a socket file left by a dead process is replaced.
   static std::unique_ptr<MessageListener> listen(std::string_view title, Handler handler);
+  /// As listen(), with the answer given through `answer` whenever the handler chooses.
+  static std::unique_ptr<MessageListener> listenDeferred(std::string_view title,
+                                                         DeferredHandler handler);
 
   /// Stops listening and removes the socket file.
   ~MessageListener();

@@ -114,6 +114,40 @@ TEST_F(MessageBusTest, SentMessageGetsTheHandlersAnswer) {
   EXPECT_EQ(seen, (std::vector<std::int32_t>{2045, 2054}));
 }
 
+TEST_F(MessageBusTest, DeferredAnswerReachesTheSenderOnceWhenGiven) {
+  std::vector<platform::bus::PendingAnswer> waiting;
+  auto listener = MessageListener::listenDeferred(
+      "Busy", [&](std::int32_t, platform::bus::PendingAnswer answer) {
+        waiting.push_back(std::move(answer));
+      });
+  ASSERT_TRUE(listener);
+
+  std::optional<std::int32_t> answer;
+  std::atomic<bool> finished{false};
+  std::thread sender([&] {
+    answer = platform::bus::sendMessage("Busy", 2047, 30s);
+    finished = true;
+  });
+  pumpUntil([&] { return !waiting.empty(); });
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_FALSE(finished);  // the handler has returned, the answer is still to come
+
+  waiting.front().give(1);
+  waiting.front().give(2);  // too late: the first answer counts
+  pumpUntil([&] { return finished.load(); });
+  sender.join();
+  EXPECT_EQ(answer, 1);
+
+  // A listener that goes away with an answer still owed lets its sender go without one.
+  std::thread orphan([&] { answer = platform::bus::sendMessage("Busy", 2048, 30s); });
+  pumpUntil([&] { return waiting.size() == 2; });
+  listener.reset();
+  orphan.join();
+  EXPECT_EQ(answer, std::nullopt);
+  waiting.back().give(1);  // harmless once the connection is gone
+  QCoreApplication::processEvents();
+}
+
 TEST_F(MessageBusTest, OneLiveListenerPerTitleAndStaleSocketsAreReplaced) {
   auto first = MessageListener::listen("Title", [](std::int32_t) { return 1; });
   ASSERT_TRUE(first);
