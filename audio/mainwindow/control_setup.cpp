@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/encoder_tabs.h"
 #include "audio/mainwindow/frm_main.h"
 #include "audio/mainwindow/write_method.h"
@@ -90,6 +91,7 @@ void frmMain::doInitControls() {
   for (int column : {0, 4}) burn.vsDisc->setColumnHidden(column, true);
   mainwindow::CutToTitleRow(*burn.vsContents);
   burn.vsContents->setColumnHidden(0, true);
+  burnTitles_->doSetContentButtons();
   RipPageControls& rip = pages_.rip;
   for (int column : {4, 5, 6}) rip.vsTrackList->setColumnHidden(column, true);
 

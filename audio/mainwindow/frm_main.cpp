@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/commands.h"
 #include "audio/mainwindow/settings_file.h"
 #include "audio/mainwindow/tunemate_lists.h"
@@ -79,6 +80,7 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
   connectLayout();
   connectTaskPages();
   connectSettingsControls();
+  connectTitleLists();
   Form_Load();
 }
 
@@ -166,7 +168,7 @@ void frmMain::doLoadInitData() {
       services_.prompt, [this] { doSetcmdItems(framework::kMenuRulesOfShownPage); }};
   recent_ = std::make_unique<mainwindow::RecentProjectList>(
       *c_.vsPRJ, folder + QStringLiteral("/RecentPRJA.mbf"), TunemateRecentList(), listWindow,
-      std::function<void(const QString&)>());
+      [this](const QString& path) { doOpenAudioProject(path); });
   record_ = std::make_unique<mainwindow::OutputRecord>(
       *c_.vsLOG, folder + QStringLiteral("/OutputLOGA.mbf"), TunemateOutputRecord(), listWindow);
   recent_->load();
@@ -193,6 +195,8 @@ void frmMain::fillCommandTable() {
     table.add(static_cast<int>(Command::StartPage) + page,
               page == 0 ? MenuRule::NotOnStartPage : MenuRule::Untouched,
               [this, page] { doShowTaskPage(page, true); });
+  table.add(Command::OpenProject, MenuRule::Untouched, [this] { doOpenAudioProject({}); });
+  table.add(Command::SaveProject, MenuRule::Untouched, [this] { doSaveAudioProject(); });
   table.add(Command::Exit, MenuRule::Untouched, [this] { doExit(); });
   table.add(Command::Options, MenuRule::Untouched, [this] { doShowOptions(); });
   table.add(Command::AdjustLoader, MenuRule::LoaderIdle, [this] { doAdjustLoader(); });

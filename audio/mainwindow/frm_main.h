@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "audio/mainwindow/page_controls.h"
+#include "audio/mainwindow/rip_title_list.h"
 #include "audio/tasks/task_host.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/links.h"
@@ -39,6 +40,7 @@ class TaskPane;
 
 namespace tunemate {
 
+class BurnTitleEditor;
 class TaskEngines;
 
 /// The main window's own controls, by their design names.
@@ -79,6 +81,7 @@ struct MainWindowServices {
   mainwindow::ModalWindows* windows = nullptr;     // language chooser, options, about
   mainwindow::UrlOpener openUrl;                   // web site and support mail
   TaskEngines* engines = nullptr;                  // the tasks the run buttons start; none: a run ends at once
+  RipTitleList::TrackChooser chooseTracks;         // none: the track selection window
   bool showSplash = true;
 };
 
@@ -136,6 +139,19 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   audio::RipOptions ripOptions() override;
   audio::EraseOptions eraseOptions() override;
 
+  // The title lists of the burn and rip pages, and the project file.
+  /// Delete and Clear All of the burn (1) and rip (2) title lists; other pages do nothing.
+  void PBDelete_Click(int page);
+  void PBClearAll_Click(int page);
+  /// Opens the ".BCP" project at `path` (asks for one when empty) into the burn title list.
+  void doOpenAudioProject(QString path);
+  /// Saves the burn title list as a project where the user says, and lists it as recent.
+  void doSaveAudioProject();
+  BurnTitleEditor& burnTitles() const { return *burnTitles_; }
+  RipTitleList& ripTitles() const { return *ripTitles_; }
+  /// The file name of the project last opened or saved; empty until then.
+  const QString& projectFileName() const { return ProjectFileName_; }
+
   const MainControls& controls() const { return c_; }
   const PageContents& pages() const { return pages_; }
   mainwindow::RecentProjectList& recentProjects() const { return *recent_; }
@@ -177,6 +193,7 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   void connectLayout();
   void connectTaskPages();
   void connectSettingsControls();
+  void connectTitleLists();
   // Start page, pictures and links.
   void doSetStartPage();
   void doLoadPictures();
@@ -211,6 +228,9 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   PageContents pages_;
   std::unique_ptr<mainwindow::RecentProjectList> recent_;
   std::unique_ptr<mainwindow::OutputRecord> record_;
+  std::unique_ptr<BurnTitleEditor> burnTitles_;
+  std::unique_ptr<RipTitleList> ripTitles_;
+  QString ProjectFileName_;
   QPixmap logo_;
   bool ActivatedOnce_ = false;
   bool unloaded_ = false;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <initializer_list>
 
+#include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/commands.h"
 #include "audio/mainwindow/frm_main.h"
 #include "audio/mainwindow/task_engines.h"
@@ -106,7 +107,8 @@ bool frmMain::doChangeStep(int page, int newStep) {
   } else {
     switch (page) {
       case audio::kPageBurn:
-        // The buttons follow the step shown until the change.
+        // The checks read the titles' seconds, so the content editor's tracks go in first.
+        if (oldStep == 0) burnTitles_->doSyncDiscContent(pages_.burn.vsDisc->currentRow());
         if (newStep >= 1 && !burnTitlesFit()) return false;
         doSetDiscButtons();
         summaryDue = newStep == lastStep;
@@ -224,12 +226,6 @@ void frmMain::doSetDiscButtons() {
     case 1: next->setEnabled(true); break;
     default: break;
   }
-}
-
-void frmMain::doSetRipButtons() {
-  const RipPageControls& rip = pages_.rip;
-  const bool titles = rip.vsDisc->rowCount() > 0;
-  for (QPushButton* button : {rip.PBDelete, rip.PBClearAll, rip.PBTrack}) button->setEnabled(titles);
 }
 
 // ---- summary -----------------------------------------------------------------------------------------

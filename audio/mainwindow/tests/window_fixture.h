@@ -87,6 +87,9 @@ class WindowTest : public ::testing::Test {
       return true;
     };
     services.showSplash = false;
+    services.chooseTracks = [this](const QString& cdTitle, const QString& selection) {
+      return windowChooser ? windowChooser(cdTitle, selection) : selection;
+    };
   }
   ~WindowTest() override {
     window.reset();
@@ -130,6 +133,8 @@ class WindowTest : public ::testing::Test {
   ScriptedWindows windows;
   ScriptedEngines engines;
   std::vector<QUrl> openedLinks;
+  /// The track selection of the rip page; none keeps the selection.
+  std::function<QString(const QString&, const QString&)> windowChooser;
   MainWindowServices services;
   std::unique_ptr<sim::SimulatedSystem> system;
   std::unique_ptr<frmMain> window;
