@@ -80,7 +80,7 @@ struct MainWindowServices {
   framework::Prompt* prompt = nullptr;             // message boxes and file dialogs
   mainwindow::ModalWindows* windows = nullptr;     // language chooser, options, about
   mainwindow::UrlOpener openUrl;                   // web site and support mail
-  TaskEngines* engines = nullptr;                  // the tasks the run buttons start; none: a run ends at once
+  TaskEngines* engines = nullptr;                  // the tasks the run buttons start
   RipTitleList::TrackChooser chooseTracks;         // none: the track selection window
   bool showSplash = true;
 };

@@ -3,6 +3,7 @@
 
 #include "audio/mainwindow/desktop_windows.h"
 #include "audio/mainwindow/frm_main.h"
+#include "audio/mainwindow/task_engines.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/links.h"
 #include "framework/windows/app_main.h"
@@ -15,10 +16,12 @@ int main(int argc, char** argv) {
 
   framework::DialogPrompt prompt(nullptr);
   tunemate::DesktopModalWindows windows;
+  tunemate::TunemateTaskEngines engines;
   tunemate::MainWindowServices services;
   services.prompt = &prompt;
   services.windows = &windows;
   services.openUrl = mainwindow::DesktopUrlOpener();
+  services.engines = &engines;
 
   const auto running = framework::Main(state, framework::tunemateProfile(), [&services] {
     return std::make_unique<tunemate::frmMain>(services);

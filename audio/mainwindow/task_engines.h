@@ -13,4 +13,11 @@ class TaskEngines {
   virtual void runTask(audio::TunemateHost& host, int page) = 0;
 };
 
+/// The application's engines. The Burn Audio CD and Rip Audio CD engines are not here yet:
+/// their pages run no task.
+class TunemateTaskEngines final : public TaskEngines {
+ public:
+  void runTask(audio::TunemateHost& host, int page) override;
+};
+
 }  // namespace tunemate

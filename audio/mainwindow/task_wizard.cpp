@@ -291,9 +291,7 @@ void frmMain::doRunTask(int page) {
       .needsLoader = true,
       .showProgress = page != audio::kPageErase,
       .progressCaption = framework::GetLangText(kDefault, 18, QStringLiteral("Disc progress:"))};
-  runTask(page, start, [this, page] {
-    if (services_.engines) services_.engines->runTask(*this, page);
-  });
+  runTask(page, start, [this, page] { services_.engines->runTask(*this, page); });
 }
 
 void frmMain::tidyAfterTask() {
