@@ -136,6 +136,11 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   // audio::TunemateHost: what the task pages show.
   audio::StartChoices startChoices() override;
   audio::BurnOptions burnOptions() override;
+  QList<audio::BurnTitle> burnTitles() override;
+  QList<audio::RipTitle> ripTitles() override;
+  int addRippedTrack(const audio::RippedTrack& track) override;
+  void startRippedTrack(int row) override;
+  void setRippedTrackResult(int row, audio::TrackOutcome outcome) override;
   audio::RipOptions ripOptions() override;
   audio::EraseOptions eraseOptions() override;
 
@@ -147,7 +152,7 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   void doOpenAudioProject(QString path);
   /// Saves the burn title list as a project where the user says, and lists it as recent.
   void doSaveAudioProject();
-  BurnTitleEditor& burnTitles() const { return *burnTitles_; }
+  BurnTitleEditor& burnTitleEditor() const { return *burnTitles_; }
   RipTitleList& ripTitles() const { return *ripTitles_; }
   /// The file name of the project last opened or saved; empty until then.
   const QString& projectFileName() const { return ProjectFileName_; }

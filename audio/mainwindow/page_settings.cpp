@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/encoder_tabs.h"
 #include "audio/mainwindow/frm_main.h"
 #include "audio/mainwindow/write_method.h"
@@ -78,6 +79,15 @@ audio::BurnOptions frmMain::burnOptions() {
           .writeMethod = static_cast<std::int16_t>(firstChosen(burn.aWriteMethod, 0)),
           .finalize = burn.Finalize->isChecked(),
           .writeSpeed = speed.currentIndex() == 0 ? 48 : leadingNumber(speed.currentText())};
+}
+
+QList<audio::BurnTitle> frmMain::burnTitles() {
+  constexpr int kTitle = 2;
+  constexpr int kTracks = 4;
+  QList<audio::BurnTitle> titles;
+  for (const QStringList& row : burnTitles_->titleRows())
+    titles.append({row.value(kTitle), row.value(kTracks)});
+  return titles;
 }
 
 audio::RipOptions frmMain::ripOptions() {

@@ -13,8 +13,7 @@ class TaskEngines {
   virtual void runTask(audio::TunemateHost& host, int page) = 0;
 };
 
-/// The application's engines. The Burn Audio CD and Rip Audio CD engines are not here yet:
-/// their pages run no task.
+/// The application's engines on the real audio components.
 class TunemateTaskEngines final : public TaskEngines {
  public:
   void runTask(audio::TunemateHost& host, int page) override;

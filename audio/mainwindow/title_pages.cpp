@@ -1,5 +1,6 @@
 // The title lists of frmMain's burn and rip pages as the window uses them: their Delete and
 // Clear All buttons, and the Burn Audio CD project (".BCP") that stores the burn title list.
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,63 @@ void frmMain::PBClearAll_Click(int page) {
 }
 
 void frmMain::doSetRipButtons() { ripTitles_->doSetRipButtons(); }
+
+// ---- the ripped track list --------------------------------------------------------------------------
+
+QList<audio::RipTitle> frmMain::ripTitles() {
+  constexpr int kTitle = 1;
+  constexpr int kSelection = 2;
+  const QTableWidget& titles = *pages_.rip.vsDisc;
+  QList<audio::RipTitle> list;
+  for (int row = 0; row < titles.rowCount(); ++row)
+    list.append({mainwindow::CellText(titles, row, kTitle), mainwindow::CellText(titles, row, kSelection)});
+  return list;
+}
+
+int frmMain::addRippedTrack(const audio::RippedTrack& track) {
+  QTableWidget& list = *pages_.rip.vsTrackList;
+  const int row = list.rowCount();
+  list.setUpdatesEnabled(false);
+  list.insertRow(row);
+  list.setRowHidden(row, true);
+  list.setUpdatesEnabled(true);
+  const QStringList cells{QString::number(row + 1),
+                          track.fileName,
+                          track.length,
+                          framework::GetLangText(QStringLiteral("Rip_AudioCD"), 36,
+                                                 QStringLiteral("Not ripped")),
+                          QString::number(track.session),
+                          QString::number(track.track),
+                          track.trackName};
+  for (int column = 0; column < cells.size(); ++column)
+    list.setItem(row, column, mainwindow::NewCell(cells[column], false));
+  return row;
+}
+
+void frmMain::startRippedTrack(int row) {
+  QTableWidget& list = *pages_.rip.vsTrackList;
+  list.setRowHidden(row, false);
+  list.setCurrentCell(row, 1);
+  list.scrollToItem(list.item(row, 1));
+  ++RipTrackCount;
+}
+
+void frmMain::setRippedTrackResult(int row, audio::TrackOutcome outcome) {
+  struct Look {
+    int key;
+    const char* english;
+    QColor colour;
+  };
+  const QString section = QStringLiteral("Task_Result");
+  const Look look = outcome == audio::TrackOutcome::Failed    ? Look{5, "Failed", QColor(255, 0, 0)}
+                    : outcome == audio::TrackOutcome::Partial ? Look{7, "Error", QColor(0, 0, 255)}
+                                                              : Look{23, "OK", QColor(0, 0, 64)};
+  QTableWidget& list = *pages_.rip.vsTrackList;
+  mainwindow::SetCellText(list, row, 3,
+                          framework::GetLangText(section, look.key, QString::fromUtf8(look.english)));
+  for (int column = 0; column < list.columnCount(); ++column)
+    if (QTableWidgetItem* cell = list.item(row, column)) cell->setForeground(look.colour);
+}
 
 // ---- the project file -------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // two boxes of the start page). The main window implements it; tests run the engines on a
 // headless host. Every call is made on the user-interface thread and reads the controls as
 // they stand at that moment.
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -33,6 +34,12 @@ struct BurnOptions {
   int writeSpeed = 48;           // WriteSpeedCD(1): the leading number of its entry; 48 for "Max."
 };
 
+/// One title of the burn title list: its CD title and its TrackEntryList.
+struct BurnTitle {
+  QString title;
+  QString tracks;
+};
+
 /// The Rip Audio CD page's options. Positions are list positions (-1 when nothing is chosen)
 /// and slider positions.
 struct RipOptions {
@@ -53,6 +60,24 @@ struct RipOptions {
   int wmaFormat = 0;             // cbWMAFormat: position k shows format k + 1
 };
 
+/// One title of the rip title list: its CD title and its TrackSelection.
+struct RipTitle {
+  QString title;
+  QString selection;
+};
+
+/// A row of the ripped track list, as the rip engine lists a chosen track of the disc.
+struct RippedTrack {
+  QString fileName;   // name only, no folder
+  QString length;     // minutes:seconds:milliseconds ("4:05:120")
+  int session = 0;    // 0-based
+  int track = 0;      // 0-based within its session
+  QString trackName;  // "Track3", "Session01-Track3"
+};
+
+/// What became of a listed track.
+enum class TrackOutcome { Ok, Partial, Failed };
+
 /// The Erase CD-RW page's options.
 struct EraseOptions {
   std::int16_t discCount = 0;    // DiscNum(3): 0 for "Auto detect"
@@ -64,7 +89,18 @@ class TunemateHost : public virtual framework::tasks::TaskHost {
  public:
   virtual StartChoices startChoices() = 0;
   virtual BurnOptions burnOptions() = 0;
+  /// The burn titles in list order, the content editor's tracks stored first.
+  virtual QList<BurnTitle> burnTitles() = 0;
   virtual RipOptions ripOptions() = 0;
+  /// The rip titles in list order.
+  virtual QList<RipTitle> ripTitles() = 0;
+  /// Appends `track` to the ripped track list, hidden, with the note "Not ripped"; returns
+  /// its row.
+  virtual int addRippedTrack(const RippedTrack& track) = 0;
+  /// Shows the row of a track whose grab starts and counts it among the tracks ripped.
+  virtual void startRippedTrack(int row) = 0;
+  /// The track's note and colour after its grab.
+  virtual void setRippedTrackResult(int row, TrackOutcome outcome) = 0;
   virtual EraseOptions eraseOptions() = 0;
 };
 

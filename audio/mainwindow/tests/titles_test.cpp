@@ -152,7 +152,7 @@ TEST_F(TitlesTest, AnUnreadableFileAsksWhetherToGoOnUnlessItIsTheLast) {
 TEST_F(TitlesTest, ATitleHoldsNinetyNineTracks) {
   addTitle(QStringLiteral("Long"));
   for (int track = 0; track < BurnTitleEditor::kMostTracks; ++track)
-    window->burnTitles().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
+    window->burnTitleEditor().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
   addFiles({file("one.wav", 1000), file("two.wav", 1000)});
   EXPECT_EQ(messages(), QStringList{"Maximum 99 tracks allowed."});
   EXPECT_EQ(burn().vsContents->rowCount(), 99);
@@ -313,7 +313,7 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
     EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Kept"}) << c.name;
   }
 
-  window->burnTitles().clearAll();
+  window->burnTitleEditor().clearAll();
   prompt.asked.clear();
   window->doTask(122);
   EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";

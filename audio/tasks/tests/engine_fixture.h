@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,14 +27,35 @@ class HeadlessHost final : public framework::tasks::testing::RecordingHost, publ
  public:
   StartChoices startChoices() override { return start; }
   BurnOptions burnOptions() override { return burn; }
+  QList<BurnTitle> burnTitles() override { return titles; }
   RipOptions ripOptions() override { return rip; }
   EraseOptions eraseOptions() override { return erase; }
+  QList<RipTitle> ripTitles() override { return ripList; }
+  int addRippedTrack(const RippedTrack& track) override {
+    tracks.push_back({track, false, std::nullopt});
+    return static_cast<int>(tracks.size()) - 1;
+  }
+  void startRippedTrack(int row) override { tracks.at(static_cast<std::size_t>(row)).started = true; }
+  void setRippedTrackResult(int row, TrackOutcome outcome) override {
+    tracks.at(static_cast<std::size_t>(row)).outcome = outcome;
+  }
 
   StartChoices start;
   BurnOptions burn;
+  QList<BurnTitle> titles;
+  QList<RipTitle> ripList;
+  struct Listed {
+    RippedTrack track;
+    bool started = false;
+    std::optional<TrackOutcome> outcome;
+  };
+  std::vector<Listed> tracks;  // the ripped track list
   RipOptions rip;
   EraseOptions erase;
 };
+
+/// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
+void writeWav(const QString& path, int milliseconds);
 
 /// A simulated machine with one loader whose tank holds `discs` (top first); it is the system
 /// root while it lives, and its loader is found and its burner ready in the disc library.
