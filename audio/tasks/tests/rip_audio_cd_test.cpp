@@ -142,6 +142,45 @@ TEST_F(RipTest, StopFinishesTheTrackBeingGrabbed) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+// A track judged by the grabber's report and by its file: data despite used-up retries is
+// "Error", no data is "Failed", retries left over leave it "OK".
+TEST_F(RipTest, UnreadableSectorsJudgeTheTrackByItsFile) {
+  struct Case {
+    const char* failingReads;  // "" for every read
+    int retries;
+    int action;  // 0 STOP, 1 SILENCE
+    TrackOutcome outcome;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"", 2, 1, TrackOutcome::Partial, "Partial ripped: 1/2 track(s), Error: 1 track(s)"},
+      {"", 2, 0, TrackOutcome::Failed, "Partial ripped: 1/2 track(s)"},
+      {"1", 3, 0, TrackOutcome::Ok, "Complete ripped: 2 track(s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingReads + std::to_string(c.retries) + std::to_string(c.action));
+    host.rows.clear();
+    host.tracks.clear();
+    host.rip.retryCount = c.retries;
+    host.rip.errorAction = c.action;
+    host.ripList = {{"Scratched", "1|2"}};
+    Machine machine({audioCd("scratched", 2)});
+    const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
+    host.onEvent = [&](const QString& line) {
+      if (line == "Read disc...")
+        audiolib::test::writeBytes(faults, std::string("10 ") + c.failingReads + "\n");
+    };
+    rip(machine);
+    ASSERT_EQ(host.tracks.size(), 2u);
+    EXPECT_EQ(host.tracks[0].outcome, c.outcome);
+    EXPECT_EQ(host.tracks[1].outcome, TrackOutcome::Ok);
+    EXPECT_EQ(probe("Scratched-Track1.wav").codec.empty(), c.outcome == TrackOutcome::Failed);
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Success");
+    EXPECT_EQ(host.rows[0][TaskResultRow::Note], QLatin1String(c.note));
+  }
+}
+
 TEST(GrabberSetupTest, ThePagesOptionsBecomeTheOutputFormat) {
   RipOptions options;
   options.format = 1;
