@@ -22,8 +22,11 @@ QList<TrackEntry> ParseTrackEntryList(const QString& list) {
   QList<TrackEntry> tracks;
   for (const QString& entry : list.split(kEntryEnd, Qt::SkipEmptyParts)) {
     const qsizetype star = entry.indexOf(kSecondsEnd);
-    if (star < 0) continue;
-    tracks.append({entry.left(star), entry.mid(star + 1)});
+    if (star < 0) {
+      tracks.append({QString(), entry});
+    } else {
+      tracks.append({entry.left(star), entry.mid(star + 1)});
+    }
   }
   return tracks;
 }

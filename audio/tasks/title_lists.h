@@ -21,8 +21,8 @@ struct TrackEntry {
 QString FormatTrackEntryList(const QList<TrackEntry>& tracks);
 
 /// The tracks of a TrackEntryList: entries end at "|" (the last one may lack it), empty
-/// entries are skipped, the first "*" of an entry ends its seconds. An entry without "*" names
-/// no file and is passed over.
+/// entries are skipped, the first "*" of an entry ends its seconds. An entry without "*" (from
+/// a project written elsewhere) is a path without seconds.
 QList<TrackEntry> ParseTrackEntryList(const QString& list);
 
 /// The whole number that a seconds text begins with; 0 when it begins with none.

@@ -15,7 +15,7 @@ TEST(TrackEntryListTest, TracksAreWrittenAndReadBackInOrder) {
   EXPECT_TRUE(FormatTrackEntryList({}).isEmpty());
 }
 
-TEST(TrackEntryListTest, ReadingPassesOverWhatNamesNoTrack) {
+TEST(TrackEntryListTest, ReadingTakesEveryEntryThatNamesAFile) {
   struct Case {
     const char* list;
     QList<TrackEntry> tracks;
@@ -25,7 +25,7 @@ TEST(TrackEntryListTest, ReadingPassesOverWhatNamesNoTrack) {
       {"||", {}},
       {"5*/a.wav", {{"5", "/a.wav"}}},
       {"5*/a.wav||7*/b.ogg|", {{"5", "/a.wav"}, {"7", "/b.ogg"}}},
-      {"no-star|7*/b.ogg|", {{"7", "/b.ogg"}}},
+      {"/a.wav|7*/b.ogg|", {{"", "/a.wav"}, {"7", "/b.ogg"}}},
       {"x*/c.wma|", {{"x", "/c.wma"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseTrackEntryList(QLatin1String(c.list)), c.tracks) << c.list;
