@@ -130,5 +130,19 @@ TEST_F(EraseTest, StopLetsTheErasingDiscFinishAndEjectsIt) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+TEST_F(EraseTest, StopWhileADiscIsLoadedLeavesItUntouchedAndEjectsIt) {
+  Machine machine({used("first", kCdRw), used("second", kCdRw)});
+  host.onEvent = [&](const QString& line) {
+    if (line == "Load disc #1") state.gCancel = true;
+  };
+  erase(machine);
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Stop");
+  EXPECT_EQ(host.rows[0][TaskResultRow::Note], "Stop by user.");
+  EXPECT_FALSE(host.hasEvent("Erase disc..."));
+  EXPECT_EQ(stateOf(machine.discFile("tub", "first")), DiscState::Appendable);
+  EXPECT_EQ(host.events.last(), "Task stop by user.");
+}
+
 }  // namespace
 }  // namespace audio::testing
