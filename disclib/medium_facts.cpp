@@ -43,6 +43,8 @@ std::optional<MediumFacts> simulatedFacts(const DriveAddress& address) {
   if (declared->state != DiscState::Blank) {
     if (auto grabbed = GrabbedDrive::acquire(address, kGrabPlain))
       facts.sessions = sessionsOnGrabbedDrive(grabbed->drive());
+    // A written disc whose content holds no file system (an audio CD) still has its session.
+    if (facts.usedBlocks > 0) facts.sessions = std::max(facts.sessions, 1);
   }
   facts.erasable = isRewritable(facts.code);
   facts.readSpeedsKBs = declared->readSpeedsKBs;

@@ -77,6 +77,13 @@ TEST_F(PseudoDriveTest, ClosedDiscHasNoFreeBlocksAndPressedDiscIsItsData) {
   EXPECT_EQ(do_Erasable(), 0);
 }
 
+TEST_F(PseudoDriveTest, AWrittenDiscWithoutAFileSystemHoldsOneSession) {
+  system_.insertDisc(0x0A, DiscState::Appendable, 4096);
+  writeFile(system_.node(), std::string(10 * 2352, '\x5a'));
+  EXPECT_EQ(do_SessionsOnDisc(), 1);
+  EXPECT_NE(do_GetTotalBlocksOnDisc(), do_GetFreeBlocksOnDisc());
+}
+
 TEST_F(PseudoDriveTest, EmptyTrayAndOpenDoorAreNotReady) {
   system_.insertDisc(0x09, DiscState::Blank);
   EXPECT_NE(do_TestUnitReady(), 0);

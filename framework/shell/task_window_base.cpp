@@ -155,16 +155,22 @@ void TaskWindowBase::waitUntil(const std::function<bool()>& condition) {
 
 // ---- reference sizes of the task pages ---------------------------------------------------------
 
+// The pages share one size, but only a page that has been shown is laid out at it: the page
+// shown stands for them all (the first page until a task page is shown).
+const QTabWidget* TaskWindowBase::referenceSteps() const {
+  if (frames_.empty()) return nullptr;
+  const auto shown = frames_.find(shownPage());
+  return (shown == frames_.end() ? frames_.begin() : shown)->second->controls().CPageTab;
+}
+
 int TaskWindowBase::stepHeightTwips() const {
-  if (frames_.empty()) return 0;
-  return layout::HeightTw(frames_.begin()->second->controls().CPageTab) -
-         layout::kStepTabStripTwips;
+  const QTabWidget* steps = referenceSteps();
+  return steps ? layout::HeightTw(steps) - layout::kStepTabStripTwips : 0;
 }
 
 int TaskWindowBase::stepAreaHeightTwips() const {
-  if (frames_.empty()) return 0;
-  const QTabWidget* steps = frames_.begin()->second->controls().CPageTab;
-  return layout::HeightTw(steps) - layout::Tw(steps->tabBar()->height());
+  const QTabWidget* steps = referenceSteps();
+  return steps ? layout::HeightTw(steps) - layout::Tw(steps->tabBar()->height()) : 0;
 }
 
 // ---- a task's run ------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 
 class QComboBox;
 class QLabel;
+class QTabWidget;
 
 namespace framework::tasks {
 class OperationProgress;
@@ -149,6 +150,7 @@ class TaskWindowBase : public QWidget,
  private:
   bool loaderPresent();
   TaskPageFrame* runningFrame() const;
+  const QTabWidget* referenceSteps() const;
 
   const TaskWindowDesign design_;
   CommandTable commands_;

@@ -152,6 +152,8 @@ class TaskRun {
   /// The Task type of the passes from the next one on (a task whose name follows an option
   /// that may change while it runs).
   void setTaskName(const QString& taskName) { taskName_ = taskName; }
+  /// The CD title of the passes from the next one on (the audio tasks name each disc's title).
+  void setCdTitle(const QString& cdTitle) { cdTitle_ = cdTitle; }
 
   // The steps of a pass, for an engine whose passes take another course (Copy Disc).
 
@@ -187,6 +189,7 @@ class TaskRun {
   const RunChoices choices_;
   const PassTexts& texts_;
   QString taskName_;
+  QString cdTitle_;
   int loadNumber_ = 0;
   int discNumber_ = 0;
   int doneCount_ = 0;

@@ -1,0 +1,297 @@
+#include "audio/mainwindow/frm_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "audio/mainwindow/burn_title_editor.h"
+#include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/settings_file.h"
+#include "audio/mainwindow/tunemate_lists.h"
+#include "framework/app_state.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+#include "framework/prompt.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/menu_button.h"
+#include "framework/shell/modal_windows.h"
+#include "framework/shell/option_settings.h"
+#include "framework/shell/output_record.h"
+#include "framework/shell/panel.h"
+#include "framework/shell/recent_projects.h"
+#include "framework/shell/result_lists.h"
+#include "framework/shell/task_tabs.h"
+#include "framework/wait_pointer.h"
+#include "framework/windows/app_main.h"
+#include "framework/windows/frm_flash.h"
+#include "framework/windows/windows_profile.h"
+#include "platform/program_folder.h"
+
+namespace tunemate {
+namespace {
+
+using mainwindow::CommandTable;
+using mainwindow::MenuButton;
+using mainwindow::MenuRule;
+
+constexpr int kHighestLanguage = 6;
+constexpr int kEnglish = 1;
+constexpr int kRescanLoaders = 9;  // doSimpleCommand's loader scan with arm reset
+// The window's size in its design, before it is first shown or maximised.
+constexpr int kDesignWidth = 943;
+constexpr int kDesignHeight = 700;
+
+const QString kDefault = QStringLiteral("Default");
+
+bool validLanguage(int number) { return number >= kEnglish && number <= kHighestLanguage; }
+
+audio::TunemateState& state() { return framework::StateAs<audio::TunemateState>(framework::G()); }
+
+QString programFolder() { return QString::fromStdString(platform::programFolder().string()); }
+
+mainwindow::TaskWindowDesign baseDesign(const MainWindowServices& services) {
+  return {.startTexts = {.loaderNotFound = {kDefault, 16, QStringLiteral("Mirabant drive not found!")},
+                         .errorTitle = {kDefault, 2, QStringLiteral("Error")},
+                         .checkDevice = {kDefault, 17, QStringLiteral("Check device...")}},
+          .deviceSection = QStringLiteral("Device_Status_Message"),
+          .prompt = services.prompt};
+}
+
+}  // namespace
+
+frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
+    : TaskWindowBase(baseDesign(services), parent), services_(services) {
+  setObjectName(QStringLiteral("frmMain"));
+  buildMenuBar();
+  buildStatusBar();
+  attachStatus(*c_.ball, *c_.DCombo);
+  c_.pbMain = new mainwindow::Panel(this, QStringLiteral("pbMain"));
+  c_.CTAB = new QTabWidget(c_.pbMain);
+  c_.CTAB->setObjectName(QStringLiteral("CTAB"));
+  c_.CTAB->setDocumentMode(true);
+  buildStartPage();
+  for (int page = 1; page <= kTaskPages; ++page) buildTaskPage(page);
+  resize(kDesignWidth, kDesignHeight);
+  fillCommandTable();
+  connectCommands();
+  connectLayout();
+  connectTaskPages();
+  connectSettingsControls();
+  connectTitleLists();
+  Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+// ---- life cycle -------------------------------------------------------------------------------
+
+void frmMain::Form_Load() {
+  audio::TunemateState& s = state();
+  if (services_.showSplash) {
+    framework::windows::ShowSplash(framework::windows::tunemateWindows());
+    QCoreApplication::processEvents();
+  }
+  DeviceSection = QStringLiteral("Device_Status_Message");
+  EventSection = QStringLiteral("Event_Message");
+  ResultSection = QStringLiteral("Task_Result");
+  mainwindow::CutToTitleRow(*c_.vsLOG);
+  mainwindow::CutToTitleRow(*c_.vsPRJ);
+  doLoadInitData();
+  s.gLangIndex = static_cast<std::int16_t>(mainwindow::LoadLanguageIndex(s.gOptionsFile));
+  doSetLanguage(validLanguage(s.gLangIndex) ? s.gLangIndex : kEnglish);
+  doInitWindow();
+  framework::InstallMainWindowProc(*this);
+}
+
+void frmMain::doInitWindow() {
+  setWindowTitle(framework::G().gAppTitle);
+  doSetStartPage();
+  doArrangeMenus();
+  doLoadPictures();
+  doSetLight(framework::kLampGray);
+  doShowTaskPage(0, true);
+}
+
+bool frmMain::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return handled;
+}
+
+void frmMain::Form_Activate() {
+  if (ActivatedOnce_) return;
+  ActivatedOnce_ = true;
+  showMaximized();
+  doArrangeTab();
+  {
+    const framework::WaitPointer wait;
+    QCoreApplication::processEvents();
+    framework::ScanLoaders(*this, true);
+  }
+  const int language = framework::G().gLangIndex;
+  if (language == 0 || language > kHighestLanguage) doSelectLanguage();
+  QCoreApplication::processEvents();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  const framework::AppState& s = framework::G();
+  if (s.gCommandBusy || s.gTaskBusy) {
+    event->ignore();
+    return;
+  }
+  Form_Unload();
+  event->accept();
+}
+
+void frmMain::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  const framework::WaitPointer wait;
+  QCoreApplication::processEvents();
+  doSaveInitData();
+  hide();
+  QCoreApplication::processEvents();
+}
+
+void frmMain::doExit() { close(); }
+
+// ---- settings ---------------------------------------------------------------------------------
+
+void frmMain::doLoadInitData() {
+  audio::TunemateState& s = state();
+  const framework::WaitPointer wait;
+  const QString folder = programFolder();
+  const mainwindow::ListWindow listWindow{
+      services_.prompt, [this] { doSetcmdItems(framework::kMenuRulesOfShownPage); }};
+  recent_ = std::make_unique<mainwindow::RecentProjectList>(
+      *c_.vsPRJ, folder + QStringLiteral("/RecentPRJA.mbf"), TunemateRecentList(), listWindow,
+      [this](const QString& path) { doOpenAudioProject(path); });
+  record_ = std::make_unique<mainwindow::OutputRecord>(
+      *c_.vsLOG, folder + QStringLiteral("/OutputLOGA.mbf"), TunemateOutputRecord(), listWindow);
+  recent_->load();
+  record_->load();
+  doSetcmdItems(framework::kMenuRulesOfShownPage);
+
+  LoadAudioSettings(s);
+  c_.OPChk[0]->setChecked(s.gPlaySound);
+  c_.OPChk[1]->setChecked(s.gSeparateBadDisc);
+}
+
+void frmMain::doSaveInitData() {
+  audio::TunemateState& s = state();
+  s.gTempFolder = mainwindow::CellText(*pages_.rip.vsPH, 0, 0);
+  s.gAudioFileFormat = static_cast<std::int16_t>(pages_.rip.AudioFormat->currentIndex());
+  SaveAudioSettings(s);
+}
+
+// ---- commands and menu states -----------------------------------------------------------------
+
+void frmMain::fillCommandTable() {
+  CommandTable& table = commands();
+  for (int page = 0; page <= kTaskPages; ++page)
+    table.add(static_cast<int>(Command::StartPage) + page,
+              page == 0 ? MenuRule::NotOnStartPage : MenuRule::Untouched,
+              [this, page] { doShowTaskPage(page, true); });
+  table.add(Command::OpenProject, MenuRule::Untouched, [this] { doOpenAudioProject({}); });
+  table.add(Command::SaveProject, MenuRule::Untouched, [this] { doSaveAudioProject(); });
+  table.add(Command::Exit, MenuRule::Untouched, [this] { doExit(); });
+  table.add(Command::Options, MenuRule::Untouched, [this] { doShowOptions(); });
+  table.add(Command::AdjustLoader, MenuRule::LoaderIdle, [this] { doAdjustLoader(); });
+  table.add(Command::Language, MenuRule::Untouched, [this] { doSelectLanguage(); });
+  table.add(Command::HelpContents, MenuRule::Untouched, [this] { doShowHelp(); });
+  table.add(Command::WebSite, MenuRule::Untouched, [this] { doOpenWebSite(); });
+  table.add(Command::MailSupport, MenuRule::Untouched, [this] { doMailSupport(); });
+  table.add(Command::About, MenuRule::Untouched, [this] { doShowAbout(); });
+  const std::pair<Command, int> loaderCommands[] = {
+      {Command::RemoveDisc, framework::kLoaderRemoveDisc},
+      {Command::CloseTray, framework::kLoaderCloseTray},
+      {Command::Eject, framework::kLoaderEject},
+      {Command::LoadDisc, framework::kLoaderChangeDisc}};
+  for (const auto& [command, loaderCode] : loaderCommands)
+    table.add(command, MenuRule::LoaderIdle, [this, code = loaderCode] { doSimpleCommand(code); });
+  table.add(Command::RescanLoaders, MenuRule::Idle, [this] { doSimpleCommand(kRescanLoaders); });
+  table.add(Command::RecentOpen, MenuRule::RecentRows, [this] { recent_->doOpenRecentProject(); });
+  table.add(Command::RecentClearAll, MenuRule::RecentRows,
+            [this] { recent_->doClearRecentProjects(); });
+  table.add(Command::RecordPrint, MenuRule::LogRows, [this] { printOutputRecord(); });
+  for (Command item : {Command::RecordExport, Command::RecordClearAll})
+    table.add(item, MenuRule::LogRows, [this, item] {
+      record_->runMenuItem(static_cast<int>(item) - command_base::kLog);
+    });
+}
+
+void frmMain::connectCommands() {
+  const std::pair<MenuButton*, int> buttons[] = {
+      {c_.cmdTask, command_base::kTask},         {c_.cmdProject, command_base::kProject},
+      {c_.cmdSettings, command_base::kSettings}, {c_.cmdHelp, command_base::kHelp},
+      {c_.cmdCommand, command_base::kCommand},   {c_.cmdPRJ, command_base::kRecent},
+      {c_.cmdLOG, command_base::kLog}};
+  for (const auto& [button, base] : buttons)
+    connect(button, &MenuButton::itemClicked, this, [this, base](int id) { doTask(base + id); });
+  for (QCheckBox* box : c_.OPChk)
+    connect(box, &QCheckBox::clicked, this, &frmMain::onOptionBoxClicked);
+}
+
+void frmMain::doSetcmdItems(int page) {
+  const framework::AppState& s = framework::G();
+  if (page == framework::kMenuRulesOfShownPage) page = c_.CTAB->currentIndex();
+  const mainwindow::MenuFacts facts{.taskBusy = s.gTaskBusy,
+                                    .loaderCount = s.gLoaderCount,
+                                    .page = page,
+                                    .recentHasRows = mainwindow::HasDataRows(*c_.vsPRJ),
+                                    .logHasRows = mainwindow::HasDataRows(*c_.vsLOG)};
+  mainwindow::ApplyMenuRules(commands(),
+                             {{c_.cmdTask, command_base::kTask},
+                              {c_.cmdProject, command_base::kProject},
+                              {c_.cmdSettings, command_base::kSettings},
+                              {c_.cmdHelp, command_base::kHelp},
+                              {c_.cmdCommand, command_base::kCommand},
+                              {c_.cmdPRJ, command_base::kRecent},
+                              {c_.cmdLOG, command_base::kLog}},
+                             {c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.DCombo},
+                             facts);
+}
+
+int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
+
+void frmMain::doSimpleCommand(int id) {
+  if (id >= framework::kLoaderEject && id <= framework::kLoaderRemoveDisc) {
+    const framework::WaitPointer wait;
+    framework::LoaderCommand(chosenLoader(), static_cast<std::int16_t>(id), true);
+  } else if (id == kRescanLoaders) {
+    rescanLoaders();
+  }
+}
+
+void frmMain::doShowTaskPage(int page, bool hideOthers) {
+  if (page == c_.CTAB->currentIndex() || doChangePage(page))
+    mainwindow::ShowTaskPage(*c_.CTAB, page, hideOthers);
+  doSetcmdItems(framework::kMenuRulesOfShownPage);
+}
+
+void frmMain::doSelectLanguage() {
+  framework::AppState& s = framework::G();
+  const int before = s.gLangIndex;
+  services_.windows->showLanguageChooser(this);
+  if (s.gLangIndex != before) doSetLanguage(s.gLangIndex);
+}
+
+void frmMain::doShowOptions() {
+  services_.windows->showOptions({[this] { doSaveInitData(); },
+                                  [this](int box, bool ticked) {
+                                    c_.OPChk.at(static_cast<std::size_t>(box))->setChecked(ticked);
+                                    onOptionBoxClicked();
+                                  }});
+}
+
+void frmMain::doShowAbout() { services_.windows->showAbout(this, logo_); }
+
+void frmMain::printOutputRecord() {
+  mainwindow::RunPageListMenuItem(*services_.prompt, *c_.vsLOG, TunemateRecordPrint(),
+                                  mainwindow::kPagePrint);
+}
+
+}  // namespace tunemate

@@ -1,0 +1,244 @@
+#pragma once
+// frmMain: the audio application's main window, on the shared task window base. A start page
+// (task pane, options, recent projects, disc output tub record) and three task pages (Burn
+// Audio CD, Rip Audio CD, Erase CD-RW) in one outer tab, a menu bar of menu buttons, a status
+// bar with the status lamp and the loader drive list. Every command goes through the base's
+// dispatcher and this window's command table. Each task page is a small wizard on a
+// TaskPageFrame whose last step runs the page's task engine inside the click of its run
+// button; the window is the engines' host while they run.
+//
+// Thread: UI only. Routines that talk to the loader block while it works and let pending
+// events run where stated; the busy flags gCommandBusy and gTaskBusy of the application state
+// are the only guard against re-entry. The window keeps no global: it reads and writes the
+// bound application state (framework::G(), an audio::TunemateState).
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "audio/mainwindow/page_controls.h"
+#include "audio/mainwindow/rip_title_list.h"
+#include "audio/tasks/task_host.h"
+#include "audio/tasks/tunemate_state.h"
+#include "framework/shell/links.h"
+#include "framework/shell/task_window_base.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+namespace mainwindow {
+class MenuButton;
+class ModalWindows;
+class OutputRecord;
+class Panel;
+class RecentProjectList;
+class TaskPane;
+}  // namespace mainwindow
+
+namespace tunemate {
+
+class BurnTitleEditor;
+class TaskEngines;
+
+/// The main window's own controls, by their design names.
+struct MainControls {
+  mainwindow::Panel* ETMenu = nullptr;
+  mainwindow::MenuButton* cmdTask = nullptr;
+  mainwindow::MenuButton* cmdProject = nullptr;
+  mainwindow::MenuButton* cmdSettings = nullptr;
+  mainwindow::MenuButton* cmdHelp = nullptr;
+  mainwindow::Panel* pbStatus = nullptr;
+  mainwindow::Panel* ETStatus = nullptr;
+  QLabel* ball = nullptr;  // the picture of ETStatus: the status lamp
+  QLabel* LB2 = nullptr;
+  QComboBox* DCombo = nullptr;
+  mainwindow::MenuButton* cmdCommand = nullptr;
+  mainwindow::Panel* pbMain = nullptr;
+  QTabWidget* CTAB = nullptr;
+  mainwindow::Panel* startPage = nullptr;  // pbPage(0)
+  mainwindow::Panel* ETLeft = nullptr;
+  mainwindow::TaskPane* EXBar = nullptr;
+  mainwindow::Panel* ETRight = nullptr;
+  mainwindow::Panel* PBLogo2 = nullptr;
+  QLabel* pbLogo = nullptr;
+  mainwindow::Panel* GetStarted = nullptr;
+  QLabel* GetStarted2 = nullptr;
+  mainwindow::MenuButton* cmdPRJ = nullptr;
+  QTableWidget* vsPRJ = nullptr;
+  mainwindow::MenuButton* cmdLOG = nullptr;
+  QTableWidget* vsLOG = nullptr;
+  mainwindow::Panel* ETOptions = nullptr;
+  std::array<QCheckBox*, 2> OPChk{};
+  std::array<mainwindow::TaskPageFrame*, kTaskPages + 1> page{};  // 1..3; element 0 unused
+};
+
+/// What the window is given by its creator.
+struct MainWindowServices {
+  framework::Prompt* prompt = nullptr;             // message boxes and file dialogs
+  mainwindow::ModalWindows* windows = nullptr;     // language chooser, options, about
+  mainwindow::UrlOpener openUrl;                   // web site and support mail
+  TaskEngines* engines = nullptr;                  // the tasks the run buttons start
+  RipTitleList::TrackChooser chooseTracks;         // none: the track selection window
+  bool showSplash = true;
+};
+
+class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateHost {
+  Q_OBJECT
+
+ public:
+  /// The maker's support address; the web site is the one the about box links to.
+  static const QString kSupportMail;
+
+  /// Creates and loads the window (splash, lists and settings, language texts with the control
+  /// set-up, frame) without showing it. `services` must outlive the window.
+  explicit frmMain(const MainWindowServices& services, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // framework::LoaderHost: the menu states of the page shown (or of `page`).
+  void doSetcmdItems(int page) override;
+  // TaskPageGeometry.
+  int menuWidthTwips() const override;
+
+  void doSimpleCommand(int id);
+  void doShowTaskPage(int page, bool hideOthers);
+  void doSelectLanguage();
+  void doShowOptions();
+  void doShowAbout();
+  void doShowHelp() {}
+  void doExit();
+  /// Puts the window into language `languageNumber` (1 to 6; another number keeps the
+  /// language file) and then rebuilds the start page and the task pages' lists.
+  void doSetLanguage(int languageNumber);
+  /// Writes every setting, the rip page's folder and format first taken into the globals.
+  void doSaveInitData();
+  /// The task pages' lists and controls in their starting state, with the stored settings.
+  void doInitControls();
+
+  // Task wizard frame.
+  /// The step change of a page's step tab, checked before it happens; false when refused.
+  bool doChangeStep(int page, int newStep);
+  /// Buttons and the total of discs of the Burn Audio CD page for its current step.
+  void doSetDiscButtons();
+  /// Delete, Clear All and Select Track of the rip page: enabled exactly while it has titles.
+  void doSetRipButtons();
+  /// Empties the event and result lists of `page` and writes its summary as event lines.
+  void doShowTaskSummary(int page) override;
+
+  // The rip page's settings controls.
+  /// The encoder tab that belongs to the chosen output format.
+  void AudioFormat_Click();
+  /// The Finalize box as the chosen write method asks.
+  void aWriteMethod_Click();
+
+  // audio::TunemateHost: what the task pages show.
+  audio::StartChoices startChoices() override;
+  audio::BurnOptions burnOptions() override;
+  QList<audio::BurnTitle> burnTitles() override;
+  QList<audio::RipTitle> ripTitles() override;
+  int addRippedTrack(const audio::RippedTrack& track) override;
+  void startRippedTrack(int row) override;
+  void setRippedTrackResult(int row, audio::TrackOutcome outcome) override;
+  audio::RipOptions ripOptions() override;
+  audio::EraseOptions eraseOptions() override;
+
+  // The title lists of the burn and rip pages, and the project file.
+  /// Delete and Clear All of the burn (1) and rip (2) title lists; other pages do nothing.
+  void PBDelete_Click(int page);
+  void PBClearAll_Click(int page);
+  /// Opens the ".BCP" project at `path` (asks for one when empty) into the burn title list.
+  void doOpenAudioProject(QString path);
+  /// Saves the burn title list as a project where the user says, and lists it as recent.
+  void doSaveAudioProject();
+  BurnTitleEditor& burnTitleEditor() const { return *burnTitles_; }
+  RipTitleList& ripTitles() const { return *ripTitles_; }
+  /// The file name of the project last opened or saved; empty until then.
+  const QString& projectFileName() const { return ProjectFileName_; }
+
+  const MainControls& controls() const { return c_; }
+  const PageContents& pages() const { return pages_; }
+  mainwindow::RecentProjectList& recentProjects() const { return *recent_; }
+  bool windowActivated() const { return ActivatedOnce_; }
+
+  // Window variables shared with the task pages and engines.
+  QString DeviceSection;
+  QString EventSection;
+  QString ResultSection;
+  QString InvalidTitleChars;  // what a CD title may not contain
+  int RipTrackCount = 0;      // tracks the rip engine started in the last task
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // TaskWindowBase.
+  int shownPage() const override;
+  mainwindow::OutputRecord& outputRecord() override { return *record_; }
+  void tidyAfterTask() override;
+
+ private:
+  // Life cycle.
+  void Form_Load();
+  void Form_Activate();
+  void Form_Unload();
+  void doInitWindow();
+  void doLoadInitData();
+  // Frame.
+  void buildMenuBar();
+  void buildStatusBar();
+  void buildStartPage();
+  void buildTaskPage(int page);
+  void buildBurnPage(mainwindow::TaskPageFrame& frame);
+  void buildRipPage(mainwindow::TaskPageFrame& frame);
+  void buildErasePage(mainwindow::TaskPageFrame& frame);
+  void fillCommandTable();
+  void connectCommands();
+  void connectLayout();
+  void connectTaskPages();
+  void connectSettingsControls();
+  void connectTitleLists();
+  // Start page, pictures and links.
+  void doSetStartPage();
+  void doLoadPictures();
+  void onOptionBoxClicked();
+  void doOpenWebSite();
+  void doMailSupport();
+  void printOutputRecord();
+  // Layout.
+  void doArrangeMenus();
+  void doArrangeTab();
+  void arrangeStartPage();
+  void ETRight_Resize();
+  void doArrangeStepPanels();
+  void arrangeRipResults();
+  // Control set-up.
+  void doInitFormatLists();
+  void selectStoredWmaFormat();
+  // Task wizard frame.
+  bool doChangePage(int newPage);
+  bool burnTitlesFit();
+  bool ripPageReady(int shownStep);
+  void setNextCaption(int page, bool lastStep);
+  void onNextClicked(int page);
+  void onBackClicked(int page);
+  void doRunTask(int page);
+  // Language texts.
+  void placeAfterLabels();
+  void showNoLoaderText();
+
+  const MainWindowServices services_;
+  MainControls c_;
+  PageContents pages_;
+  std::unique_ptr<mainwindow::RecentProjectList> recent_;
+  std::unique_ptr<mainwindow::OutputRecord> record_;
+  std::unique_ptr<BurnTitleEditor> burnTitles_;
+  std::unique_ptr<RipTitleList> ripTitles_;
+  QString ProjectFileName_;
+  QPixmap logo_;
+  bool ActivatedOnce_ = false;
+  bool unloaded_ = false;
+};
+
+}  // namespace tunemate

@@ -1,0 +1,414 @@
+// The title lists of the burn and rip pages: titles and their tracks from generated audio
+// files, the project file, the rip titles with their track selection, the destination folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDataStream>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "audio/mainwindow/burn_title_editor.h"
+#include "audio/mainwindow/frm_track_selection.h"
+#include "audio/mainwindow/tests/window_fixture.h"
+#include "framework/list_file.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/task_page_frame.h"
+
+namespace tunemate::testing {
+namespace {
+
+using framework::MessageAnswer;
+using mainwindow::CellText;
+
+/// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
+void writeWav(const QString& path, int milliseconds) {
+  const quint32 samples = static_cast<quint32>(milliseconds) * 8;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  QDataStream out(&file);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+      << quint16(8);
+  out.writeRawData("data", 4);
+  out << samples;
+  file.write(QByteArray(static_cast<int>(samples), '\x80'));
+}
+
+class TitlesTest : public WindowTest {
+ protected:
+  TitlesTest() {
+    frmMain& main = open();
+    main.doTask(101);
+  }
+  const BurnPageControls& burn() const { return window->pages().burn; }
+  const RipPageControls& rip() const { return window->pages().rip; }
+
+  QString file(const QString& name, int milliseconds) {
+    const QString path = folder.filePath(name);
+    writeWav(path, milliseconds);
+    return path;
+  }
+  void addTitle(const QString& title) {
+    burn().FileName->setText(title);
+    burn().PBAdd->click();
+  }
+  void addFiles(const QStringList& paths) {
+    prompt.openFileNames.push_back(paths);
+    burn().PBAddFiles->click();
+  }
+  QStringList column(const QTableWidget& grid, int column) const {
+    QStringList cells;
+    for (int row = 0; row < grid.rowCount(); ++row) cells << CellText(grid, row, column);
+    return cells;
+  }
+  QStringList messages() const {
+    QStringList texts;
+    for (const auto& question : prompt.asked)
+      if (question.kind == QLatin1String("message")) texts << question.text;
+    return texts;
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(TitlesTest, FilesAddTheirWholeSecondsToTheCurrentTitle) {
+  addTitle(QStringLiteral("  Party  "));
+  EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Party"});
+  EXPECT_EQ(column(*burn().vsDisc, 3), QStringList{"00:00"});
+  EXPECT_TRUE(burn().FileName->text().isEmpty());
+  const QStringList paths{file("a.wav", 999), file("b.wav", 1999), file("c.wav", 61000)};
+  addFiles(paths);
+  EXPECT_EQ(column(*burn().vsContents, 2), paths);
+  EXPECT_EQ(column(*burn().vsContents, 3), (QStringList{"00:01", "00:01", "01:01"}));
+  EXPECT_EQ(column(*burn().vsContents, 1), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("63"));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 3), QStringLiteral("01:03"));
+  EXPECT_EQ(burn().DESC22->text(), QStringLiteral("CD #1 content:"));
+  EXPECT_FALSE(state.gCommandBusy);
+
+  burn().FileName->setText(QStringLiteral("   "));
+  burn().PBAdd->click();
+  EXPECT_EQ(burn().vsDisc->rowCount(), 1) << "blanks add no title";
+}
+
+TEST_F(TitlesTest, AFileListedAlreadyAsksOnceForEachRowThatHoldsIt) {
+  addTitle(QStringLiteral("Mix"));
+  const QString song = file("song.wav", 2000);
+  const QString other = file("Song.wav", 2000);
+  addFiles({song, song});
+  ASSERT_EQ(messages().size(), 1) << "the second copy asks";
+  EXPECT_EQ(burn().vsContents->rowCount(), 1) << "no answer is a No";
+
+  prompt.asked.clear();
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  addFiles({song});
+  EXPECT_EQ(burn().vsContents->rowCount(), 2);
+  prompt.asked.clear();
+  prompt.messageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
+  addFiles({song});
+  EXPECT_EQ(messages().size(), 2) << "one question for each of the two rows";
+  EXPECT_EQ(burn().vsContents->rowCount(), 2) << "the last answer decides";
+  EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The audio file: ") + song));
+
+  prompt.asked.clear();
+  addFiles({other});
+  EXPECT_TRUE(messages().isEmpty()) << "another letter case is another file";
+  EXPECT_EQ(burn().vsContents->rowCount(), 3);
+}
+
+TEST_F(TitlesTest, AnUnreadableFileAsksWhetherToGoOnUnlessItIsTheLast) {
+  addTitle(QStringLiteral("Mix"));
+  const QString broken = folder.filePath(QStringLiteral("broken.mp3"));
+  QFile garbage(broken);
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("not audio");
+  garbage.close();
+  const QString good = file("good.wav", 3000);
+
+  prompt.messageAnswers = {MessageAnswer::No};
+  addFiles({broken, good});
+  EXPECT_EQ(messages(), QStringList{"The audio file: " + broken + "\r\n could not be read, continue?"});
+  EXPECT_EQ(burn().vsContents->rowCount(), 0) << "No stops before the rest";
+
+  prompt.asked.clear();
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  addFiles({broken, good});
+  EXPECT_EQ(burn().vsContents->rowCount(), 1);
+
+  prompt.asked.clear();
+  addFiles({good, broken});
+  EXPECT_EQ(messages().last(), "The audio file: " + broken + "\r\n could not be read.");
+  EXPECT_FALSE(state.gCommandBusy);
+}
+
+TEST_F(TitlesTest, ATitleHoldsNinetyNineTracks) {
+  addTitle(QStringLiteral("Long"));
+  for (int track = 0; track < BurnTitleEditor::kMostTracks; ++track)
+    window->burnTitleEditor().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
+  addFiles({file("one.wav", 1000), file("two.wav", 1000)});
+  EXPECT_EQ(messages(), QStringList{"Maximum 99 tracks allowed."});
+  EXPECT_EQ(burn().vsContents->rowCount(), 99);
+}
+
+TEST_F(TitlesTest, EachTitleShowsItsOwnTracksAndForgetsFilesThatAreGone) {
+  addTitle(QStringLiteral("First"));
+  const QString a = file("a.wav", 10000);
+  const QString b = file("b.wav", 20000);
+  addFiles({a, b});
+  addTitle(QStringLiteral("Second"));
+  EXPECT_EQ(burn().vsContents->rowCount(), 0) << "a new title starts empty";
+  addFiles({file("c.wav", 5000)});
+
+  ASSERT_TRUE(QFile::remove(a));
+  burn().vsDisc->setCurrentCell(0, 1);
+  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{b});
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("20"));
+  burn().vsDisc->setCurrentCell(1, 1);
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 4), QString("20*" + b + "|")) << "stored on leaving";
+
+  state.gCommandBusy = true;
+  burn().vsDisc->setCurrentCell(0, 1);
+  EXPECT_EQ(burn().vsDisc->currentRow(), 1) << "no switch while files are being added";
+  state.gCommandBusy = false;
+}
+
+TEST_F(TitlesTest, TracksMoveAndGoWithTheTotalFollowing) {
+  addTitle(QStringLiteral("Mix"));
+  const QStringList paths{file("1.wav", 1000), file("2.wav", 2000), file("3.wav", 3000)};
+  addFiles(paths);
+  QTableWidget& tracks = *burn().vsContents;
+  tracks.setCurrentCell(0, 2);
+  EXPECT_FALSE(burn().PBUp->isEnabled());
+  burn().PBDown->click();
+  EXPECT_EQ(column(tracks, 2), (QStringList{paths[1], paths[0], paths[2]}));
+  EXPECT_EQ(column(tracks, 1), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(tracks.currentRow(), 1);
+  tracks.setCurrentCell(2, 2);
+  EXPECT_FALSE(burn().PBDown->isEnabled());
+
+  tracks.setCurrentCell(1, 2);
+  burn().PBDeleteFile->click();
+  EXPECT_EQ(column(tracks, 2), (QStringList{paths[1], paths[2]}));
+  EXPECT_EQ(column(tracks, 1), (QStringList{"1", "2"}));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("5"));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 1), QStringLiteral("1"));
+
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  burn().PBClearAllFiles->click();
+  EXPECT_EQ(tracks.rowCount(), 0);
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("0"));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:00"));
+  EXPECT_TRUE(CellText(*burn().vsDisc, 0, 4).isEmpty());
+  EXPECT_FALSE(burn().PBDeleteFile->isEnabled());
+}
+
+TEST_F(TitlesTest, RemovingATitleAsksOnlyWhenItHasTracks) {
+  for (const char* title : {"One", "Two", "Three"}) addTitle(QLatin1String(title));
+  burn().vsDisc->setCurrentCell(1, 1);
+  addFiles({file("x.wav", 4000)});
+  prompt.asked.clear();
+  prompt.messageAnswers = {MessageAnswer::No};
+  burn().PBDelete->click();
+  EXPECT_EQ(messages(), QStringList{"Are you sure you want to remove CD #2?"});
+  EXPECT_EQ(burn().vsDisc->rowCount(), 3);
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  burn().PBDelete->click();
+  EXPECT_EQ(column(*burn().vsDisc, 2), (QStringList{"One", "Three"}));
+  EXPECT_EQ(column(*burn().vsDisc, 1), (QStringList{"1", "2"}));
+
+  prompt.asked.clear();
+  burn().PBDelete->click();
+  burn().PBDelete->click();
+  EXPECT_TRUE(messages().isEmpty()) << "titles without tracks go without asking";
+  EXPECT_EQ(burn().vsDisc->rowCount(), 0);
+  EXPECT_EQ(burn().DESC22->text(), QStringLiteral("Edit CD content:"));
+  EXPECT_FALSE(burn().PBAddFiles->isEnabled());
+}
+
+// Typed or pasted, a title loses the characters that cannot stand in a file name.
+TEST_F(TitlesTest, TitleBoxesRefuseFileNameCharactersTypedOrPasted) {
+  for (QLineEdit* box : {burn().FileName, rip().FileName}) {
+    QTest::keyClicks(box, QStringLiteral("a/b:c"));
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    box->clear();
+    QApplication::clipboard()->setText(QStringLiteral("Best? of <2024>."));
+    box->paste();
+    EXPECT_EQ(box->text(), QStringLiteral("Best of 2024")) << box->objectName().toStdString();
+    box->clear();
+  }
+}
+
+// ---- the project file ---------------------------------------------------------------------------------
+
+TEST_F(TitlesTest, AProjectReopensWithItsTitlesAndTracks) {
+  const QStringList songs{file("a.wav", 3000), file("b.wav", 4000)};
+  for (const char* title : {"One", "Two", "Three"}) {
+    addTitle(QLatin1String(title));
+    addFiles({songs[0]});
+  }
+  addFiles({songs[1]});
+  burn().DiscNum->setCurrentIndex(4);
+  const QString path = folder.filePath(QStringLiteral("Party.bcp"));
+  prompt.saveFileNames = {path};
+  window->doTask(122);
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 0), QStringLiteral("Party"));
+  EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 1), QStringLiteral("Burn Audio CD"));
+  EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 2), path);
+  EXPECT_EQ(window->projectFileName(), QStringLiteral("Party.bcp"));
+  const QStringList durations = column(*burn().vsDisc, 3);
+  const QStringList lists = column(*burn().vsDisc, 4);
+  EXPECT_EQ(lists[2], QString("3*" + songs[0] + "|4*" + songs[1] + "|")) << "the current title too";
+
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  burn().PBClearAll->click();
+  window->doTask(100);
+  prompt.openFileNames = {{path}};
+  window->doTask(121);
+  EXPECT_EQ(window->controls().CTAB->currentIndex(), 1);
+  EXPECT_EQ(window->controls().page[1]->currentStep(), 0);
+  EXPECT_EQ(column(*burn().vsDisc, 1), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(column(*burn().vsDisc, 2), (QStringList{"One", "Two", "Three"}));
+  EXPECT_EQ(column(*burn().vsDisc, 3), durations);
+  EXPECT_EQ(column(*burn().vsDisc, 4), lists);
+  EXPECT_EQ(burn().DiscNum->currentText(), QStringLiteral("1"));
+  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{songs[0]}) << "the first title is current";
+}
+
+TEST_F(TitlesTest, OnlyProjectFilesOpen) {
+  addTitle(QStringLiteral("Kept"));
+  const QStringList header{"", "CD #", "Title", "Total duration", "Files"};
+  const struct {
+    const char* name;
+    framework::ListRows rows;  // empty: no file
+    const char* message;       // nullptr: ignored without a word
+  } cases[] = {
+      {"notes.txt", {header, {"Mirabant Burn Audio CD Project"}, {"1", "1", "A", "00:01", ""}}, nullptr},
+      {"gone.BCP", {}, "File not found.\n"},
+      {"short.BCP", {header, {"Mirabant Burn Audio CD Project"}}, "File format incorrect!"},
+      {"case.BCP", {header, {"MIRABANT BURN AUDIO CD PROJECT"}, {"1", "1", "A", "00:01", ""}},
+       "File format incorrect!"},
+  };
+  for (const auto& c : cases) {
+    const QString path = folder.filePath(QLatin1String(c.name));
+    if (!c.rows.isEmpty()) {
+      ASSERT_TRUE(framework::WriteListFile(path, c.rows));
+    }
+    prompt.asked.clear();
+    window->doOpenAudioProject(path);
+    if (c.message) {
+      ASSERT_EQ(messages().size(), 1) << c.name;
+      EXPECT_TRUE(messages()[0].startsWith(QLatin1String(c.message))) << c.name;
+    } else {
+      EXPECT_TRUE(prompt.asked.empty()) << c.name;
+    }
+    EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Kept"}) << c.name;
+  }
+
+  window->burnTitleEditor().clearAll();
+  prompt.asked.clear();
+  window->doTask(122);
+  EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";
+}
+
+// ---- the rip page -------------------------------------------------------------------------------------
+
+class RipTitlesTest : public TitlesTest {
+ protected:
+  RipTitlesTest() { window->doTask(102); }
+  void addRipTitle(const QString& title) {
+    rip().FileName->setText(title);
+    rip().PBAdd->click();
+  }
+};
+
+TEST_F(RipTitlesTest, TitlesAreUniqueAndRenumberedAfterARemoval) {
+  EXPECT_FALSE(rip().PBTrack->isEnabled());
+  for (const char* title : {"Live", "Studio", "Demo"}) addRipTitle(QLatin1String(title));
+  EXPECT_TRUE(rip().PBTrack->isEnabled());
+  addRipTitle(QStringLiteral("Live"));
+  EXPECT_EQ(messages(), QStringList{"CD Title duplicated!"});
+  addRipTitle(QStringLiteral("live"));
+  EXPECT_EQ(column(*rip().vsDisc, 1), (QStringList{"Live", "Studio", "Demo", "live"}));
+  EXPECT_EQ(column(*rip().vsDisc, 2).first(), QStringLiteral("<ALL>"));
+
+  rip().vsDisc->setCurrentCell(1, 1);
+  rip().PBDelete->click();
+  EXPECT_EQ(column(*rip().vsDisc, 0), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(CellText(*rip().vsDisc, rip().vsDisc->currentRow(), 1), QStringLiteral("Demo"));
+
+  prompt.messageAnswers = {MessageAnswer::No};
+  rip().PBClearAll->click();
+  EXPECT_EQ(rip().vsDisc->rowCount(), 3);
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  rip().PBClearAll->click();
+  EXPECT_EQ(rip().vsDisc->rowCount(), 0);
+  EXPECT_FALSE(rip().PBDelete->isEnabled());
+}
+
+TEST_F(RipTitlesTest, TheSelectionWindowTicksAndStoresTracks) {
+  struct Case {
+    const char* given;
+    QList<int> ticked;     // boxes ticked on opening
+    QList<int> toggle;     // boxes clicked before the button
+    int button;
+    const char* stored;
+  };
+  QList<int> all;
+  for (int track = 1; track <= 20; ++track) all << track;
+  const Case cases[] = {
+      {"<ALL>", {}, {3, 12}, frmTrackSelection::kOk, "3|12"},
+      {"12", {12}, {}, frmTrackSelection::kOk, "12"},
+      {"1|3|12", {1, 3, 12}, {}, frmTrackSelection::kCancel, "1|3|12"},
+      {"<TOUS>", {}, all, frmTrackSelection::kOk, "<ALL>"},
+      {"2", {2}, {}, frmTrackSelection::kSelectAll, "<ALL>"},
+  };
+  addRipTitle(QStringLiteral("Live"));
+  for (const Case& c : cases) {
+    mainwindow::SetCellText(*rip().vsDisc, 0, 2, QLatin1String(c.given));
+    bool okEnabledOnOpening = false;
+    windowChooser = [&](const QString& title, const QString& selection) {
+      frmTrackSelection chooser(title, selection);
+      EXPECT_EQ(chooser.CDTitle()->text(), QStringLiteral("CD Title: Live"));
+      EXPECT_EQ(chooser.Track(19)->text(), QStringLiteral("Track-20"));
+      for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(chooser.Track(i)->isChecked(), c.ticked.contains(i + 1)) << c.given << " " << i + 1;
+      okEnabledOnOpening = chooser.cmd(frmTrackSelection::kOk)->isEnabled();
+      for (int track : c.toggle) chooser.Track(track - 1)->click();
+      chooser.cmd(c.button)->click();
+      return chooser.selection();
+    };
+    rip().PBTrack->click();
+    EXPECT_EQ(CellText(*rip().vsDisc, 0, 2), QLatin1String(c.stored)) << c.given;
+    EXPECT_EQ(okEnabledOnOpening, !c.ticked.isEmpty()) << c.given;
+  }
+}
+
+TEST_F(RipTitlesTest, BrowseSetsTheFolderAndACancelKeepsIt) {
+  prompt.folders = {folder.path()};
+  rip().PBBrowse->click();
+  EXPECT_EQ(CellText(*rip().vsPH, 0, 0), folder.path());
+  emit rip().vsPH->cellDoubleClicked(0, 0);
+  EXPECT_EQ(CellText(*rip().vsPH, 0, 0), folder.path());
+  EXPECT_EQ(prompt.asked.back().kind, QStringLiteral("folder"));
+
+  // On the option step the missing folder presses Browse.
+  addRipTitle(QStringLiteral("Live"));
+  mainwindow::SetCellText(*rip().vsPH, 0, 0, QString());
+  window->doChangeStep(2, 1);
+  prompt.folders = {folder.path()};
+  window->doChangeStep(2, 2);
+  EXPECT_EQ(CellText(*rip().vsPH, 0, 0), folder.path());
+  EXPECT_EQ(window->controls().page[2]->currentStep(), 1) << "the user moves on once it is set";
+}
+
+}  // namespace
+}  // namespace tunemate::testing

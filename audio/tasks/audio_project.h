@@ -1,0 +1,32 @@
+#pragma once
+// The Burn Audio CD project file (".BCP"): the burn title list in the list-file format
+// (framework/list_file.h). Row 0 holds the list's column titles, row 1 the marker
+// "Mirabant Burn Audio CD Project" in cell 0, and each further row one burn title as the list
+// keeps it: total seconds, CD number, title, duration "mm:ss", TrackEntryList.
+// Thread: UI. Reading and writing block on the file.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "framework/list_file.h"
+
+namespace audio {
+
+inline const QString kAudioProjectMarker = QStringLiteral("Mirabant Burn Audio CD Project");
+
+/// True when `path` ends in ".BCP" in any letter case.
+bool HasAudioProjectExtension(const QString& path);
+
+/// Writes `titles` (rows of five cells) under the column titles `header`, with the marker
+/// row between them; atomically, false when the file could not be written (an earlier file of
+/// that name is then left whole).
+bool WriteAudioProject(const QString& path, const QStringList& header,
+                       const framework::ListRows& titles);
+
+/// The title rows of the project at `path`, in file order, renumbered 1, 2, ... in cell 1;
+/// rows without total seconds (titles that never had tracks) are left out. nullopt when the
+/// file is not a project: missing or unreadable, fewer than three rows, or a row 1 whose
+/// first cell is not exactly the marker.
+std::optional<framework::ListRows> ReadAudioProject(const QString& path);
+
+}  // namespace audio

@@ -1,0 +1,280 @@
+#include "audio/tasks/burn_audio_cd.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QLocale>
+#include <cstdlib>
+#include <limits>
+
+#include "audio/tasks/title_lists.h"
+#include "audio/tasks/tunemate_texts.h"
+#include "audiolib/audio_cd_writer.h"
+#include "disclib/disclib.h"
+#include "framework/app_state.h"
+#include "framework/disc_texts.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+#include "framework/tasks/task_run.h"
+#include "loader/MBAPI3.h"
+
+namespace audio {
+namespace {
+
+using framework::GetLangText;
+using framework::tasks::DiscPass;
+using framework::tasks::ResultTotal;
+
+constexpr int kKbPerAudioSpeed = 1380;  // 1x audio CD writing in KB/s as the speed line shows it
+
+bool isCdROrCdRw(std::int16_t medium) {
+  return medium == disclib::kMediumCdR || medium == disclib::kMediumCdRw ||
+         medium == disclib::kMediumDdcdR || medium == disclib::kMediumDdcdRw;
+}
+
+/// Lowers the loader arm to the good-disc position while the writer closes the disc.
+void doArmDownP1(std::int32_t deviceIndex) {
+  if (mbDevicePortOpen(deviceIndex) != 1) return;
+  mbArmDownP1(deviceIndex);
+  mbDevicePortClose(deviceIndex);
+}
+
+/// One disc's write: the writer, its events and the waits.
+class DiscWrite {
+ public:
+  DiscWrite(TunemateHost& host, const BurnOptions& options, const BurnLimits& limits,
+            const framework::tasks::SelectedLoader& loader, framework::tasks::TaskRun& run)
+      : host_(host), options_(options), limits_(limits), loader_(loader), run_(run) {}
+
+  void operator()(DiscPass& pass, const BurnTitle& title, const WriterFactory& makeWriter) {
+    const std::int16_t medium = host_.vars().DiscTypeCode;
+    if (!isCdROrCdRw(medium)) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kNotCdROrCdRw),
+                  ResultTotal::TypeError, true);
+      return;
+    }
+    if (!framework::IsDiscEmpty()) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kNotEmpty), ResultTotal::TypeError,
+                  true);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kBurnCdTitle) + ' ' + title.title);
+    writerErrCode_ = 0;
+    std::unique_ptr<audiolib::AudioCdWriter> writer = makeWriter();
+    writer_ = writer.get();
+    connectEvents(*writer);
+    write(pass, title, *writer);
+    writer->closeWriter();
+    writer_ = nullptr;
+    writer.reset();
+    host_.yieldOnce();
+  }
+
+ private:
+  void connectEvents(audiolib::AudioCdWriter& writer) {
+    QObject::connect(&writer, &audiolib::AudioCdWriter::errorEx, &writer,
+                     [this](int code, const QString&) { pWriter_ErrorEx(code); });
+    QObject::connect(&writer, &audiolib::AudioCdWriter::operationProgress, &writer,
+                     [this](int percent) { pWriter_OperationProgress(percent); });
+  }
+
+  bool bindDrive(audiolib::AudioCdWriter& writer) {
+    const QString drive = QString(loader_.driveLetter) + QLatin1Char(':');
+    writer.refreshDevices();
+    for (int i = 1; i <= writer.deviceCount(); ++i) {
+      writer.selectDevice(i);
+      if (writer.deviceName() == drive) return true;
+    }
+    return false;
+  }
+
+  void write(DiscPass& pass, const BurnTitle& title, audiolib::AudioCdWriter& writer) {
+    // Without the chosen loader's burner the title would go to another drive's disc.
+    if (writerErrCode_ != 0 || !bindDrive(writer) || writerErrCode_ != 0) {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotRecord),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kReadData));
+    int added = 0;
+    for (const TrackEntry& track : ParseTrackEntryList(title.tracks)) {
+      if (!framework::FileExists(track.path)) continue;
+      writer.addTrack(track.path);
+      if (writerErrCode_ != 0) break;
+      ++added;
+    }
+    if (added == 0 || writerErrCode_ != 0) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kFileReadError),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kStartBurning));
+    writer.setFinalizeDisc(options_.finalize);
+    writer.setWriteMethod(static_cast<audiolib::WriteMethod>(options_.writeMethod));
+    doSetWriteSpeed(writer);
+    waitForWrite(pass, writer);
+  }
+
+  void doSetWriteSpeed(audiolib::AudioCdWriter& writer) {
+    writer.setWriteSpeed(options_.writeSpeed);
+    const int actual = writer.writeSpeed();
+    const QString factor = actual == 0 ? QString() : QString::number(actual);
+    const std::int32_t kbPerSecond = actual * kKbPerAudioSpeed;
+    host_.doAddEvent(GetLangText(texts::kWriteSpeed) + ' ' + factor + QStringLiteral("x (") +
+                     QLocale::system().toString(kbPerSecond) + QStringLiteral(" KB/s)"));
+  }
+
+  void waitForWrite(DiscPass& pass, audiolib::AudioCdWriter& writer) {
+    framework::AppState& state = host_.appState();
+    state.gDone.store(false, std::memory_order_relaxed);
+    state.gDoneCode.store(0, std::memory_order_relaxed);
+    closing_ = false;
+    const QDateTime begin = QDateTime::currentDateTime();
+    writer.startWrite();
+    const QDeadlineTimer writeDeadline(limits_.write);
+    host_.waitUntil([&] {
+      return state.gDone.load(std::memory_order_acquire) ||
+             state.gDoneCode.load(std::memory_order_acquire) != 0 || state.gCancel ||
+             writeDeadline.hasExpired();
+    });
+    const bool ended = state.gDone.load(std::memory_order_acquire) ||
+                       state.gDoneCode.load(std::memory_order_acquire) != 0 || state.gCancel;
+    if (state.gCancel || !ended) {
+      host_.setProgressCaption(GetLangText(texts::kStopWriting));
+      writer.abortWrite();
+    }
+    const QDeadlineTimer settleDeadline(limits_.settle);
+    host_.waitUntil([&] { return writer.writerState() == 0 || settleDeadline.hasExpired(); });
+    const bool settled = writer.writerState() == 0;
+    const auto seconds = std::abs(begin.secsTo(QDateTime::currentDateTime()));
+    host_.yieldOnce();
+    if (!ended || !settled) {
+      state.gDoneCode.store(-1, std::memory_order_relaxed);
+      pass.settle(GetLangText(texts::kFailed),
+                  GetLangText(texts::kWriteError) + QStringLiteral(" #") +
+                      QString::number(writerErrCode_),
+                  ResultTotal::Failed, true);
+      run_.endWith(framework::tasks::kTaskDeviceError);
+    } else if (state.gCancel) {
+      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
+                  true);
+    } else if (state.gDoneCode.load(std::memory_order_acquire) == 0) {
+      host_.setProgressFill(100);
+      host_.setProgressCaption(QStringLiteral("100%"));
+      pass.settle(GetLangText(texts::kSuccess),
+                  GetLangText(texts::kElapsed) + ' ' +
+                      framework::FormatDuration(static_cast<std::int32_t>(seconds)),
+                  ResultTotal::Good, false);
+      pass.succeeded = true;
+    } else {
+      pass.settle(GetLangText(texts::kFailed),
+                  GetLangText(texts::kWriteError) + QStringLiteral(" #") +
+                      QString::number(writerErrCode_),
+                  ResultTotal::Failed, true);
+    }
+  }
+
+  void pWriter_ErrorEx(int code) {
+    if (!audiolib::isWriterWarning(code))
+      host_.appState().gDoneCode.store(-1, std::memory_order_release);
+    writerErrCode_ = code;
+  }
+
+  void pWriter_OperationProgress(int percent) {
+    const framework::AppState& state = host_.appState();
+    if (state.gCancel || state.gDoneCode.load(std::memory_order_acquire) != 0 ||
+        state.gDone.load(std::memory_order_acquire) || writer_ == nullptr)
+      return;
+    switch (writer_->writerState()) {
+      case audiolib::kWriterWriting: doShowWriteProgress(percent); break;
+      case audiolib::kWriterClosing: doShowCloseProgress(percent); break;
+      default: break;
+    }
+  }
+
+  void doShowWriteProgress(int percent) {
+    const bool trackAtOnce = options_.writeMethod == 0;
+    const QString phaseText = writer_->phaseText();
+    switch (writer_->writePhase()) {
+      case audiolib::kPhaseAnalysing:
+        host_.setProgressCaption(GetLangText(texts::kAnalysing) + ' ' + phaseText);
+        break;
+      case audiolib::kPhaseReading:
+        host_.setProgressCaption(trackAtOnce ? GetLangText(texts::kReading) + ' ' + phaseText
+                                             : GetLangText(texts::kCaching));
+        break;
+      case audiolib::kPhaseWriting:
+        host_.setProgressCaption(GetLangText(texts::kWriting) + ' ' +
+                                 (trackAtOnce ? phaseText : GetLangText(texts::kAudioSession)));
+        break;
+      case audiolib::kPhaseClosingTrack:
+        host_.setProgressCaption(GetLangText(texts::kClosingTrack) + ' ' +
+                                 QStringLiteral("%1").arg(writer_->currentTrack() + 1, 2, 10,
+                                                          QLatin1Char('0')));
+        break;
+      default: break;
+    }
+    host_.setProgressFill(percent);
+  }
+
+  void doShowCloseProgress(int percent) {
+    if (!closing_) {
+      closing_ = true;
+      doArmDownP1(loader_.deviceIndex);
+      host_.setProgressFill(100);
+      host_.setProgressCaption(GetLangText(options_.finalize ? texts::kClosingDisc
+                                                             : texts::kClosingSession));
+    }
+    if (percent == 100) host_.appState().gDone.store(true, std::memory_order_release);
+  }
+
+  TunemateHost& host_;
+  const BurnOptions options_;
+  const BurnLimits limits_;
+  const framework::tasks::SelectedLoader loader_;
+  framework::tasks::TaskRun& run_;
+  audiolib::AudioCdWriter* writer_ = nullptr;
+  int writerErrCode_ = 0;
+  bool closing_ = false;  // the first closing report of this disc came
+};
+
+}  // namespace
+
+std::unique_ptr<audiolib::AudioCdWriter> MakeAudioCdWriter() {
+  return std::make_unique<audiolib::AudioCdWriter>();
+}
+
+void doBurnAudioCD(TunemateHost& host, const WriterFactory& makeWriter, const BurnLimits& limits) {
+  host.vars().TaskPage = kPageBurn;
+  const BurnOptions options = host.burnOptions();
+  const StartChoices start = host.startChoices();
+  const QList<BurnTitle> titles = host.burnTitles();
+  const framework::tasks::SelectedLoader loader = host.selectedLoader();
+  framework::tasks::readyBurnerForTask(loader);
+  framework::tasks::TaskRun run(host,
+                                {.taskName = texts::kBurnAudioCdTask,
+                                 .page = kPageBurn,
+                                 .texts = &texts::kBurnPass,
+                                 .removeDiscText = texts::kBurnRemoveDisc,
+                                 .goodTotalLine = texts::kDiscsCompleted,
+                                 .unknownMediumTotal = ResultTotal::Failed,
+                                 .planCount = framework::tasks::PlanCount::LoadedDiscs,
+                                 .plainTankEmptyLine = false},
+                                {.loader = loader,
+                                 .separateBadDisc = start.separateBadDisc,
+                                 .plannedCount = options.totalDiscs > 0
+                                                     ? options.totalDiscs
+                                                     : std::numeric_limits<int>::max(),
+                                 .playChime = start.playChime});
+  DiscWrite discWrite(host, options, limits, loader, run);
+  framework::tasks::RunPasses(
+      run, host, {.copies = options.copies, .itemCount = static_cast<int>(titles.size())},
+      [&](int item) {
+        const BurnTitle& title = titles[item - 1];
+        do_SelectDeviceByLetter(loader.driveLetter.unicode());
+        host.appState().gDoneCode.store(0, std::memory_order_relaxed);
+        run.setCdTitle(title.title);
+        return run.runPass({}, [&](DiscPass& pass) { discWrite(pass, title, makeWriter); });
+      });
+}
+
+}  // namespace audio

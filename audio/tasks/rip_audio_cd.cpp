@@ -1,0 +1,350 @@
+#include "audio/tasks/rip_audio_cd.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+#include "audio/tasks/encoder_tables.h"
+#include "audio/tasks/title_lists.h"
+#include "audio/tasks/tunemate_texts.h"
+#include "disclib/disclib.h"
+#include "framework/app_state.h"
+#include "framework/disc_texts.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+#include "framework/tasks/task_run.h"
+
+namespace audio {
+namespace {
+
+using framework::GetLangText;
+using framework::tasks::DiscPass;
+using framework::tasks::ResultTotal;
+
+constexpr int kLongestShownName = 100;
+
+bool isCd(std::int16_t medium) {
+  switch (medium) {
+    case disclib::kMediumCdRom:
+    case disclib::kMediumCdR:
+    case disclib::kMediumCdRw:
+    case disclib::kMediumDdcdRom:
+    case disclib::kMediumDdcdR:
+    case disclib::kMediumDdcdRw: return true;
+    default: return false;
+  }
+}
+
+/// A listed track and its row in the ripped track list.
+struct ListedTrack {
+  int row = 0;
+  RippedTrack track;
+};
+
+/// The chosen audio tracks of the disc in the grabber, listed in the ripped track list.
+QList<ListedTrack> doFillTrackList(TunemateHost& host, audiolib::AudioCdGrabber& grabber,
+                                   const RipTitle& title, const QString& extension) {
+  host.yieldOnce();
+  const QList<int> chosen = SelectedTracks(title.selection);
+  const int sessions = grabber.sessionCount();
+  const bool single = sessions == 1;
+  const int sessionDigits = sessions;
+  QList<ListedTrack> listed;
+  for (int s = 0; s < sessions; ++s) {
+    grabber.selectSession(s);
+    const int tracks = grabber.trackCount();
+    for (int t = 0; t < tracks; ++t) {
+      if (!SelectsAllTracks(title.selection) && !chosen.contains(t + 1)) continue;
+      grabber.selectTrack(t);
+      if (grabber.trackKind() >= 2) continue;
+      const QString trackName =
+          (single ? QString()
+                  : QStringLiteral("Session%1-").arg(s + 1, sessionDigits, 10, QLatin1Char('0'))) +
+          QStringLiteral("Track") + QString::number(t + 1);
+      const RippedTrack track{RippedFileName(title.title, trackName, extension),
+                              QStringLiteral("%1:%2:%3")
+                                  .arg(grabber.trackMinutes())
+                                  .arg(grabber.trackSeconds(), 2, 10, QLatin1Char('0'))
+                                  .arg(grabber.trackFraction(), 3, 10, QLatin1Char('0')),
+                              s, t, trackName};
+      listed.append({host.addRippedTrack(track), track});
+      host.yieldOnce();
+    }
+  }
+  return listed;
+}
+
+/// One disc's rip: the grabber, its events and the grabs.
+class DiscRip {
+ public:
+  DiscRip(TunemateHost& host, const RipOptions& options, const RipLimits& limits,
+          const framework::tasks::SelectedLoader& loader, framework::tasks::TaskRun& run)
+      : host_(host), options_(options), limits_(limits), loader_(loader), run_(run),
+        folder_(QDir(options.folder).absolutePath()) {}
+
+  void operator()(DiscPass& pass, const RipTitle& title, const GrabberFactory& makeGrabber) {
+    if (!isCd(host_.vars().DiscTypeCode)) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kNotCdROrCdRw),
+                  ResultTotal::TypeError, true);
+      return;
+    }
+    if (framework::IsDiscEmpty()) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDiscEmpty),
+                  ResultTotal::TypeError, false);
+      return;
+    }
+    const QString ripping = GetLangText(texts::kRipCdTitle) + ' ' + title.title;
+    host_.doAddEvent(ripping);
+    host_.setProgressCaption(ripping);
+    std::unique_ptr<audiolib::AudioCdGrabber> grabber = makeGrabber();
+    QObject::connect(grabber.get(), &audiolib::AudioCdGrabber::operationProgress, grabber.get(),
+                     [this, g = grabber.get()](double percent) { CDGB_OperationProgress(*g, percent); });
+    QObject::connect(grabber.get(), &audiolib::AudioCdGrabber::grabRetry, grabber.get(),
+                     [this](int, int) { ++grabRetryCount_; });
+    rip(pass, title, *grabber);
+    grabber->finishDisc();
+    grabber->closeGrabber();
+    grabber.reset();
+    host_.yieldOnce();
+  }
+
+ private:
+  bool bindDrive(audiolib::AudioCdGrabber& grabber) {
+    const QString drive = QString(loader_.driveLetter) + QLatin1Char(':');
+    grabber.scanDrives();
+    for (int i = 1; i <= grabber.driveCount(); ++i) {
+      grabber.selectDrive(i);
+      if (grabber.driveName() == drive) return true;
+    }
+    return false;
+  }
+
+  void rip(DiscPass& pass, const RipTitle& title, audiolib::AudioCdGrabber& grabber) {
+    // A grabber on another drive would rip whatever disc lies there.
+    const std::optional<GrabberSetup> setup = doSetupGrabber(options_);
+    if (!bindDrive(grabber) || !setup) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kCannotRip), ResultTotal::Failed,
+                  false);
+      return;
+    }
+    if (setup->format) {
+      format_ = *setup->format;
+      extension_ = setup->extension;
+    }
+    grabber.setReadMode(setup->settings.readMode);
+    grabber.setRetryCount(setup->settings.retryCount);
+    grabber.setErrorAction(setup->settings.errorAction);
+    host_.yieldOnce();
+    host_.doAddEvent(GetLangText(texts::kReadDisc));
+    grabber.readToc();
+    const QList<ListedTrack> tracks = doFillTrackList(host_, grabber, title, extension_);
+    const int listed = static_cast<int>(tracks.size());
+    if (listed == 0) {
+      pass.settle(GetLangText(texts::kError), GetLangText(texts::kCannotReadTrack),
+                  ResultTotal::TypeError, false);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kStartRipping, QString::number(listed)));
+    int ok = 0;
+    int errors = 0;
+    const framework::AppState& state = host_.appState();
+    // Stop takes effect after the track being grabbed.
+    for (const ListedTrack& track : tracks) {
+      switch (grabOne(grabber, track)) {
+        case TrackOutcome::Ok: ++ok; break;
+        case TrackOutcome::Partial: ++errors; break;
+        case TrackOutcome::Failed: break;
+      }
+      host_.yieldOnce();
+      if (state.gCancel || run_.stopping()) break;
+    }
+    if (state.gCancel) {
+      pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
+                  false);
+      return;
+    }
+    if (ok == listed) {
+      pass.settle(GetLangText(texts::kSuccess),
+                  GetLangText(texts::kCompleteRipped, QString::number(ok)), ResultTotal::Good,
+                  false);
+      pass.succeeded = true;
+    } else if (ok > 0) {
+      pass.settle(GetLangText(texts::kSuccess),
+                  GetLangText(texts::kPartialRipped,
+                              QString::number(ok) + QLatin1Char('/') + QString::number(listed)),
+                  ResultTotal::Good, false);
+      pass.succeeded = true;
+    } else {
+      pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kNoneRipped), ResultTotal::Failed,
+                  false);
+    }
+    if (errors > 0) {
+      auto& note = pass.row[framework::tasks::TaskResultRow::Note];
+      note += QStringLiteral(", ") + GetLangText(texts::kErrorTracks, QString::number(errors));
+    }
+  }
+
+  TrackOutcome grabOne(audiolib::AudioCdGrabber& grabber, const ListedTrack& listed) {
+    const RippedTrack& place = listed.track;
+    host_.setProgressFill(0);
+    host_.setProgressCaption({});
+    const QString shown = place.fileName.size() > kLongestShownName
+                              ? place.fileName.left(kLongestShownName) + QStringLiteral("...")
+                              : place.fileName;
+    host_.setProgressCaption(GetLangText(texts::kRipping) + ' ' + shown);
+    host_.startRippedTrack(listed.row);
+    host_.yieldOnce();
+    grabber.selectSession(place.session);
+    grabber.selectTrack(place.track);
+    framework::AppState& state = host_.appState();
+    state.gDone.store(false, std::memory_order_relaxed);
+    state.gDoneCode.store(0, std::memory_order_relaxed);
+    grabRetryCount_ = 0;
+    const QString path = QDir(folder_).filePath(place.fileName);
+    framework::DeleteFileIfExists(path);
+    host_.yieldOnce();
+    grabber.grabTrack(path, format_);
+    const QDeadlineTimer grabDeadline(limits_.grab);
+    host_.waitUntil([&] {
+      return state.gDone.load(std::memory_order_acquire) || state.gCancel ||
+             state.gDoneCode.load(std::memory_order_acquire) != 0 || grabDeadline.hasExpired();
+    });
+    const bool ended = state.gDone.load(std::memory_order_acquire) || state.gCancel ||
+                       state.gDoneCode.load(std::memory_order_acquire) != 0;
+    if (!ended) grabber.stopGrab();
+    const QDeadlineTimer settleDeadline(limits_.settle);
+    host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
+    if (!ended || grabber.grabState() != 0) {
+      state.gDoneCode.store(-1, std::memory_order_relaxed);
+      run_.endWith(framework::tasks::kTaskDeviceError);
+    }
+    const qint64 size = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
+    bool partial = false;
+    if (state.gDoneCode.load(std::memory_order_acquire) == 0 && size == 0)
+      state.gDoneCode.store(-1, std::memory_order_relaxed);
+    else if (state.gDoneCode.load(std::memory_order_acquire) != 0 && size > 0 && ended) {
+      partial = true;
+      state.gDoneCode.store(0, std::memory_order_relaxed);
+    }
+    const TrackOutcome outcome = state.gDoneCode.load(std::memory_order_acquire) != 0
+                                     ? TrackOutcome::Failed
+                                     : (partial ? TrackOutcome::Partial : TrackOutcome::Ok);
+    host_.setRippedTrackResult(listed.row, outcome);
+    return outcome;
+  }
+
+  void CDGB_OperationProgress(const audiolib::AudioCdGrabber& grabber, double percent) {
+    const int rounded = static_cast<int>(std::nearbyint(percent));  // halves to even
+    host_.setProgressFill(rounded);
+    if (rounded < 100) return;
+    framework::AppState& state = host_.appState();
+    if (grabRetryCount_ != 0 && grabRetryCount_ == grabber.retryCount())
+      state.gDoneCode.store(-1, std::memory_order_release);
+    state.gDone.store(true, std::memory_order_release);
+  }
+
+  TunemateHost& host_;
+  const RipOptions options_;
+  const RipLimits limits_;
+  const framework::tasks::SelectedLoader loader_;
+  framework::tasks::TaskRun& run_;
+  const QString folder_;
+  audiolib::OutputFormat format_ = audiolib::PcmSettings{};
+  QString extension_;
+  int grabRetryCount_ = 0;
+};
+
+}  // namespace
+
+std::optional<GrabberSetup> doSetupGrabber(const RipOptions& options) {
+  GrabberSetup setup;
+  setup.settings.readMode = static_cast<audiolib::ReadMode>(options.readMode);
+  setup.settings.retryCount = options.retryCount;
+  setup.settings.errorAction = static_cast<audiolib::ErrorAction>(options.errorAction);
+  audiolib::AudioFile file;
+  switch (options.format) {
+    case 0:
+      setup.extension = QStringLiteral("wav");
+      if (!file.setPcmFormat(44100, 2, 16)) return std::nullopt;
+      break;
+    case 1: {
+      setup.extension = QStringLiteral("mp3");
+      audiolib::Mp3Encoder encoder;
+      const bool stereo = options.mp3Channel != 0;
+      if (!encoder.setSampleRate(SampleRateOf(options.mp3SampleRate)) ||
+          !encoder.setQuality(options.mp3Quality) ||
+          !encoder.setBitrate(BitrateOf(options.mp3Bitrate)) ||
+          !encoder.setChannels(stereo ? 2 : 1) ||
+          (stereo && !encoder.setChannelMode(options.mp3Channel)))
+        return std::nullopt;
+      file.setMp3Encoder(encoder);
+      break;
+    }
+    case 2: {
+      setup.extension = QStringLiteral("wma");
+      audiolib::WmaEncoder encoder;
+      encoder.init({});
+      int number = options.wmaFormat + 1;
+      if (number > encoder.formatCount() || number < 1) number = encoder.formatCount();
+      if (!encoder.selectFormat(number)) return std::nullopt;
+      file.setWmaEncoder(encoder);
+      break;
+    }
+    case 3: {
+      setup.extension = QStringLiteral("ogg");
+      const int rate = SampleRateOf(options.oggSampleRate);
+      const bool set = options.oggByQuality
+                           ? file.setVorbisFormat(rate, options.oggChannel, 128,
+                                                  options.oggQuality * 100)
+                           : file.setVorbisFormat(rate, options.oggChannel,
+                                                  BitrateOf(options.oggBitrate),
+                                                  audiolib::kVorbisByBitrate);
+      if (!set) return std::nullopt;
+      break;
+    }
+    default: return setup;
+  }
+  setup.format = file.outputFormat();
+  return setup;
+}
+
+QString RippedFileName(const QString& cdTitle, const QString& trackName, const QString& extension) {
+  QString stem = framework::ReplaceInvalidNameChars(cdTitle, QString());
+  stem.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+  return stem + QLatin1Char('-') + trackName + QLatin1Char('.') + extension.toLower();
+}
+
+void doRipAudioCD(TunemateHost& host, const GrabberFactory& makeGrabber, const RipLimits& limits) {
+  host.vars().TaskPage = kPageRip;
+  const RipOptions options = host.ripOptions();
+  const StartChoices start = host.startChoices();
+  const QList<RipTitle> titles = host.ripTitles();
+  const framework::tasks::SelectedLoader loader = host.selectedLoader();
+  framework::tasks::readyBurnerForTask(loader);
+  framework::tasks::TaskRun run(host,
+                                {.taskName = texts::kRipAudioCdTask,
+                                 .page = kPageRip,
+                                 .texts = &texts::kPass,
+                                 .removeDiscText = texts::kRemoveDisc,
+                                 .goodTotalLine = texts::kDiscsCompleted,
+                                 .unknownMediumTotal = ResultTotal::TypeError,
+                                 .planCount = framework::tasks::PlanCount::LoadedDiscs,
+                                 .plainTankEmptyLine = false},
+                                {.loader = loader,
+                                 .separateBadDisc = start.separateBadDisc,
+                                 .plannedCount = static_cast<int>(titles.size()),
+                                 .playChime = start.playChime});
+  DiscRip discRip(host, options, limits, loader, run);
+  framework::tasks::RunPasses(
+      run, host, {.copies = 1, .itemCount = static_cast<int>(titles.size())}, [&](int item) {
+        const RipTitle& title = titles[item - 1];
+        do_SelectDeviceByLetter(loader.driveLetter.unicode());
+        host.appState().gDoneCode.store(0, std::memory_order_relaxed);
+        run.setCdTitle(title.title);
+        return run.runPass({}, [&](DiscPass& pass) { discRip(pass, title, makeGrabber); });
+      });
+}
+
+}  // namespace audio

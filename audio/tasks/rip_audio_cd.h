@@ -1,0 +1,55 @@
+#pragma once
+// The Rip Audio CD task: one disc per rip title, in list order, through the loader. Each disc
+// is checked (a CD that is not empty), gets a new grabber bound to the chosen loader's burner
+// and set up from the rip page (read mode, read attempts, error action, output format), has
+// its chosen audio tracks listed in the ripped track list and grabbed one after another into
+// "<CD title>-<track name>.<extension>" in the destination folder, and gives one result row;
+// the loader then moves it on. Ends after the last title, on Stop (after the track being
+// grabbed), at an empty tank, or on a loader error.
+//
+// The CD title is cleaned of the characters that cannot stand in a file name, so every file
+// stays inside the destination folder. Before each disc the chosen loader's burner is
+// selected and the done code of the disc before is cleared. A grab that reports no end
+// within `limits.grab` is stopped, fails its track and ends the task as a device error.
+//
+// Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
+// loader command and while the grabber reads a disc's table of contents.
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "audio/tasks/task_host.h"
+#include "audiolib/audio_cd_grabber.h"
+
+namespace audio {
+
+using GrabberFactory = std::function<std::unique_ptr<audiolib::AudioCdGrabber>()>;
+
+struct RipLimits {
+  std::chrono::milliseconds grab = std::chrono::minutes(30);
+  std::chrono::milliseconds settle = std::chrono::minutes(2);
+};
+
+/// The grabber settings and output format of the rip page's options, with the extension of
+/// the ripped files; nullopt when an option has no value in its table (the disc then cannot
+/// be ripped). A format position outside 0 to 3 keeps `format` and `extension` unset.
+struct GrabberSetup {
+  audiolib::GrabSettings settings;
+  std::optional<audiolib::OutputFormat> format;
+  QString extension;
+};
+std::optional<GrabberSetup> doSetupGrabber(const RipOptions& options);
+
+/// The file name of a ripped track: the CD title without the characters that cannot stand in
+/// a file name, "-", the track name, "." and the extension.
+QString RippedFileName(const QString& cdTitle, const QString& trackName, const QString& extension);
+
+void doRipAudioCD(TunemateHost& host,
+                  const GrabberFactory& makeGrabber = [] {
+                    return std::make_unique<audiolib::AudioCdGrabber>();
+                  },
+                  const RipLimits& limits = {});
+
+}  // namespace audio

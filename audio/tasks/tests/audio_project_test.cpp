@@ -1,0 +1,79 @@
+// The project file: what is written reads back, a file that is not a project is refused, and
+// titles without seconds are left out with the numbers closing up.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "audio/tasks/audio_project.h"
+
+namespace audio {
+namespace {
+
+const QStringList kHeader{"", "CD #", "Title", "Total duration", "Files"};
+
+class AudioProjectTest : public ::testing::Test {
+ protected:
+  QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
+  QTemporaryDir folder;
+};
+
+TEST_F(AudioProjectTest, TitlesReadBackAsWritten) {
+  const framework::ListRows titles{{"300", "1", "Party", "05:00", "300*/m/a.mp3|"},
+                                   {"61", "2", "Quiet", "01:01", "61*/m/b.wav|"}};
+  ASSERT_TRUE(WriteAudioProject(path("set.BCP"), kHeader, titles));
+  const auto read = ReadAudioProject(path("set.BCP"));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, titles);
+  EXPECT_EQ(framework::ReadListFile(path("set.BCP")).at(1).at(0), kAudioProjectMarker);
+}
+
+TEST_F(AudioProjectTest, TitlesWithoutSecondsAreLeftOutAndTheNumbersCloseUp) {
+  const framework::ListRows titles{{"", "1", "Empty", "00:00", ""},
+                                   {"10", "2", "Second", "00:10", "10*/m/a.ogg|"},
+                                   {"", "3", "Also empty", "00:00", ""},
+                                   {"20", "4", "Fourth", "00:20", "20*/m/b.ogg|"}};
+  ASSERT_TRUE(WriteAudioProject(path("gaps.bcp"), kHeader, titles));
+  const auto read = ReadAudioProject(path("gaps.bcp"));
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->size(), 2);
+  EXPECT_EQ((*read)[0][1], QStringLiteral("1"));
+  EXPECT_EQ((*read)[0][2], QStringLiteral("Second"));
+  EXPECT_EQ((*read)[1][1], QStringLiteral("2"));
+  EXPECT_EQ((*read)[1][2], QStringLiteral("Fourth"));
+}
+
+TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
+  struct Case {
+    const char* name;
+    framework::ListRows rows;  // empty: no file at all
+  };
+  const Case cases[] = {
+      {"missing.BCP", {}},
+      {"marker-only.BCP", {kHeader, {kAudioProjectMarker, "", "", "", ""}}},
+      {"case.BCP", {kHeader, {"mirabant burn audio cd project"}, {"1", "1", "A", "00:01", ""}}},
+      {"other.BCP", {kHeader, {"Mirabant Burn Image Project"}, {"1", "1", "A", "00:01", ""}}},
+  };
+  for (const Case& c : cases) {
+    if (!c.rows.isEmpty()) {
+      ASSERT_TRUE(framework::WriteListFile(path(c.name), c.rows));
+    }
+    EXPECT_FALSE(ReadAudioProject(path(c.name)).has_value()) << c.name;
+  }
+  QFile garbage(path("garbage.BCP"));
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("not a list\n");
+  garbage.close();
+  EXPECT_FALSE(ReadAudioProject(path("garbage.BCP")).has_value());
+}
+
+TEST(AudioProjectExtensionTest, OnlyBcpInAnyLetterCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/a/Party.BCP", true}, {"/a/party.bcp", true}, {"/a/p.Bcp", true},
+      {"/a/party.txt", false}, {"/a/party.bcp.txt", false}, {"BCP", false}};
+  for (const auto& [path, accepted] : cases)
+    EXPECT_EQ(HasAudioProjectExtension(QLatin1String(path)), accepted) << path;
+}
+
+}  // namespace
+}  // namespace audio

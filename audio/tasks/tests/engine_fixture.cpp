@@ -1,0 +1,72 @@
+#include "audio/tasks/tests/engine_fixture.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <cstdlib>
+
+#include "framework/app_state.h"
+#include "framework/loader_control.h"
+
+namespace audio::testing {
+namespace fs = std::filesystem;
+namespace {
+
+class SilentLoaderHost final : public framework::LoaderHost {
+ public:
+  void setDriveList(const QStringList&) override {}
+  void doSetLight(int) override {}
+  void doSetcmdItems(int) override {}
+};
+
+}  // namespace
+
+void writeWav(const QString& path, int milliseconds) {
+  const quint32 samples = static_cast<quint32>(milliseconds) * 8;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  QDataStream out(&file);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples);
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
+      << quint16(8);
+  out.writeRawData("data", 4);
+  out << samples;
+  file.write(QByteArray(static_cast<int>(samples), '\x80'));
+}
+
+Machine::Machine(std::vector<sim::Disc> discs) {
+  sim::SystemSpec spec;
+  spec.loaders.emplace_back();
+  spec.loaders[0].tank = std::move(discs);
+  system_ = std::make_unique<sim::SimulatedSystem>(spec);
+  ::setenv("MIRABANT_SYSROOT", system_->root().c_str(), 1);
+  SilentLoaderHost host;
+  framework::ScanLoaders(host, false);
+}
+
+Machine::~Machine() { ::unsetenv("MIRABANT_SYSROOT"); }
+
+framework::tasks::SelectedLoader Machine::selected() {
+  return {1, QChar(loader().driveLetter())};
+}
+
+fs::path Machine::discFile(const std::string& bin, const std::string& discName) const {
+  const fs::path folder = system_->root() / "sim" / "loader1" / bin;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.ends_with("-" + discName + ".img")) return entry.path();
+  }
+  return {};
+}
+
+BoundState::BoundState() {
+  state.profile = framework::tunemateProfile();
+  state.gAppTitle = state.profile.title;
+  framework::bindAppState(state);
+}
+
+BoundState::~BoundState() { framework::unbindAppState(); }
+
+}  // namespace audio::testing

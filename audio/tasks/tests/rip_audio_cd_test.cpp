@@ -1,0 +1,214 @@
+// Rip Audio CD end to end, in real time: the simulated loader feeds CUE/BIN audio CDs to the
+// real grabber; libav reads the files back in the chosen format.
+#include "audio/tasks/rip_audio_cd.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "audio/tasks/tests/engine_fixture.h"
+#include "audiolib/tests/audio_fixtures.h"
+#include "framework/tasks/result_row.h"
+#include "platform/medium_declaration.h"
+
+namespace audio::testing {
+namespace {
+namespace fs = std::filesystem;
+using audiolib::test::cdAudio;
+using audiolib::test::framesOfMs;
+using framework::tasks::TaskResultRow;
+
+constexpr int kSectorFrames = 588;
+
+/// CD audio of about `ms` in whole sectors.
+std::vector<std::int16_t> trackAudio(int ms, unsigned seed) {
+  std::size_t frames = framesOfMs(ms);
+  frames -= frames % kSectorFrames;
+  return cdAudio(frames, seed);
+}
+
+class RipTest : public EngineTest {
+ protected:
+  RipTest() {
+    host.rip.folder = out_.path();
+    host.start.playChime = true;
+  }
+
+  /// A pressed audio CD as the simulator feeds it: a BIN image with its CUE sheet beside it.
+  sim::Disc audioCd(const std::string& name, int tracks, bool twoSessions = false) {
+    std::string bin;
+    std::string cue = "FILE \"disc.bin\" BINARY\n";
+    for (int t = 0; t < tracks; ++t) {
+      if (twoSessions && t == tracks - 1) cue += "REM SESSION 02\n";
+      const auto audio = trackAudio(1000, static_cast<unsigned>(t + 1));
+      const std::size_t start = bin.size() / 2352;
+      char line[64];
+      std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02zu:%02zu:%02zu\n", t + 1,
+                    start / 75 / 60, start / 75 % 60, start % 75);
+      cue += line;
+      bin.append(reinterpret_cast<const char*>(audio.data()), audio.size() * 2);
+    }
+    const fs::path image = fs::path(images_.path().toStdString()) / (name + ".bin");
+    audiolib::test::writeBytes(image, bin);
+    audiolib::test::writeBytes(platform::cueSheetPath(image), cue);
+    return {name, 0x08, platform::DiscState::Closed, image};
+  }
+
+  void rip(Machine& machine) {
+    host.loader = machine.selected();
+    doRipAudioCD(host);
+  }
+  QStringList fileNames() const {
+    QStringList names;
+    for (const auto& listed : host.tracks) names << listed.track.fileName;
+    return names;
+  }
+  audiolib::test::ProbedAudio probe(const QString& name) const {
+    return audiolib::test::probeAudio(QDir(out_.path()).filePath(name).toStdString());
+  }
+
+  QTemporaryDir images_;
+  QTemporaryDir out_;
+};
+
+TEST_F(RipTest, EveryDiscOfTheTankGoesIntoFilesNamedAfterItsTitle) {
+  host.rip.format = 3;  // OGG
+  host.ripList = {{"Live", "<ALL>"}, {"Studio", "2"}};
+  Machine machine({audioCd("live", 3), audioCd("studio", 3)});
+  rip(machine);
+
+  EXPECT_EQ(fileNames(), (QStringList{"Live-Track1.ogg", "Live-Track2.ogg", "Live-Track3.ogg",
+                                      "Studio-Track2.ogg"}));
+  for (const QString& name : fileNames()) {
+    const auto audio = probe(name);
+    EXPECT_EQ(audio.codec, "vorbis") << name.toStdString();
+    EXPECT_NEAR(static_cast<double>(audio.durationMs), 1000.0, 100.0) << name.toStdString();
+  }
+  for (const auto& listed : host.tracks) EXPECT_EQ(listed.outcome, TrackOutcome::Ok);
+  ASSERT_EQ(host.rows.size(), 2u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Success");
+  EXPECT_EQ(host.rows[0][TaskResultRow::Note], "Complete ripped: 3 track(s)");
+  EXPECT_EQ(host.rows[0][TaskResultRow::CdTitle], "Live");
+  EXPECT_EQ(host.rows[1][TaskResultRow::CdTitle], "Studio");
+  EXPECT_EQ(host.rows[1][TaskResultRow::TaskType], "Rip Audio CD");
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"live", "studio"}));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Eject disc.", "Task complete.", "2 disc(s) completed."}));
+  EXPECT_TRUE(state.gPlayChime);
+}
+
+TEST_F(RipTest, SessionsNameTheirTracksAndTitlesStayInsideTheFolder) {
+  host.rip.format = 0;  // WAV
+  host.ripList = {{"Up/../Out", "<ALL>"}};
+  Machine machine({audioCd("two", 3, true)});
+  rip(machine);
+  EXPECT_EQ(fileNames(), (QStringList{"Up..Out-Session01-Track1.wav", "Up..Out-Session01-Track2.wav",
+                                      "Up..Out-Session02-Track1.wav"}));
+  for (const QString& name : fileNames()) EXPECT_EQ(probe(name).codec, "pcm_s16le") << name.toStdString();
+  EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(RipTest, DiscsThatCannotBeRippedAreRecordedAndSorted) {
+  host.start.separateBadDisc = true;
+  host.ripList = {{"Blank", "<ALL>"}, {"Dvd", "<ALL>"}, {"Missing", "9"}};
+  Machine machine({{"blank", kCdR, platform::DiscState::Blank, {}},
+                   {"dvd", 0x11, platform::DiscState::Blank, {}}, audioCd("short", 2)});
+  rip(machine);
+  QStringList rows;
+  for (const TaskResultRow& row : host.rows)
+    rows << row[TaskResultRow::DiscNumber] + '|' + row[TaskResultRow::TaskResult] + '|' +
+                row[TaskResultRow::Note];
+  EXPECT_EQ(rows, (QStringList{"1|Error|Disc empty.", "*|Error|Disc not CD-R or CD-RW.",
+                               "2|Error|Failed to read audio track."}));
+  EXPECT_EQ(machine.loader().rejectDiscs(), std::vector<std::string>{"dvd"});
+  EXPECT_TRUE(host.hasEvent("Remove disc #2..."));
+  EXPECT_EQ(host.events.last(), "3 disc(s) type error.");
+}
+
+TEST_F(RipTest, StopFinishesTheTrackBeingGrabbed) {
+  host.ripList = {{"Live", "<ALL>"}, {"Next", "<ALL>"}};
+  Machine machine({audioCd("live", 3), audioCd("next", 1)});
+  host.onEvent = [&](const QString& line) {
+    if (line.startsWith("Start ripping")) state.gCancel = true;
+  };
+  rip(machine);
+  ASSERT_EQ(host.tracks.size(), 3u);
+  EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Ok);
+  EXPECT_FALSE(host.tracks[1].started);
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Stop");
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  EXPECT_EQ(host.events.mid(host.events.size() - 2),
+            (QStringList{"Task stop by user.", "1 disc(s) failed."}));
+  EXPECT_FALSE(state.gPlayChime);
+}
+
+// A track judged by the grabber's report and by its file: data despite used-up retries is
+// "Error", no data is "Failed", retries left over leave it "OK".
+TEST_F(RipTest, UnreadableSectorsJudgeTheTrackByItsFile) {
+  struct Case {
+    const char* failingReads;  // "" for every read
+    int retries;
+    int action;  // 0 STOP, 1 SILENCE
+    TrackOutcome outcome;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"", 2, 1, TrackOutcome::Partial, "Partial ripped: 1/2 track(s), Error: 1 track(s)"},
+      {"", 2, 0, TrackOutcome::Failed, "Partial ripped: 1/2 track(s)"},
+      {"1", 3, 0, TrackOutcome::Ok, "Complete ripped: 2 track(s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingReads + std::to_string(c.retries) + std::to_string(c.action));
+    host.rows.clear();
+    host.tracks.clear();
+    host.rip.retryCount = c.retries;
+    host.rip.errorAction = c.action;
+    host.ripList = {{"Scratched", "1|2"}};
+    Machine machine({audioCd("scratched", 2)});
+    const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
+    host.onEvent = [&](const QString& line) {
+      if (line == "Read disc...")
+        audiolib::test::writeBytes(faults, std::string("10 ") + c.failingReads + "\n");
+    };
+    rip(machine);
+    ASSERT_EQ(host.tracks.size(), 2u);
+    EXPECT_EQ(host.tracks[0].outcome, c.outcome);
+    EXPECT_EQ(host.tracks[1].outcome, TrackOutcome::Ok);
+    EXPECT_EQ(probe("Scratched-Track1.wav").codec.empty(), c.outcome == TrackOutcome::Failed);
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Success");
+    EXPECT_EQ(host.rows[0][TaskResultRow::Note], QLatin1String(c.note));
+  }
+}
+
+TEST(GrabberSetupTest, ThePagesOptionsBecomeTheOutputFormat) {
+  RipOptions options;
+  options.format = 1;
+  options.mp3Channel = 0;
+  auto setup = doSetupGrabber(options);
+  ASSERT_TRUE(setup && setup->format);
+  const auto& mp3 = std::get<audiolib::Mp3Settings>(*setup->format);
+  EXPECT_EQ(mp3.channels, 1);
+  EXPECT_EQ(mp3.sampleRate, 44100);
+  EXPECT_EQ(mp3.bitrateKbps, 128);
+  EXPECT_EQ(setup->extension, "mp3");
+
+  options.format = 3;
+  options.oggByQuality = true;
+  options.oggQuality = 5;
+  options.oggBitrate = 0;
+  setup = doSetupGrabber(options);
+  ASSERT_TRUE(setup && setup->format);
+  EXPECT_EQ(std::get<audiolib::VorbisSettings>(*setup->format).quality100, 500);
+
+  options.format = 1;
+  options.mp3SampleRate = -1;
+  EXPECT_FALSE(doSetupGrabber(options).has_value()) << "no sample rate chosen";
+  options.format = -1;
+  setup = doSetupGrabber(options);
+  ASSERT_TRUE(setup.has_value());
+  EXPECT_FALSE(setup->format.has_value());
+}
+
+}  // namespace
+}  // namespace audio::testing
