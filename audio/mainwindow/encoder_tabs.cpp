@@ -203,37 +203,31 @@ void EncoderTabs::setQualityEnabled(bool enabled) {
   ckQuality_Click();
 }
 
-QList<LanguageRow> EncoderTabs::textRows(const LabelNames& labels) {
-  using Kind = mainwindow::TextTarget::Kind;
-  const auto caption = [](int number, const QString& control) {
-    return CaptionRow(kOptions, number, control);
-  };
-  const auto framed = [](int number, const char* literal, const char* suffix,
-                         const QString& control) {
-    return LanguageRow{kOptions, number, {Kind::Caption, control}, QString::fromLatin1(literal),
-                       QString::fromLatin1(suffix)};
-  };
-  QList<LanguageRow> rows;
+QList<mainwindow::TextEntry> EncoderTabs::textRows(const LabelNames& labels) {
+  QList<mainwindow::TextEntry> rows;
+  mainwindow::TextTableBuilder t(rows);
+  t.section("Options");
   for (int format = 0; format < 2; ++format) {
     const QString bitrate = format == 0 ? QStringLiteral("gpMP3Bitrate") : QStringLiteral("gpOGGBitrate");
-    rows << framed(13, "Sample Rate", " (Hz)", Indexed(QStringLiteral("GroupBoxSampleRate"), format))
-         << caption(14, Indexed(QStringLiteral("frmChMode"), format))
-         << framed(20, "Bitrate", " (kbit)", bitrate);
+    t.literal(13, Indexed(QStringLiteral("GroupBoxSampleRate"), format), "Sample Rate", " (Hz)")
+        .caption(14, Indexed(QStringLiteral("frmChMode"), format))
+        .literal(20, bitrate, "Bitrate", " (kbit)");
     if (format == 0) {
-      rows << caption(23, Indexed(QStringLiteral("frmQuality"), 0));
+      t.caption(23, Indexed(QStringLiteral("frmQuality"), 0));
     } else {
-      rows << caption(26, QStringLiteral("gpOGGQuality"));
+      t.caption(26, QStringLiteral("gpOGGQuality"));
     }
-    rows << caption(21, Indexed(QStringLiteral("LabelPoorQuality"), format))
-         << caption(22, Indexed(QStringLiteral("LabelBestQuality"), format));
+    t.caption(21, Indexed(QStringLiteral("LabelPoorQuality"), format))
+        .caption(22, Indexed(QStringLiteral("LabelBestQuality"), format));
     if (format == 0) {
-      rows << caption(24, QStringLiteral("LabelBetter")) << caption(25, QStringLiteral("LabelFaster"));
+      t.caption(24, QStringLiteral("LabelBetter")).caption(25, QStringLiteral("LabelFaster"));
     } else {
-      rows << caption(27, QStringLiteral("LabelLowQuality"))
-           << caption(28, QStringLiteral("LabelHighQuality")) << caption(29, QStringLiteral("ckQuality"));
+      t.caption(27, QStringLiteral("LabelLowQuality"))
+          .caption(28, QStringLiteral("LabelHighQuality"))
+          .caption(29, QStringLiteral("ckQuality"));
     }
   }
-  rows << caption(30, labels.wma) << caption(31, labels.wav);
+  t.caption(30, labels.wma).caption(31, labels.wav);
   return rows;
 }
 

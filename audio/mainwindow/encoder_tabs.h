@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <array>
 
-#include "audio/mainwindow/language_rows.h"
+#include "framework/shell/language_table.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,7 +57,7 @@ class EncoderTabs final : public QTabWidget {
 
   /// The lookups of the frame captions and labels of a panel whose WMA and WAV labels are
   /// named `labels` (section "Options"), in their order.
-  static QList<LanguageRow> textRows(const LabelNames& labels);
+  static QList<mainwindow::TextEntry> textRows(const LabelNames& labels);
 
   std::array<QGroupBox*, 2> GroupBoxSampleRate{};  // MP3, OGG
   std::array<QGroupBox*, 2> frmChMode{};

@@ -9,7 +9,6 @@
 #include <QSlider>
 
 #include "audio/mainwindow/encoder_tabs.h"
-#include "audio/mainwindow/language_rows.h"
 #include "audio/mainwindow/write_method.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/lang_text.h"
@@ -167,17 +166,19 @@ void frmOptions::fillWriteMethods() {
 
 void frmOptions::applyLanguageTexts() {
   setWindowTitle(framework::GetLangText(QStringLiteral("Start_Page"), 10, windowTitle()));
-  QList<LanguageRow> rows;
+  QList<mainwindow::TextEntry> rows;
+  mainwindow::TextTableBuilder t(rows);
+  t.section("Options");
   const std::pair<int, int> frames[] = {{0, 2}, {1, 5}, {2, 11}};
-  for (const auto& [index, key] : frames) rows << CaptionRow(kOptions, key, named("FRM", index));
+  for (const auto& [index, key] : frames) t.caption(key, named("FRM", index));
   const std::pair<int, int> boxes[] = {{0, 3}, {1, 4}, {2, 6}};
-  for (const auto& [index, key] : boxes) rows << CaptionRow(kOptions, key, named("OPT", index));
+  for (const auto& [index, key] : boxes) t.caption(key, named("OPT", index));
   const std::pair<int, int> buttons[] = {{kOk, 43}, {kCancel, 44}, {kResetDefault, 42}};
-  for (const auto& [index, key] : buttons) rows << CaptionRow(kOptions, key, named("cmd", index));
+  for (const auto& [index, key] : buttons) t.caption(key, named("cmd", index));
   const std::pair<int, int> labels[] = {{2, 7}, {0, 12}, {7, 32}, {4, 37}, {8, 38}};
-  for (const auto& [index, key] : labels) rows << CaptionRow(kOptions, key, named("DESC", index));
+  for (const auto& [index, key] : labels) t.caption(key, named("DESC", index));
   rows << EncoderTabs::textRows({named("DESC", 1), named("DESC", 3)});
-  ApplyLanguageRows(*this, rows);
+  mainwindow::ApplyTextTable(*this, rows);
   methodLabel_->adjustSize();
   cbWriteMethod_->move(methodLabel_->x() + methodLabel_->width() + Px(kMethodListGap),
                        cbWriteMethod_->y());

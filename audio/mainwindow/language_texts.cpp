@@ -15,41 +15,9 @@
 namespace tunemate {
 namespace {
 
-using Kind = mainwindow::TextTarget::Kind;
+using mainwindow::TextEntry;
+using TableBuilder = mainwindow::TextTableBuilder;
 using mainwindow::Indexed;
-
-class TableBuilder {
- public:
-  explicit TableBuilder(QList<LanguageRow>& rows) : rows_(rows) {}
-  TableBuilder& section(const char* name) {
-    section_ = QString::fromLatin1(name);
-    return *this;
-  }
-  TableBuilder& caption(int number, const QString& control) {
-    rows_.append(CaptionRow(section_, number, control));
-    return *this;
-  }
-  TableBuilder& literal(int number, const QString& control, const char* english) {
-    rows_.append({section_, number, {Kind::Caption, control}, QString::fromLatin1(english)});
-    return *this;
-  }
-  TableBuilder& item(int number, const QString& button, int id) {
-    rows_.append({section_, number, {Kind::MenuItem, button, id}});
-    return *this;
-  }
-  TableBuilder& tab(int number, const QString& tabs, int position) {
-    rows_.append({section_, number, {Kind::Tab, tabs, position}});
-    return *this;
-  }
-  TableBuilder& title(int number, const QString& grid, int column) {
-    rows_.append({section_, number, {Kind::ColumnTitle, grid, column}});
-    return *this;
-  }
-
- private:
-  QList<LanguageRow>& rows_;
-  QString section_;
-};
 
 QString at(const char* name, int index) { return Indexed(QString::fromLatin1(name), index); }
 QString plain(const char* name) { return QString::fromLatin1(name); }
@@ -150,7 +118,7 @@ void ripPageBlock(TableBuilder& t) {
   t.section("Default").item(11, at("PBTrackList", 2), 1).item(12, at("PBTrackList", 2), 2);
 }
 
-void optionsBlock(TableBuilder& t, QList<LanguageRow>& rows) {
+void optionsBlock(TableBuilder& t, QList<TextEntry>& rows) {
   static const char* const kMethods[3] = {"Track-At-Once", "Session-At-Once", "Disc-At-Once"};
   t.section("Options");
   for (int method = 0; method < 3; ++method)
@@ -159,8 +127,8 @@ void optionsBlock(TableBuilder& t, QList<LanguageRow>& rows) {
   for (int action = 0; action < 3; ++action) t.caption(39 + action, at("optErrorAction", action));
 }
 
-QList<LanguageRow> buildTable() {
-  QList<LanguageRow> rows;
+QList<TextEntry> buildTable() {
+  QList<TextEntry> rows;
   TableBuilder t(rows);
   menuBlocks(t);
   startPageBlock(t);
@@ -174,8 +142,8 @@ QList<LanguageRow> buildTable() {
 
 }  // namespace
 
-const QList<LanguageRow>& LanguageTable() {
-  static const QList<LanguageRow> table = buildTable();
+const QList<TextEntry>& LanguageTable() {
+  static const QList<TextEntry> table = buildTable();
   return table;
 }
 
@@ -184,7 +152,7 @@ const QList<LanguageRow>& LanguageTable() {
 void frmMain::doSetLanguage(int languageNumber) {
   const framework::WaitPointer wait;
   framework::ChooseLanguageFile(framework::G(), languageNumber);
-  ApplyLanguageRows(*this, LanguageTable());
+  mainwindow::ApplyTextTable(*this, LanguageTable());
   c_.GetStarted2->setText(c_.GetStarted->caption());
   placeAfterLabels();
   doSetStartPage();

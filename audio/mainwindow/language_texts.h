@@ -4,11 +4,11 @@
 // order in which they are applied. Thread: UI.
 #include <QList>
 
-#include "audio/mainwindow/language_rows.h"
+#include "framework/shell/language_table.h"
 
 namespace tunemate {
 
 /// Every lookup of doSetLanguage, in its order (the per-page blocks for page 1, 2, then 3).
-const QList<LanguageRow>& LanguageTable();
+const QList<mainwindow::TextEntry>& LanguageTable();
 
 }  // namespace tunemate

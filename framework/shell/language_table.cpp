@@ -51,32 +51,46 @@ TextTableBuilder& TextTableBuilder::section(const char* name) {
   return *this;
 }
 
-void TextTableBuilder::caption(int number, const QString& control) {
+TextTableBuilder& TextTableBuilder::caption(int number, const QString& control) {
   entries_.append({section_, number, Kind::Caption, control, 0});
+  return *this;
 }
 
-void TextTableBuilder::captions(std::initializer_list<std::pair<int, QString>> list) {
+TextTableBuilder& TextTableBuilder::literal(int number, const QString& control,
+                                            const char* english, const char* suffix) {
+  entries_.append({section_, number, Kind::Caption, control, 0, QString::fromLatin1(english),
+                   QString::fromLatin1(suffix)});
+  return *this;
+}
+
+TextTableBuilder& TextTableBuilder::captions(std::initializer_list<std::pair<int, QString>> list) {
   for (const auto& [number, control] : list) caption(number, control);
+  return *this;
 }
 
-void TextTableBuilder::item(int number, const QString& button, int id) {
+TextTableBuilder& TextTableBuilder::item(int number, const QString& button, int id) {
   entries_.append({section_, number, Kind::MenuItem, button, id});
+  return *this;
 }
 
-void TextTableBuilder::tab(int number, const QString& tabs, int position) {
+TextTableBuilder& TextTableBuilder::tab(int number, const QString& tabs, int position) {
   entries_.append({section_, number, Kind::Tab, tabs, position});
+  return *this;
 }
 
-void TextTableBuilder::title(int number, const QString& grid, int column) {
+TextTableBuilder& TextTableBuilder::title(int number, const QString& grid, int column) {
   entries_.append({section_, number, Kind::ColumnTitle, grid, column});
+  return *this;
 }
 
-void TextTableBuilder::windowTitle(int number, const QString& window) {
+TextTableBuilder& TextTableBuilder::windowTitle(int number, const QString& window) {
   entries_.append({section_, number, Kind::WindowTitle, window, 0});
+  return *this;
 }
 
-void TextTableBuilder::toolTip(int number, const QString& control) {
+TextTableBuilder& TextTableBuilder::toolTip(int number, const QString& control) {
   entries_.append({section_, number, Kind::ToolTip, control, 0});
+  return *this;
 }
 
 QString TargetText(const QWidget& window, const TextEntry& entry, bool* found) {
@@ -154,8 +168,10 @@ void ApplyTextTable(QWidget& window, const QList<TextEntry>& table) {
   for (const TextEntry& entry : table) {
     bool found = false;
     const QString shown = TargetText(window, entry, &found);
-    if (found)
-      SetTargetText(window, entry, framework::GetLangText(entry.section, entry.number, shown));
+    if (!found) continue;
+    const QString text =
+        framework::GetLangText(entry.section, entry.number, entry.literal.value_or(shown));
+    SetTargetText(window, entry, text + entry.suffix);
   }
 }
 

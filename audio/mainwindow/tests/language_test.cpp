@@ -93,10 +93,10 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
   ASSERT_TRUE(QFile::exists(english));
   frmMain& main = open();
   QStringList missing;
-  for (const LanguageRow& row : LanguageTable()) {
+  for (const mainwindow::TextEntry& row : LanguageTable()) {
     bool found = false;
-    QString shown = mainwindow::TargetText(main, row.target, &found);
-    ASSERT_TRUE(found) << row.target.control.toStdString() << " " << row.target.index;
+    QString shown = mainwindow::TargetText(main, row, &found);
+    ASSERT_TRUE(found) << row.control.toStdString() << " " << row.index;
     if (!row.suffix.isEmpty() && shown.endsWith(row.suffix)) shown.chop(row.suffix.size());
     const QString key = QStringLiteral("%1").arg(row.number, 2, 10, QLatin1Char('0'));
     const QString stored = framework::ReadIniValue(row.section, key, {}, english);
