@@ -1,9 +1,6 @@
 #include "burning/mainwindow/language_texts.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -20,42 +17,12 @@
 namespace mainwindow {
 namespace {
 
-using Kind = TextEntry::Kind;
-
-class TableBuilder {
- public:
-  explicit TableBuilder(QList<TextEntry>& entries) : entries_(entries) {}
-  TableBuilder& section(const char* name) {
-    section_ = QString::fromLatin1(name);
-    return *this;
-  }
-  void caption(int number, const QString& control) {
-    entries_.append({section_, number, Kind::Caption, control, 0});
-  }
-  void item(int number, const QString& button, int id) {
-    entries_.append({section_, number, Kind::MenuItem, button, id});
-  }
-  void tab(int number, const QString& tabs, int position) {
-    entries_.append({section_, number, Kind::Tab, tabs, position});
-  }
-  void title(int number, const QString& grid, int column) {
-    entries_.append({section_, number, Kind::ColumnTitle, grid, column});
-  }
-  void captions(std::initializer_list<std::pair<int, QString>> list) {
-    for (const auto& [number, control] : list) caption(number, control);
-  }
-
- private:
-  QList<TextEntry>& entries_;
-  QString section_;
-};
-
 QString at(const char* name, int index) { return Indexed(QString::fromLatin1(name), index); }
 QString plain(const char* name) { return QString::fromLatin1(name); }
 
 QList<TextEntry> buildTable() {
   QList<TextEntry> entries;
-  TableBuilder t(entries);
+  TextTableBuilder t(entries);
 
   t.section("Menu");
   t.caption(1, plain("cmdTask"));
@@ -167,86 +134,11 @@ QList<TextEntry> buildTable() {
   return entries;
 }
 
-QString captionOf(const QObject* control, bool& found) {
-  found = true;
-  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
-  if (auto* frame = qobject_cast<const QGroupBox*>(control)) return frame->title();
-  if (auto* panel = qobject_cast<const Panel*>(control)) return panel->caption();
-  found = false;
-  return {};
-}
-
-void setCaptionOf(QObject* control, const QString& text) {
-  if (auto* label = qobject_cast<QLabel*>(control)) {
-    label->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    button->setText(text);
-  } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-    frame->setTitle(text);
-  } else if (auto* panel = qobject_cast<Panel*>(control)) {
-    panel->setCaption(text);
-  }
-}
-
 }  // namespace
 
 const QList<TextEntry>& LanguageTable() {
   static const QList<TextEntry> table = buildTable();
   return table;
-}
-
-QString TargetText(const QWidget& window, const TextEntry& entry, bool* found) {
-  bool exists = false;
-  QString text;
-  const QObject* control = window.findChild<QObject*>(entry.control);
-  switch (entry.kind) {
-    case Kind::Caption:
-      if (control) text = captionOf(control, exists);
-      break;
-    case Kind::MenuItem:
-      if (auto* button = qobject_cast<const MenuButton*>(control))
-        if (const QAction* item = button->item(entry.index)) {
-          exists = true;
-          text = item->text();
-        }
-      break;
-    case Kind::Tab:
-      if (auto* tabs = qobject_cast<const QTabWidget*>(control);
-          tabs && entry.index < tabs->count()) {
-        exists = true;
-        text = tabs->tabText(entry.index);
-      }
-      break;
-    case Kind::ColumnTitle:
-      if (auto* grid = qobject_cast<const QTableWidget*>(control);
-          grid && entry.index < grid->columnCount()) {
-        exists = true;
-        text = ColumnTitle(*grid, entry.index);
-      }
-      break;
-  }
-  if (found) *found = exists;
-  return text;
-}
-
-void SetTargetText(QWidget& window, const TextEntry& entry, const QString& text) {
-  QObject* control = window.findChild<QObject*>(entry.control);
-  if (!control) return;
-  switch (entry.kind) {
-    case Kind::Caption: setCaptionOf(control, text); break;
-    case Kind::MenuItem:
-      if (auto* button = qobject_cast<MenuButton*>(control))
-        if (QAction* item = button->item(entry.index)) item->setText(text);
-      break;
-    case Kind::Tab:
-      if (auto* tabs = qobject_cast<QTabWidget*>(control)) tabs->setTabText(entry.index, text);
-      break;
-    case Kind::ColumnTitle:
-      if (auto* grid = qobject_cast<QTableWidget*>(control))
-        SetColumnTitle(*grid, entry.index, text);
-      break;
-  }
 }
 
 // ---- frmMain ---------------------------------------------------------------------------------
