@@ -6,9 +6,13 @@
 
 namespace backup {
 
+void PlaceRightOf(const QWidget& before, QWidget& control, int gapTwips) {
+  control.move(before.x() + before.width() + mainwindow::layout::Px(gapTwips), control.y());
+}
+
 void PlaceAfter(QLabel& label, QWidget& control, int gapTwips) {
   label.resize(label.sizeHint().width(), label.height());
-  control.move(label.x() + label.width() + mainwindow::layout::Px(gapTwips), control.y());
+  PlaceRightOf(label, control, gapTwips);
 }
 
 }  // namespace backup

@@ -6,7 +6,10 @@ class QWidget;
 
 namespace backup {
 
-/// Sizes `label` to its text and puts `control` `gapTwips` to the right of its right edge.
+/// Puts `control` `gapTwips` to the right of the right edge of `before`.
+void PlaceRightOf(const QWidget& before, QWidget& control, int gapTwips);
+
+/// Sizes `label` to its text, then PlaceRightOf.
 void PlaceAfter(QLabel& label, QWidget& control, int gapTwips);
 
 }  // namespace backup

@@ -3,6 +3,7 @@
 // title.
 #include <QTableWidget>
 
+#include "backup/mainwindow/frm_disc.h"
 #include "backup/mainwindow/frm_options.h"
 #include "backup/mainwindow/project_list.h"
 #include "backup/mainwindow/tests/window_fixture.h"
@@ -41,6 +42,14 @@ TEST_F(WindowTest, TheEnglishFileHoldsEveryTextAsDesigned) {
   frmOptions options({});
   EXPECT_TRUE(differences(options, frmOptions::TextTable()).isEmpty())
       << differences(options, frmOptions::TextTable()).join(u'\n').toStdString();
+  // The total size line starts with its caption and goes on with the size.
+  frmDisc ready({});
+  QList<mainwindow::TextEntry> readyTexts = frmDisc::TextTable();
+  readyTexts.removeIf([](const mainwindow::TextEntry& entry) { return entry.number == 5; });
+  EXPECT_TRUE(differences(ready, readyTexts).isEmpty())
+      << differences(ready, readyTexts).join(u'\n').toStdString();
+  EXPECT_TRUE(ready.LB(2)->text().startsWith(framework::ReadIniValue(
+      QStringLiteral("Ready_Prompt"), QStringLiteral("05"), {}, kEnglishFile)));
   const QTableWidget& list = *main.controls().vsProject;
   for (int column = kProjectNumber; column < kProjectColumns; ++column) {
     const QString key = QStringLiteral("%1").arg(column - 1, 2, 10, QLatin1Char('0'));
