@@ -66,7 +66,8 @@ class Machine {
     fs::current_path(previousFolder_);
     ::unsetenv("MIRABANT_SYSROOT");
   }
-  char driveLetter() { return system_->loader(0).driveLetter(); }
+  sim::SimulatedLoader& loader() { return system_->loader(0); }
+  char driveLetter() { return loader().driveLetter(); }
   /// The image of the disc named `name` in `bin` ("tub", "reject").
   fs::path disc(const std::string& bin, const std::string& name) const {
     for (const auto& entry : fs::directory_iterator(system_->root() / "sim" / "loader1" / bin))
@@ -324,6 +325,54 @@ TEST_F(BackupBurnTest, AMissingSourceIsListedAndNotedButTheDiscIsBurned) {
   ASSERT_TRUE(disc);
   EXPECT_EQ(disc->files.at(onDisc("kept.txt")), "kept\n");
   EXPECT_FALSE(disc->files.contains(onDisc("gone.txt")));
+}
+
+}  // namespace
+}  // namespace backup
+
+namespace backup {
+namespace {
+
+TEST_F(BackupBurnTest, AFileGoneBeforeTheBurnIsSkippedListedAndNoted) {
+  writeFile(source_ / "kept.txt", "kept\n");
+  const fs::path victim = source_ / "victim.txt";
+  writeFile(victim, "read at the layout, gone at the burn\n");
+  const BackupAnalysis analysis = analyse();
+  host.onEvent = [&](const QString& line) {
+    if (line.startsWith(QStringLiteral("Write speed:"))) fs::remove(victim);
+  };
+  Machine machine({blank("d1")});
+  const BackupRunOutcome outcome = burn(machine, analysis, 1, 1);
+  EXPECT_EQ(results(), QStringList{"1|Backup 1/1|Success"});
+  EXPECT_TRUE(host.rows[0][framework::tasks::TaskResultRow::Note].endsWith(
+      QStringLiteral(", Skipped error file(s): 1")));
+  ASSERT_EQ(host.errorRows.size(), 1u);
+  EXPECT_EQ(host.errorRows[0].path, QString::fromStdString(victim.string()));
+  EXPECT_EQ(host.errorRows[0].disc, QStringLiteral("1"));
+  ASSERT_TRUE(outcome.summary);
+  EXPECT_TRUE((*outcome.summary)[7].endsWith(QStringLiteral("1 file(s) error")));
+  const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d1"));
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->files.at(onDisc("kept.txt")), "kept\n");
+}
+
+TEST_F(BackupBurnTest, StopDuringTheLayoutLeavesTheDiscUntouched) {
+  writeFile(source_ / "a.txt", "a\n");
+  const BackupAnalysis analysis = analyse();
+  host.onEvent = [&](const QString& line) {
+    if (line == QStringLiteral("Collecting file/folder to be burned on disc...")) state.gCancel = true;
+  };
+  Machine machine({blank("d1"), blank("d2")});
+  const BackupRunOutcome outcome = burn(machine, analysis, 1, 1);
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(results(), QStringList{"1|Backup 1/1|Stop"});
+  EXPECT_EQ(host.rows[0][framework::tasks::TaskResultRow::DiscType], QStringLiteral("Untouched"));
+  EXPECT_EQ(host.abortsRequested(), 0) << "no burn was started to be aborted";
+  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"d1"});
+  ASSERT_FALSE(machine.disc("tub", "d1").empty());
+  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("tub", "d1")))
+      << "nothing was written to the disc";
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Task stopped by user.")));
 }
 
 }  // namespace
