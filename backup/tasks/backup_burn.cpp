@@ -67,6 +67,9 @@ class BackupDiscBurn {
     write(pass);
     host_.setProgressTimerEnabled(false);
     do_UnlockMedium();
+    // The library is busy until its completion routine has returned; the loader must not move
+    // the disc before.
+    host_.waitUntil([] { return do_GetState() == 0; });
   }
 
  private:
