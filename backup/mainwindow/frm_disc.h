@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "backup/tasks/ready_to_burn.h"
 #include "framework/shell/language_table.h"
 
 class QComboBox;
@@ -23,21 +24,6 @@ class QPushButton;
 class QTimer;
 
 namespace backup {
-
-/// What the dialog shows of the analysed backup.
-struct ReadyToBurnFacts {
-  QString projectName;      // the project window's name box; empty: [Burn_Backup] 25
-  QString discType;         // the text of the project's disc-type choice
-  std::int64_t totalBytes = 0;
-  int discs = 1;            // N, at least 1
-};
-
-/// The backup discs to burn, 1-based, first <= last.
-struct DiscRange {
-  int first = 1;
-  int last = 1;
-  bool operator==(const DiscRange&) const = default;
-};
 
 class frmDisc final : public QDialog {
   Q_OBJECT

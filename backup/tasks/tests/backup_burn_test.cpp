@@ -14,126 +14,18 @@
 #include <set>
 #include <string>
 
-#include "backup/engine/backup_analysis.h"
-#include "backup/engine/stowmate_state.h"
+#include "backup/tasks/tests/burn_fixture.h"
 #include "disclib/tests/iso_reader.h"
-#include "framework/loader_control.h"
-#include "framework/tasks/testing/recording_host.h"
-#include "sim/simulator.h"
 
 namespace backup {
 namespace {
-
-namespace fs = std::filesystem;
-using platform::DiscState;
-
-constexpr int kDvdR = 0x11;
-constexpr int kDvdRom = 0x10;
-constexpr std::int64_t kDiscBytes = 3 * 1048576;  // the discs of these tests hold 3 MiB
-
-sim::Disc blank(const std::string& name) { return {name, kDvdR, DiscState::Blank, {}}; }
-sim::Disc pressed(const std::string& name) { return {name, kDvdRom, DiscState::Closed, {}}; }
-
-class TestHost final : public framework::tasks::testing::RecordingHost, public BackupHost {
- public:
-  void appendErrorRow(const ErrorListRow& row) override { errorRows.push_back(row); }
-  QString lastErrorPath() override { return errorRows.empty() ? QString() : errorRows.back().path; }
-  std::vector<ErrorListRow> errorRows;
-};
-
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
-
-/// One simulated loader whose tank holds `discs`, in force as the system root and the current
-/// folder while it lives, its burner found by the disc library.
-class Machine {
- public:
-  explicit Machine(std::vector<sim::Disc> discs) {
-    sim::SystemSpec spec;
-    spec.loaders.emplace_back();
-    spec.loaders[0].tank = std::move(discs);
-    system_ = std::make_unique<sim::SimulatedSystem>(spec);
-    ::setenv("MIRABANT_SYSROOT", system_->root().c_str(), 1);
-    fs::current_path(system_->root());
-    SilentLoaderHost host;
-    framework::ScanLoaders(host, false);
-  }
-  ~Machine() {
-    fs::current_path(previousFolder_);
-    ::unsetenv("MIRABANT_SYSROOT");
-  }
-  sim::SimulatedLoader& loader() { return system_->loader(0); }
-  char driveLetter() { return loader().driveLetter(); }
-  /// The image of the disc named `name` in `bin` ("tub", "reject").
-  fs::path disc(const std::string& bin, const std::string& name) const {
-    for (const auto& entry : fs::directory_iterator(system_->root() / "sim" / "loader1" / bin))
-      if (entry.path().filename().string().ends_with("-" + name + ".img")) return entry.path();
-    return {};
-  }
-
- private:
-  const fs::path previousFolder_ = fs::current_path();
-  std::unique_ptr<sim::SimulatedSystem> system_;
-};
-
-class NoAnalysisPrompts final : public AnalysisHost {
- public:
-  void pump() override {}
-  bool cancelRequested() const override { return false; }
-  void showProgress(AnalysisPhase, const QString&) override {}
-  void askIgnoreName(const QString&) override {}
-};
-
-std::string bytesOf(std::size_t size, char seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>(seed + (k * 131 + k / 7) % 251);
-  return bytes;
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
-/// The backup application's state, bound while the test lives (before the host is made).
-struct BoundState {
-  BoundState() {
-    state.profile = framework::stowmateProfile();
-    state.gAppTitle = state.profile.title;
-    framework::bindAppState(state);
-  }
-  ~BoundState() { framework::unbindAppState(); }
-  StowmateState state;
-};
 
 class BackupBurnTest : public ::testing::Test, protected BoundState {
  protected:
   BackupBurnTest() : source_(sourceDir_.path().toStdString()) {}
 
-  /// The analysis of the project whose one item is the source folder.
   BackupAnalysis analyse(const QString& excludeMask = {}) {
-    AnalysisRequest request;
-    request.sources = {{QString::fromStdString(source_.string()), true}};
-    request.includeMask = QStringLiteral("*");
-    request.excludeMask = excludeMask;
-    request.settings.discType = DiscType::Dvd;
-    request.settings.fileSizeMb = 1;
-    request.settings.discSizeMb = 1;
-    request.projectName = QStringLiteral("Project");
-    request.workFolder = workDir_.path() + u'/';
-    request.analysisTime = 1710229501;
-    request.capacities = {kDiscBytes, kDiscBytes};
-    NoAnalysisPrompts prompts;
-    return AnalyzeBackup(request, prompts);
+    return AnalyseFolder(source_, workDir_.path() + u'/', excludeMask);
   }
 
   BackupRunOutcome burn(Machine& machine, const BackupAnalysis& analysis, int first, int last) {
@@ -271,7 +163,7 @@ TEST_F(BackupBurnTest, RunsEndOnAnEmptyTankTheStopLimitAndARange) {
   ASSERT_EQ(analysis.summary.discCount, 2);
 
   {  // No disc at the first load: code 3, the message box, no row and no summary.
-    Machine machine({});
+    Machine machine(std::vector<sim::Disc>{});
     const BackupRunOutcome outcome = burn(machine, analysis, 1, 2);
     EXPECT_EQ(outcome.endCode, 3);
     EXPECT_FALSE(outcome.summary);
