@@ -1,11 +1,14 @@
 #include "backup/mainwindow/loader_strip.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 #include <cstdlib>
 #include <memory>
 
 #include "framework/app_state.h"
+#include "framework/lang_text.h"
+#include "framework/loader_control.h"
 #include "framework/shell/menu_button.h"
 #include "loader/MBAPI3.h"
 
@@ -46,6 +49,20 @@ void ShowLoaderOnlyItems(mainwindow::MenuButton& command, const QString& entry) 
   for (int item : {kRemoveDisc, kLoadDisc, kReset}) command.item(item)->setVisible(loaderDrive);
   const QList<QAction*> actions = command.menu()->actions();
   if (actions.size() > 1 && actions[1]->isSeparator()) actions[1]->setVisible(loaderDrive);
+}
+
+EngineDriveList MakeEngineDriveList(std::int32_t loaderCount, const QStringList& deviceNames,
+                                    const QString& mainWindowEntry) {
+  const QString section = QStringLiteral("Command");
+  if (loaderCount < 0)
+    return {{framework::GetLangText(section, 10, QStringLiteral("Error"))}, 0,
+            framework::kLampRed};
+  if (loaderCount == 0)
+    return {{framework::GetLangText(section, 3, QStringLiteral("Nil"))}, 0, framework::kLampGray};
+  EngineDriveList list{framework::LoaderDeviceEntries(loaderCount, deviceNames), 0,
+                       framework::kLampYellow};
+  list.selected = std::max<int>(0, static_cast<int>(list.entries.indexOf(mainWindowEntry)));
+  return list;
 }
 
 }  // namespace backup

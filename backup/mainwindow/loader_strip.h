@@ -3,6 +3,8 @@
 // button, the loader of the chosen drive list entry, and the rule that shows the commands only a
 // loader drive has. Thread: UI.
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 
 namespace mainwindow {
 class MenuButton;
@@ -26,5 +28,19 @@ int LoaderIndexOfEntry(const QString& entry);
 /// The drive list's click: Remove Disc, Load Disc, Reset and the separator after Remove Disc
 /// are shown only for a loader drive, an entry that holds "MIRABANT"; Close Tray and Eject stay.
 void ShowLoaderOnlyItems(mainwindow::MenuButton& command, const QString& entry);
+
+/// An engine window's drive list and lamp, as doFillDriveList makes them.
+struct EngineDriveList {
+  QStringList entries;
+  int selected = 0;  // the entry to select
+  int lamp = 0;      // 0 gray (no loader), 2 yellow (loaders), 3 red (drives and ports unpaired)
+  bool operator==(const EngineDriveList&) const = default;
+};
+
+/// The drive list of an engine window for `loaderCount` loaders: "Error" (below 0), "Nil" (0),
+/// or one entry per loader whose burner is among `deviceNames` (LoaderDeviceEntries); the entry
+/// that `mainWindowEntry` (the main window's chosen one) names is selected, else the first.
+EngineDriveList MakeEngineDriveList(std::int32_t loaderCount, const QStringList& deviceNames,
+                                    const QString& mainWindowEntry);
 
 }  // namespace backup

@@ -10,6 +10,7 @@
 #include "backup/mainwindow/tests/window_fixture.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
+#include "loader/MBAPI3.h"
 
 namespace backup::testing {
 namespace {
@@ -157,6 +158,38 @@ TEST_F(WindowTest, ScanResultsShowInTheListAndTheLamp) {
     EXPECT_FALSE(main.controls().cmdCommand->item(kEject)->isEnabled()) << c.what;
     window.reset();
   }
+}
+
+}  // namespace
+}  // namespace backup::testing
+
+namespace backup::testing {
+namespace {
+
+TEST_F(WindowTest, AnEngineWindowListsTheBurnersAndPreselectsTheMainWindowsOne) {
+  attachLoaders(2, 0);  // loaders on D: and E:
+  ASSERT_EQ(mbDeviceCount(), 2);  // the loader library's table, as the main window's scan left it
+  const QStringList names{QStringLiteral("0:1:0,D: MIRABANT DVDRW K47B3R KU44"),
+                          QStringLiteral("0:2:0,E: MIRABANT DVDRW K47B3R KU44")};
+  struct Case {
+    const char* what;
+    std::int32_t count;
+    QStringList deviceNames;
+    QString mainEntry;
+    EngineDriveList expected;
+  };
+  const Case cases[] = {
+      {"unpaired", -1, names, {}, {{"Error"}, 0, 3}},
+      {"no loader", 0, names, {}, {{"Nil"}, 0, 0}},
+      {"the second preselected", 2, names, "E: MIRABANT DVDRW K47B3R KU44",
+       {{"D: MIRABANT DVDRW K47B3R KU44", "E: MIRABANT DVDRW K47B3R KU44"}, 1, 2}},
+      {"an unknown main entry", 2, names, "Scan...",
+       {{"D: MIRABANT DVDRW K47B3R KU44", "E: MIRABANT DVDRW K47B3R KU44"}, 0, 2}},
+      {"the first burner unknown to the library", 2, {names[1]}, "E: MIRABANT DVDRW K47B3R KU44",
+       {{"E: MIRABANT DVDRW K47B3R KU44"}, 0, 2}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeEngineDriveList(c.count, c.deviceNames, c.mainEntry), c.expected) << c.what;
 }
 
 }  // namespace
