@@ -46,6 +46,7 @@ AppProfile stowmateProfile() {
   profile.printDateAfterTitle = true;
   profile.fileExistsForFolders = true;
   profile.exportTabAfterEachCell = true;
+  profile.driveListByDeviceName = true;
   setExportTexts(profile, QStringLiteral("Output_Record"), 15, 16);
   return profile;
 }

@@ -29,6 +29,7 @@ struct AppProfile {
   int settleDelayMs = 1500;  // wait after a disc change before the disc type is read
   bool fileExistsForFolders = false;  // FileExists is true for an existing folder too
   bool exportTabAfterEachCell = false;  // a list export ends every cell with a TAB
+  bool driveListByDeviceName = false;  // drive list entries "E: VENDOR MODEL REV", not "E:"
 };
 
 AppProfile pressmateProfile();

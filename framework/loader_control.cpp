@@ -30,7 +30,8 @@ std::int32_t runLoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool 
 }
 
 /// The drive list after discovery; selects and unlocks each loader's burner on the way.
-QStringList readyLoaders(LoaderHost& host, std::int32_t count) {
+QStringList readyLoaders(LoaderHost& host, std::int32_t count,
+                         const DeviceNameList& deviceNames) {
   if (count < 0) {
     host.doSetLight(kLampRed);
     return {GetLangText(kCommandSection, 10, QStringLiteral("Error"))};
@@ -40,10 +41,13 @@ QStringList readyLoaders(LoaderHost& host, std::int32_t count) {
     return {GetLangText(kCommandSection, 3, QStringLiteral("Nil"))};
   }
   do_InitializeASPI(0, "1", 0, "1");
+  const bool byDeviceName = G().profile.driveListByDeviceName;
   QStringList drives;
+  if (byDeviceName)
+    drives = LoaderDeviceEntries(count, deviceNames ? deviceNames() : LibraryDeviceNames());
   for (std::int32_t n = 1; n <= count; ++n) {
     const QString letter = DeviceDriveLetter(n);
-    drives << letter;
+    if (!byDeviceName) drives << letter;
     do_SelectDeviceByLetter(letter.isEmpty() ? 0 : letter.front().unicode());
     do_UnlockDrive();
     do_UnlockMedium();
@@ -60,6 +64,30 @@ QString DeviceDriveLetter(std::int32_t deviceIndex) {
   return text ? QString::fromLocal8Bit(text.get()) : QString();
 }
 
+QStringList LibraryDeviceNames() {
+  QStringList names;
+  const std::int32_t devices = do_GetDeviceCount();
+  for (std::int32_t k = 0; k < devices; ++k)
+    names << QString::fromStdString(do_GetDeviceName(k));
+  return names;
+}
+
+QStringList LoaderDeviceEntries(std::int32_t count, const QStringList& deviceNames) {
+  constexpr int kLetterAt = 6;  // characters 7 and 8 (1-based) are the letter and colon
+  QStringList entries;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const QString letter = DeviceDriveLetter(n);
+    if (letter.isEmpty()) continue;
+    for (const QString& name : deviceNames) {
+      if (name.mid(kLetterAt, 2) == letter) {
+        entries << name.mid(kLetterAt);
+        break;
+      }
+    }
+  }
+  return entries;
+}
+
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter) {
   AppState& state = G();
   if (state.gCommandBusy) return kLoaderBusy;
@@ -68,7 +96,7 @@ std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool clo
   return runLoaderCommand(deviceIndex, code, closeAfter);
 }
 
-void ScanLoaders(LoaderHost& host, bool resetArms) {
+void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames) {
   AppState& state = G();
   if (state.gCommandBusy || state.gTaskBusy) return;
   const QScopedValueRollback busy(state.gCommandBusy, true);
@@ -79,7 +107,7 @@ void ScanLoaders(LoaderHost& host, bool resetArms) {
     QCoreApplication::processEvents();
 
     state.gLoaderCount = mbDeviceCount();
-    host.setDriveList(readyLoaders(host, state.gLoaderCount));
+    host.setDriveList(readyLoaders(host, state.gLoaderCount, deviceNames));
 
     if (resetArms)
       for (std::int32_t n = 1; n <= state.gLoaderCount; ++n) mbResetArm(n);

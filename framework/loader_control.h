@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace framework {
 
@@ -53,13 +54,25 @@ inline constexpr std::int32_t kLoaderBusy = 9;
 /// task engines call it while their task runs.
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter);
 
+/// The device names ("a:t:l,E: VENDOR MODEL REV") of the disc library's drive list (built by
+/// its last do_InitializeASPI).
+using DeviceNameList = std::function<QStringList()>;
+QStringList LibraryDeviceNames();
+
+/// The drive list entries of loaders 1..`count` by their device names: for each loader the
+/// first of `deviceNames` whose characters 7 and 8 are the loader's drive letter and colon, from
+/// its seventh character on ("E: VENDOR MODEL REV"), in loader order. A loader whose drive has
+/// no device name gets no entry, so positions need not match loader numbers.
+QStringList LoaderDeviceEntries(std::int32_t count, const QStringList& deviceNames);
+
 /// Finds the loaders and readies their burners: sets gLoaderCount, fills the host's drive
-/// list ("Scan..." while it runs; then one "X:" per loader, or "Nil", or "Error"), has the disc
-/// library select and unlock each loader's burner (the last one stays selected), sets the
-/// lamp (yellow, gray or red) and, with `resetArms`, resets every loader's arm in order.
-/// Dropped silently while gCommandBusy or gTaskBusy is set. Lets pending events run once,
-/// after showing "Scan...".
-void ScanLoaders(LoaderHost& host, bool resetArms);
+/// list ("Scan..." while it runs; then one "X:" per loader, or, in an application whose profile
+/// asks for device names, LoaderDeviceEntries of `deviceNames` (none given: the library's);
+/// or "Nil", or "Error"), has the disc library select and unlock each loader's burner (the last
+/// one stays selected), sets the lamp (yellow, gray or red) and, with `resetArms`, resets every
+/// loader's arm in order. Dropped silently while gCommandBusy or gTaskBusy is set. Lets pending
+/// events run once, after showing "Scan...".
+void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames = {});
 
 /// The message shown when a loader action failed.
 QString GetCommandErrorText();

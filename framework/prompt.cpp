@@ -43,4 +43,9 @@ bool ScriptedPrompt::askPrinter(QPrinter& printer) {
   return setup && setup(printer);
 }
 
+QString ScriptedPrompt::askText(const QString& label, const QString& title) {
+  asked.push_back({QStringLiteral("text"), title, label});
+  return takeFront(texts, QString());
+}
+
 }  // namespace framework

@@ -34,6 +34,8 @@ class Prompt {
   virtual QString askFolder(const QString& title) = 0;
   /// Lets the user set up `printer`; false on cancel.
   virtual bool askPrinter(QPrinter& printer) = 0;
+  /// An input box: the text typed under `label`, starting empty; empty on cancel.
+  virtual QString askText(const QString& label, const QString& title) = 0;
 };
 
 /// Answers from queues that a test fills beforehand; an empty queue answers as a cancel
@@ -41,9 +43,10 @@ class Prompt {
 class ScriptedPrompt final : public Prompt {
  public:
   struct Question {
-    QString kind;   // "message", "save", "open", "folder", "printer"
+    QString kind;   // "message", "save", "open", "folder", "printer", "text"
     QString title;
-    QString text;   // the message text, or the filter of a file dialog
+    QString text;   // the message text, the label of an input box, or the filter of a file
+                    // dialog
   };
 
   std::deque<MessageAnswer> messageAnswers;
@@ -51,6 +54,7 @@ class ScriptedPrompt final : public Prompt {
   std::deque<QStringList> openFileNames;
   std::deque<QString> folders;
   std::deque<std::function<bool(QPrinter&)>> printerSetups;
+  std::deque<QString> texts;
   std::vector<Question> asked;
 
   MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
@@ -61,6 +65,7 @@ class ScriptedPrompt final : public Prompt {
                                bool multiple) override;
   QString askFolder(const QString& title) override;
   bool askPrinter(QPrinter& printer) override;
+  QString askText(const QString& label, const QString& title) override;
 };
 
 }  // namespace framework

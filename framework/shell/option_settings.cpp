@@ -51,7 +51,7 @@ int LoadLanguageIndex(const QString& optionsFile) {
                                                    optionsFile, kFirstCharacterOnly));
 }
 
-void SaveOptions(const framework::AppState& state) {
+void SaveOptionFlags(const framework::AppState& state) {
   const QString& file = state.gOptionsFile;
   WriteFlag(kTask, kPlaySound, state.gPlaySound, file);
   WriteFlag(kTask, kBadDisc, state.gSeparateBadDisc, file);
@@ -59,8 +59,17 @@ void SaveOptions(const framework::AppState& state) {
     WriteFlag(kBurn, kFinalize, burn->gFinalize, file);
     WriteFlag(kBurn, kAutoErase, burn->gAutoErase, file);
   }
-  framework::WriteIniValue(kFolder, kTemp, state.gTempFolder, file);
-  framework::WriteIniValue(kLanguage, kDefault, QString::number(state.gLangIndex), file);
+}
+
+void SaveLanguageIndex(const framework::AppState& state) {
+  framework::WriteIniValue(kLanguage, kDefault, QString::number(state.gLangIndex),
+                           state.gOptionsFile);
+}
+
+void SaveOptions(const framework::AppState& state) {
+  SaveOptionFlags(state);
+  framework::WriteIniValue(kFolder, kTemp, state.gTempFolder, state.gOptionsFile);
+  SaveLanguageIndex(state);
 }
 
 }  // namespace mainwindow

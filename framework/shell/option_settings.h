@@ -28,6 +28,11 @@ QString LoadTempFolder(const QString& optionsFile, const QString& programFolder)
 /// so 0 to 9; 0 when missing or empty.
 int LoadLanguageIndex(const QString& optionsFile);
 
+/// Writes the flags the state keeps (LoadOptionFlags' keys).
+void SaveOptionFlags(const framework::AppState& state);
+/// Writes gLangIndex to [Language] Default.
+void SaveLanguageIndex(const framework::AppState& state);
+
 /// Writes the flags the state keeps, [Folder] TEMP (gTempFolder unchanged) and [Language]
 /// Default.
 void SaveOptions(const framework::AppState& state);

@@ -13,7 +13,9 @@ namespace mainwindow {
 
 OutputRecord::OutputRecord(QTableWidget& grid, QString file, RecordDesign design,
                            ListWindow window)
-    : SavedList(grid, std::move(file), std::move(window)), design_(std::move(design)) {}
+    : SavedList(grid, std::move(file), std::move(window)), design_(std::move(design)) {
+  if (design_.refuseOtherWidths) refuseOtherWidths();
+}
 
 RecordAppend OutputRecord::appendTask(const QTableWidget& results,
                                       const std::function<void(const QString&)>& addEvent) {

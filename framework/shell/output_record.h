@@ -19,6 +19,7 @@ struct RecordDesign {
   framework::LangRef clearTitle;
   QString printTitle;             // the record's own print; not a language text
   framework::LangRef savedEvent;  // the event line once the record was written
+  bool refuseOtherWidths = false; // a file of another width loads as an empty record
 };
 
 enum class RecordAppend {

@@ -30,7 +30,9 @@ SavedList::SavedList(QTableWidget& grid, QString file, ListWindow window)
 bool SavedList::hasDataRows() const { return grid_.rowCount() > 0; }
 
 void SavedList::load() {
-  const framework::ListRows rows = framework::ReadListFile(file_);
+  framework::ListRows rows = framework::ReadListFile(file_);
+  if (refuseOtherWidths_ && !rows.isEmpty() && rows.front().size() != grid_.columnCount())
+    rows.clear();
   const int dataRows = rows.isEmpty() ? 0 : static_cast<int>(rows.size()) - 1;
   grid_.setRowCount(0);
   grid_.setRowCount(dataRows);

@@ -36,9 +36,12 @@ class SavedList {
   bool hasDataRows() const;
 
   /// Loading at start: the rows of the file replace the grid's rows (none when the file is
-  /// missing or not a list file); then, when there is a data row, its first cell becomes the
+  /// missing or not a list file, or, for a list that refuses other widths, when its rows are
+  /// not as wide as the grid); then, when there is a data row, its first cell becomes the
   /// current cell. The menu states are left to the caller, who loads every list first.
   void load();
+  /// Makes load() take only a file whose rows have exactly the grid's number of columns.
+  void refuseOtherWidths() { refuseOtherWidths_ = true; }
   /// Writes the whole grid to the file. False when that failed; the old file is then intact.
   bool save() const;
 
@@ -58,6 +61,7 @@ class SavedList {
   QTableWidget& grid_;
   const QString file_;
   const ListWindow window_;
+  bool refuseOtherWidths_ = false;
 };
 
 }  // namespace mainwindow

@@ -84,6 +84,7 @@ bool TaskRun::runPass(const QString& volumeId, const std::function<void(DiscPass
   if (!loadNextDisc()) return false;
   DiscPass pass = newPass(taskName_);
   pass.row[Field::VolumeId] = volumeId;
+  pass.row[Field::ProjectName] = choices_.projectName;
   pass.row[Field::CdTitle] = cdTitle_;
   const QString examineText = design_.examineText ? GetLangText(*design_.examineText) : QString();
   if (!settleIfStopped(pass) && examineDisc(pass, examineText, design_.unknownMediumTotal))

@@ -128,6 +128,7 @@ struct RunChoices {
   int plannedCount = 0;
   int failureLimit = 0;    // 0: no limit
   bool playChime = false;  // the chime is asked for at the end, unless the run was cut short
+  QString projectName{};   // the Project name cell of every row (the backup application's)
 };
 
 /// A long operation watched by the progress timer.
@@ -178,6 +179,8 @@ class TaskRun {
   bool stopping() const { return stop_; }
   std::int16_t endCode() const { return endCode_; }
   int loadNumber() const { return loadNumber_; }
+  /// The number the disc in hand gets in its row, unless it is a separated failure ("*").
+  int discNumber() const { return discNumber_; }
   int doneCount() const { return doneCount_; }
   int total(ResultTotal total) const { return totals_[static_cast<std::size_t>(total)]; }
 

@@ -140,6 +140,35 @@ TEST_F(LoaderControlTest, ScanOfTwoLoadersFillsTheListAndResetsEachArm) {
   expectIdle();
 }
 
+TEST_F(LoaderControlTest, DeviceNamesListOnlyTheLoadersWhoseDriveTheLibraryKnows) {
+  state.profile = stowmateProfile();
+  MachineInForce machine(sim::loadersWithDiscs(2, 0));
+  RecordingHost host;
+  ScanLoaders(host, true);
+  ASSERT_EQ(host.driveLists.size(), 2u);
+  EXPECT_EQ(host.driveLists[1], (QStringList{"D: MIRABANT DVDRW K47B3R KU44",
+                                             "E: MIRABANT DVDRW K47B3R KU44"}));
+
+  // A library that lists only the second loader's burner: one entry, both arms still reset.
+  RecordingHost second;
+  state.gLoaderCount = 0;
+  const QStringList onlySecond{QStringLiteral("0:1:0,E: MIRABANT DVDRW K47B3R KU44")};
+  const auto frames = [&](std::size_t loader) { return machine.loader(loader).receivedFrames(); };
+  const std::size_t before0 = frames(0).size();
+  const std::size_t before1 = frames(1).size();
+  ScanLoaders(second, true, [&] { return onlySecond; });
+  EXPECT_EQ(state.gLoaderCount, 2);
+  EXPECT_EQ(second.driveLists[1], QStringList{"E: MIRABANT DVDRW K47B3R KU44"});
+  EXPECT_EQ(second.lights, (std::vector<int>{12, 2}));
+  const auto after0 = frames(0);
+  const auto after1 = frames(1);
+  EXPECT_NE(std::find(after0.begin() + static_cast<std::ptrdiff_t>(before0), after0.end(),
+                      kArmUpFrame), after0.end());
+  EXPECT_NE(std::find(after1.begin() + static_cast<std::ptrdiff_t>(before1), after1.end(),
+                      kArmUpFrame), after1.end());
+  expectIdle();
+}
+
 TEST_F(LoaderControlTest, ScanWithoutLoadersShowsNil) {
   MachineInForce machine(sim::SystemSpec{});
   RecordingHost host;

@@ -1,6 +1,7 @@
 #include "framework/windows/dialog_prompt.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -84,6 +85,10 @@ QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& 
 
 QString DialogPrompt::askFolder(const QString& title) {
   return QFileDialog::getExistingDirectory(owner_, title);
+}
+
+QString DialogPrompt::askText(const QString& label, const QString& title) {
+  return QInputDialog::getText(owner_, title, label);
 }
 
 bool DialogPrompt::askPrinter(QPrinter& printer) {

@@ -21,6 +21,7 @@ class DialogPrompt final : public Prompt {
                                bool multiple) override;
   QString askFolder(const QString& title) override;
   bool askPrinter(QPrinter& printer) override;
+  QString askText(const QString& label, const QString& title) override;
 
  private:
   QWidget* owner_;

@@ -1,8 +1,10 @@
-// Draws the main window's pictures (status balls, title band, device, task icons) and the chime
-// of resources/Bin; the logo and the shared windows' pictures come from draw_pictures.cpp. Run by hand when they change:
+// Draws the main windows' pictures (status balls, title band, device, task icons, the backup
+// application's toolbar and its question mark) and the chime of resources/Bin; the logo and the
+// shared windows' pictures come from draw_pictures.cpp. Run by hand when they change:
 //   cmake --build <build> --target draw_resources && <build>/burning/mainwindow/draw_resources resources/Bin
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -154,6 +156,111 @@ void paneIcon(QPainter& p, const QSize& s, const QString& kind) {
   p.drawPath(mark);
 }
 
+/// A sheet of paper with a folded corner, filling most of `r`.
+void sheet(QPainter& p, const QRectF& r) {
+  QPainterPath page;
+  const double fold = r.width() * 0.28;
+  page.moveTo(r.left(), r.top());
+  page.lineTo(r.right() - fold, r.top());
+  page.lineTo(r.right(), r.top() + fold);
+  page.lineTo(r.right(), r.bottom());
+  page.lineTo(r.left(), r.bottom());
+  page.closeSubpath();
+  p.setPen(QPen(QColor(0x60, 0x70, 0x88), 1.2));
+  p.setBrush(QColor(0xfc, 0xfd, 0xff));
+  p.drawPath(page);
+  p.setBrush(QColor(0xd8, 0xe0, 0xec));
+  p.drawPolygon(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                           QPointF(r.right(), r.top() + fold)}));
+  p.setPen(QPen(kSky.darker(130), 1.2));
+  for (int line = 0; line < 4; ++line) {
+    const double y = r.top() + r.height() * (0.42 + 0.13 * line);
+    p.drawLine(QPointF(r.left() + r.width() * 0.18, y), QPointF(r.right() - r.width() * 0.18, y));
+  }
+}
+
+/// A thick arrow from `from` to `to`.
+void arrow(QPainter& p, const QPointF& from, const QPointF& to, const QColor& colour) {
+  const QLineF shaft(from, to);
+  const double head = shaft.length() * 0.45;
+  QLineF left = QLineF(to, from);
+  left.setLength(head);
+  left.setAngle(left.angle() + 35);
+  QLineF right = QLineF(to, from);
+  right.setLength(head);
+  right.setAngle(right.angle() - 35);
+  p.setPen(QPen(colour.darker(130), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(shaft);
+  p.drawPolyline(QPolygonF({left.p2(), to, right.p2()}));
+}
+
+/// The backup main window's toolbar pictures.
+void toolIcon(QPainter& p, const QSize& s, const QString& kind) {
+  const QRectF r(0, 0, s.width(), s.height());
+  const QRectF page(r.width() * 0.16, r.height() * 0.06, r.width() * 0.6, r.height() * 0.84);
+  if (kind == "New") {
+    sheet(p, page);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0xa0, 0x4a));
+    p.drawEllipse(QPointF(r.width() * 0.74, r.height() * 0.74), r.width() * 0.22, r.width() * 0.22);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c(r.width() * 0.74, r.height() * 0.74);
+    p.drawLine(c - QPointF(5, 0), c + QPointF(5, 0));
+    p.drawLine(c - QPointF(0, 5), c + QPointF(0, 5));
+  } else if (kind == "Edit") {
+    sheet(p, page);
+    p.save();
+    p.translate(r.width() * 0.62, r.height() * 0.62);
+    p.rotate(45);
+    p.setPen(QPen(QColor(0x80, 0x50, 0x10), 1));
+    p.setBrush(QColor(0xf2, 0xb8, 0x30));
+    p.drawRect(QRectF(-3, -14, 6, 20));
+    p.setBrush(QColor(0xf0, 0xd8, 0xb0));
+    p.drawPolygon(QPolygonF({QPointF(-3, 6), QPointF(3, 6), QPointF(0, 12)}));
+    p.restore();
+  } else if (kind == "Delete") {
+    sheet(p, page);
+    p.setPen(QPen(QColor(0xd0, 0x30, 0x28), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.width() * 0.52, r.height() * 0.52), QPointF(r.width() * 0.9, r.height() * 0.9));
+    p.drawLine(QPointF(r.width() * 0.9, r.height() * 0.52), QPointF(r.width() * 0.52, r.height() * 0.9));
+  } else if (kind == "Backup" || kind == "Restore") {
+    disc(p, QPointF(r.width() * 0.42, r.height() * 0.56), r.width() * 0.38);
+    const bool in = kind == "Backup";
+    const QPointF top(r.width() * 0.76, r.height() * 0.08);
+    const QPointF bottom(r.width() * 0.76, r.height() * 0.5);
+    arrow(p, in ? top : bottom, in ? bottom : top,
+          in ? QColor(0xe0, 0x6a, 0x10) : QColor(0x2e, 0x8f, 0x4f));
+  } else if (kind == "Record") {
+    p.setPen(QPen(QColor(0x60, 0x70, 0x88), 1.2));
+    p.setBrush(QColor(0xb0, 0x88, 0x50));
+    p.drawRoundedRect(QRectF(r.width() * 0.14, r.height() * 0.1, r.width() * 0.72, r.height() * 0.84), 3, 3);
+    sheet(p, QRectF(r.width() * 0.22, r.height() * 0.18, r.width() * 0.56, r.height() * 0.7));
+    p.setBrush(QColor(0x90, 0x98, 0xa8));
+    p.drawRoundedRect(QRectF(r.width() * 0.36, r.height() * 0.04, r.width() * 0.28, r.height() * 0.12), 2, 2);
+  } else if (kind == "Exit") {
+    p.setPen(QPen(QColor(0x5a, 0x40, 0x28), 1.2));
+    p.setBrush(QColor(0xa8, 0x78, 0x48));
+    p.drawRect(QRectF(r.width() * 0.18, r.height() * 0.08, r.width() * 0.46, r.height() * 0.84));
+    p.setBrush(QColor(0xf2, 0xd0, 0x60));
+    p.drawEllipse(QPointF(r.width() * 0.54, r.height() * 0.52), 1.8, 1.8);
+    arrow(p, QPointF(r.width() * 0.5, r.height() * 0.5), QPointF(r.width() * 0.94, r.height() * 0.5),
+          QColor(0xd0, 0x30, 0x28));
+  }
+}
+
+/// The question mark shown for a project item whose source is missing.
+void questionMark(QPainter& p, const QSize& s) {
+  const QRectF r(1, 1, s.width() - 2, s.height() - 2);
+  p.setPen(QPen(kNavy, 1));
+  p.setBrush(QColor(0xff, 0xf2, 0xb0));
+  p.drawEllipse(r);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(static_cast<int>(s.height() * 0.8));
+  p.setFont(font);
+  p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
 bool writeChime(const QString& path) {
   constexpr int kRate = 22050;
   constexpr double kSeconds = 1.1;
@@ -226,6 +333,10 @@ int main(int argc, char** argv) {
                            "ERASER", "TEST", "STAR"})
     ok &= save(folder, QStringLiteral("Pane_%1.png").arg(QLatin1String(kind)), {48, 48},
                [kind](QPainter& p, const QSize& s) { paneIcon(p, s, QLatin1String(kind)); });
+  for (const char* kind : {"New", "Edit", "Delete", "Backup", "Restore", "Record", "Exit"})
+    ok &= save(folder, QStringLiteral("Tool_%1.png").arg(QLatin1String(kind)), {32, 32},
+               [kind](QPainter& p, const QSize& s) { toolIcon(p, s, QLatin1String(kind)); });
+  ok &= save(folder, "QMark.png", {16, 16}, questionMark);
   ok &= writeChime(QDir(folder).filePath(QStringLiteral("CHIMES.WAV")));
   return ok ? 0 : 1;
 }

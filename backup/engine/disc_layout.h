@@ -1,0 +1,48 @@
+#pragma once
+// What one backup disc holds, as the calls that lay it out in the disc library: the folders
+// (project folders, split files' folders and repeated parent folders) and the files and
+// pieces of the layout rows given to that disc, in layout order. A file or piece whose source
+// is gone is left off the disc and listed, so the disc's result can name it. Pieces go in as
+// byte ranges of their source named "<split file>/Split.001", ".002", ...; their positions are
+// whole 2,048-byte blocks from the start of the source, as the allocation cuts them.
+// Pure values; thread: any.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "backup/engine/layout_row.h"
+
+namespace backup {
+
+/// One call on the disc library's layout. Paths are the library's: "\" is the root, a folder
+/// is "\a\b"; a parent of a new folder ends in "\".
+struct DiscLayoutStep {
+  enum class Kind { CreateFolder, InsertFile, InsertPiece };
+  Kind kind = Kind::InsertFile;
+  QString folder;  // the parent of a new folder, or the folder that gets the file
+  QString name;    // the new folder's or the file's own name
+  QString source;  // a file's or piece's source file
+  // A piece: its bytes start at startBlock x 2,048 and are gibibytes x 1,073,741,824 +
+  // restBytes long.
+  std::int32_t startBlock = 0;
+  std::int32_t restBytes = 0;
+  std::int32_t gibibytes = 0;
+  bool operator==(const DiscLayoutStep&) const = default;
+};
+
+struct DiscLayoutPlan {
+  std::vector<DiscLayoutStep> steps;
+  QStringList missingSources;  // sources of files and pieces left off the disc
+  std::int64_t rows = 0;       // rows given to the disc (the layout's progress counts these)
+  std::int64_t files = 0;      // whole files and split files laid out (not their pieces)
+  std::int64_t bytes = 0;      // their sizes
+};
+
+/// The plan for backup disc `disc` (from 1) of `layout`. `sourceExists` tells whether a
+/// source file can still be read.
+DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc,
+                              const std::function<bool(const QString&)>& sourceExists);
+
+}  // namespace backup

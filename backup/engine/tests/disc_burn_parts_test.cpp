@@ -1,0 +1,181 @@
+// What a backup disc is laid out from, and how the files it lacks reach the error list.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "backup/engine/burn_errors.h"
+#include "backup/engine/disc_layout.h"
+#include "backup/engine/stowmate_state.h"
+
+namespace backup::testing {
+namespace {
+
+using Kind = DiscLayoutStep::Kind;
+
+LayoutRow row(RowFlag flag, const char* name, RowType type, std::int64_t disc,
+              const char* source = "", std::int64_t size = 0) {
+  LayoutRow r;
+  r.flag = flag;
+  r.nameOnDisc = QString::fromUtf8(name);
+  r.type = type;
+  r.disc = disc;
+  r.sourcePath = QString::fromUtf8(source);
+  r.size = size;
+  return r;
+}
+
+LayoutRow piece(const char* name, std::int64_t number, std::int64_t start, std::int64_t end,
+                std::int64_t disc) {
+  LayoutRow r = row(RowFlag::Listed, name, RowType::Piece, disc, "/src/big.iso", end - start + 1);
+  r.splitNumber = number;
+  r.startPos = start;
+  r.endPos = end;
+  return r;
+}
+
+constexpr std::int64_t kGiB = 1073741824;
+
+TEST(DiscLayout, EachRowOfTheDiscBecomesItsFolderFileOrPiece) {
+  const Layout layout = {
+      row(RowFlag::ProjectItem, "Mirabant_Backup.log", RowType::File, 1, "/work/log", 300),
+      row(RowFlag::ProjectItem, "Docs/", RowType::Folder, 1),
+      row(RowFlag::Listed, "Docs/Deep/", RowType::Folder, 1),
+      row(RowFlag::Listed, "Docs/Deep/a.txt", RowType::File, 1, "/src/Docs/Deep/a.txt", 10),
+      row(RowFlag::ProjectItem, "notes.txt", RowType::File, 1, "/src/notes.txt", 5),
+      row(RowFlag::Listed, "Docs/big.iso/", RowType::SplitFile, 1, "/src/big.iso", 3 * kGiB),
+      piece("Docs/big.iso/Split", 1, 1, kGiB + 4096, 1),
+      // Disc 2 repeats the folders its piece lies in.
+      row(RowFlag::ProjectItem, "Docs/", RowType::RepeatedFolder, 2),
+      row(RowFlag::Listed, "Docs/big.iso/", RowType::RepeatedFolder, 2),
+      piece("Docs/big.iso/Split", 2, kGiB + 4097, 3 * kGiB, 2),
+  };
+  const auto exists = [](const QString&) { return true; };
+
+  const DiscLayoutPlan first = PlanDiscLayout(layout, 1, exists);
+  const std::vector<DiscLayoutStep> expected = {
+      {Kind::InsertFile, "\\", "Mirabant_Backup.log", "/work/log"},
+      {Kind::CreateFolder, "\\", "Docs", ""},
+      {Kind::CreateFolder, "\\Docs\\", "Deep", ""},
+      {Kind::InsertFile, "\\Docs\\Deep", "a.txt", "/src/Docs/Deep/a.txt"},
+      {Kind::InsertFile, "\\", "notes.txt", "/src/notes.txt"},
+      {Kind::CreateFolder, "\\Docs\\", "big.iso", ""},
+      {Kind::InsertPiece, "\\Docs\\big.iso", "Split.001", "/src/big.iso", 0, 4096, 1},
+  };
+  EXPECT_EQ(first.steps, expected);
+  EXPECT_EQ(first.rows, 7);
+  EXPECT_EQ(first.files, 4) << "the split file counts, its pieces do not";
+  EXPECT_EQ(first.bytes, 300 + 10 + 5 + 3 * kGiB);
+
+  const DiscLayoutPlan second = PlanDiscLayout(layout, 2, exists);
+  const std::vector<DiscLayoutStep> expectedSecond = {
+      {Kind::CreateFolder, "\\", "Docs", ""},
+      {Kind::CreateFolder, "\\Docs\\", "big.iso", ""},
+      // Starts at byte kGiB + 4096, block (kGiB + 4096) / 2048; 2 GiB - 4096 bytes long.
+      {Kind::InsertPiece, "\\Docs\\big.iso", "Split.002", "/src/big.iso",
+       static_cast<std::int32_t>((kGiB + 4096) / 2048), static_cast<std::int32_t>(kGiB - 4096), 1},
+  };
+  EXPECT_EQ(second.steps, expectedSecond);
+  EXPECT_EQ(second.files, 0);
+  EXPECT_TRUE(PlanDiscLayout(layout, 3, exists).steps.empty());
+}
+
+TEST(DiscLayout, MissingSourcesAreLeftOffTheDiscAndListed) {
+  const Layout layout = {
+      row(RowFlag::ProjectItem, "gone.txt", RowType::File, 1, "/src/gone.txt", 7),
+      row(RowFlag::ProjectItem, "kept.txt", RowType::File, 1, "/src/kept.txt", 3),
+      piece("big.iso/Split", 1, 1, 2048, 1),
+  };
+  const auto exists = [](const QString& path) { return path == QStringLiteral("/src/kept.txt"); };
+  const DiscLayoutPlan plan = PlanDiscLayout(layout, 1, exists);
+  ASSERT_EQ(plan.steps.size(), 1u);
+  EXPECT_EQ(plan.steps[0].name, QStringLiteral("kept.txt"));
+  EXPECT_EQ(plan.missingSources, (QStringList{"/src/gone.txt", "/src/big.iso"}));
+  EXPECT_EQ(plan.files, 1);
+  EXPECT_EQ(plan.bytes, 3);
+  EXPECT_EQ(plan.rows, 3);
+}
+
+class BurnErrorsTest : public ::testing::Test {
+ protected:
+  BurnErrorsTest() { framework::bindAppState(state); }
+  ~BurnErrorsTest() override { framework::unbindAppState(); }
+
+  QString write(const QByteArray& bytes) {
+    const QString path = folder.filePath(QStringLiteral("mb_ErrorLog.txt"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  StowmateState state;
+  QTemporaryDir folder;
+};
+
+TEST_F(BurnErrorsTest, TheLogGivesItsLinesOnlyInTheTwoFieldForm) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    std::vector<FileError> expected;
+  };
+  const Case cases[] = {
+      {"two lines", "2\t/src/a\n32\t/src/b\n", {{2, "/src/a"}, {32, "/src/b"}}},
+      {"CR LF and no last line end", "5\t/src/a\r\n3\t/src/b", {{5, "/src/a"}, {3, "/src/b"}}},
+      {"a line of three fields", "2\t/src/a\n2\t/src/b\tx\n", {}},
+      {"no line of two fields", "2\n3\n", {}},
+      {"an empty path ends it", "2\t/src/a\n2\t\n2\t/src/c\n", {{2, "/src/a"}}},
+      {"a number below one ends it", "2\t/src/a\nx\t/src/b\n2\t/src/c\n", {{2, "/src/a"}}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadBurnErrorLog(write(c.bytes)), c.expected) << c.what;
+  EXPECT_TRUE(ReadBurnErrorLog(folder.filePath(QStringLiteral("none.txt"))).empty());
+}
+
+TEST_F(BurnErrorsTest, MissingSourcesAndLoggedFilesBecomeRowsWithoutRepeats) {
+  const std::vector<ErrorListRow> rows =
+      DiscErrorRows(QStringLiteral("2"), QStringLiteral("Backup 2/3"),
+                    {QStringLiteral("/src/gone")},
+                    {{2, "/src/gone"}, {32, "/src/locked"}, {5, "/src/odd"}, {3, "/src/x/y"}},
+                    QStringLiteral("/src/earlier"));
+  const std::vector<ErrorListRow> expected = {
+      {"2", "Backup 2/3", "File not found", "/src/gone"},
+      {"2", "Backup 2/3", "File locked", "/src/locked"},
+      {"2", "Backup 2/3", "Error #5", "/src/odd"},
+      {"2", "Backup 2/3", "Path not found", "/src/x/y"},
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_TRUE(DiscErrorRows("*", "Backup 1/1", {"/src/a"}, {}, "/src/a").empty())
+      << "the list's last row names it already";
+}
+
+TEST_F(BurnErrorsTest, TheErrorLogNameIsFreedOrNumbered) {
+  const QString work = folder.path() + u'/';
+  const QDate date(2008, 10, 30);
+  const QString plain = work + QStringLiteral("mb_ErrorLog20081030.txt");
+  EXPECT_EQ(MakeErrorLogName(work, QStringLiteral("mb_Error"), date), plain);
+
+  write("old");  // an old log of that name is deleted and its name used again
+  QFile::rename(folder.filePath(QStringLiteral("mb_ErrorLog.txt")), plain);
+  EXPECT_EQ(MakeErrorLogName(work, QStringLiteral("mb_Error"), date), plain);
+  EXPECT_FALSE(QFile::exists(plain));
+
+  // A name that cannot be deleted (a folder of that name) is passed over.
+  ASSERT_TRUE(QDir(work).mkpath(plain + QStringLiteral("/held")));
+  EXPECT_EQ(MakeErrorLogName(work, QStringLiteral("mb_Error"), date),
+            work + QStringLiteral("mb_ErrorLog200810301.txt"));
+  EXPECT_EQ(MakeErrorLogName(work, QStringLiteral("mb_Error"), QDate(2024, 3, 5)),
+            work + QStringLiteral("mb_ErrorLog202435.txt"));
+}
+
+TEST(Notes, AnAdditionFollowsAFullStopWithABlankAndOtherTextWithAComma) {
+  EXPECT_EQ(AppendToNote("", "3 file(s) error"), QStringLiteral("3 file(s) error"));
+  EXPECT_EQ(AppendToNote("Task stopped by user.", "1 disc(s) error"),
+            QStringLiteral("Task stopped by user. 1 disc(s) error"));
+  EXPECT_EQ(AppendToNote("Elapsed: 4'31\"", "Skipped error file(s): 3"),
+            QStringLiteral("Elapsed: 4'31\", Skipped error file(s): 3"));
+}
+
+}  // namespace
+}  // namespace backup::testing

@@ -1,0 +1,67 @@
+// The analysis run inside the add-files window: its result, and the question about a name that
+// a disc cannot hold, answered OK (the entry left out) or Cancel (no analysis).
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "backup/mainwindow/analysis_window.h"
+#include "backup/mainwindow/tests/window_fixture.h"
+
+namespace backup::testing {
+namespace {
+
+class AnalysisWindowTest : public WindowTest {
+ protected:
+  AnalysisWindowTest() {
+    QFile file(sources.filePath(QStringLiteral("a.txt")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a\n");
+    request.sources = {{sources.path(), true}};
+    request.includeMask = QStringLiteral("*");
+    request.projectName = QStringLiteral("Mail");
+    request.workFolder = work.path() + u'/';
+  }
+
+  /// A file whose name is not UTF-8 (Latin-1 "é").
+  void addUnreadableName() {
+    const QByteArray path = QFile::encodeName(sources.path()) + "/caf\xe9.txt";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+
+  QTemporaryDir sources;
+  QTemporaryDir work;
+  AnalysisRequest request;
+};
+
+TEST_F(AnalysisWindowTest, TheAnalysisRunsInTheWindowAndEndsWithIt) {
+  const std::optional<BackupAnalysis> analysis = AnalyseInAddFilesWindow(request, prompt);
+  ASSERT_TRUE(analysis);
+  EXPECT_EQ(analysis->end, AnalysisEnd::Complete);
+  EXPECT_EQ(analysis->summary.discCount, 1);
+  EXPECT_EQ(analysis->summary.fileCount, 1);
+  EXPECT_EQ(state.gAddFilesMode, 0);
+  EXPECT_TRUE(state.gAddFilesForm.isNull());
+  EXPECT_TRUE(state.gMainForm.isNull()) << "the stand-in is gone again";
+}
+
+TEST_F(AnalysisWindowTest, ANameADiscCannotHoldIsLeftOutOrEndsTheAnalysis) {
+  addUnreadableName();
+  prompt.messageAnswers.push_back(framework::MessageAnswer::Ok);
+  const std::optional<BackupAnalysis> kept = AnalyseInAddFilesWindow(request, prompt);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->summary.fileCount, 1) << "the entry is left out";
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_TRUE(prompt.asked[0].text.startsWith(
+      QStringLiteral("Unsupported Unicode file name, Ignore?\n")));
+  EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Ignore File"));
+
+  prompt.messageAnswers.push_back(framework::MessageAnswer::Cancel);
+  EXPECT_FALSE(AnalyseInAddFilesWindow(request, prompt));
+}
+
+}  // namespace
+}  // namespace backup::testing

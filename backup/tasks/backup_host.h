@@ -1,0 +1,19 @@
+#pragma once
+// What the backup task uses of the project window that runs it, beyond the shared task host:
+// the backup error list. Every call is made on the user-interface thread.
+#include <QString>
+
+#include "backup/engine/burn_errors.h"
+#include "framework/tasks/task_host.h"
+
+namespace backup {
+
+class BackupHost : public virtual framework::tasks::TaskHost {
+ public:
+  /// Appends a row at the end of the backup error list and shows it.
+  virtual void appendErrorRow(const ErrorListRow& row) = 0;
+  /// The source path of the error list's last row; empty when the list has none.
+  virtual QString lastErrorPath() = 0;
+};
+
+}  // namespace backup

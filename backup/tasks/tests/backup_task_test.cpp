@@ -1,0 +1,135 @@
+// The task frame around the backup burn: the checks before the discs, the questions, the
+// loader check and what the window gets afterwards.
+#include "backup/tasks/backup_task.h"
+
+#include <QTemporaryDir>
+
+#include "backup/tasks/tests/burn_fixture.h"
+
+namespace backup {
+namespace {
+
+class TaskHost final : public TestHost, public BackupTaskHost {
+ public:
+  std::optional<BackupAnalysis> analyse() override {
+    ++analyses;
+    return AnalyseFolder(source, workFolder);
+  }
+  std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
+    asked.push_back(facts);
+    return range;
+  }
+  void rescanLoaders() override {
+    ++rescans;
+    SilentLoaderHost scan;
+    framework::ScanLoaders(scan, false);
+  }
+  void moveResultsToRecord() override { recordMoves += static_cast<int>(rows.size()); }
+  void playChime() override { ++chimes; }
+  void saveProjectSummary(const ProjectRowSummary& summary) override { summaries.push_back(summary); }
+
+  fs::path source;
+  QString workFolder;
+  std::optional<DiscRange> range = DiscRange{1, 1};
+  int analyses = 0;
+  int rescans = 0;
+  int recordMoves = 0;
+  int chimes = 0;
+  std::vector<ReadyToBurnFacts> asked;
+  std::vector<ProjectRowSummary> summaries;
+};
+
+class BackupTaskTest : public ::testing::Test, protected BoundState {
+ protected:
+  BackupTaskTest() {
+    host.source = sourceDir_.path().toStdString();
+    host.workFolder = workDir_.path() + u'/';
+    writeFile(host.source / "a.txt", "a\n");
+    project.hasContents = true;
+    project.name = QStringLiteral("Mail");
+    project.discTypeText = QStringLiteral("DVD 4.7 GB");
+    project.discCapacity = kDiscBytes;
+    project.playChime = true;
+    project.stopLimit = 2;
+    project.workFolder = host.workFolder;
+  }
+
+  QTemporaryDir sourceDir_;
+  QTemporaryDir workDir_;
+  TaskHost host;
+  BackupProject project;
+  std::optional<BackupAnalysis> analysis;
+};
+
+TEST_F(BackupTaskTest, AnEmptyProjectEndsAtOnce) {
+  project.hasContents = false;
+  doBackupTask(host, project, analysis);
+  EXPECT_EQ(host.events, QStringList{"Error: Backup data is empty."});
+  ASSERT_EQ(host.prompt_.asked.size(), 1u);
+  EXPECT_EQ(host.prompt_.asked[0].text, QStringLiteral("Error: Backup data contents is empty."));
+  EXPECT_EQ(host.prompt_.asked[0].title, QStringLiteral("Burn Backup"));
+  EXPECT_EQ(host.analyses, 0);
+  EXPECT_FALSE(state.gTaskBusy);
+}
+
+TEST_F(BackupTaskTest, AKeptAnalysisIsOfferedAndTheCancelsEndTheTask) {
+  host.range = std::nullopt;  // the ready question cancelled
+  doBackupTask(host, project, analysis);
+  EXPECT_EQ(host.analyses, 1);
+  ASSERT_TRUE(analysis) << "a completed analysis is kept";
+  ASSERT_EQ(host.asked.size(), 1u);
+  EXPECT_EQ(host.asked[0].discs, 1);
+  EXPECT_EQ(host.asked[0].projectName, QStringLiteral("Mail"));
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Total File(s): 1")));
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Required Disc(s): 1 (DVD 4.7 GB)")));
+  EXPECT_EQ(host.events.back(), QStringLiteral("Task cancelled by user."));
+
+  struct Case {
+    framework::MessageAnswer answer;
+    int analyses;
+    int questions;
+  };
+  const Case cases[] = {{framework::MessageAnswer::No, 1, 2},
+                        {framework::MessageAnswer::Cancel, 1, 2},
+                        {framework::MessageAnswer::Yes, 2, 3}};
+  for (const Case& c : cases) {
+    host.prompt_.messageAnswers.push_back(c.answer);
+    doBackupTask(host, project, analysis);
+    EXPECT_EQ(host.prompt_.asked.back().text,
+              QStringLiteral("Do you want to analyze backup source data again?"));
+    EXPECT_EQ(host.analyses, c.analyses) << int(c.answer);
+    EXPECT_EQ(static_cast<int>(host.asked.size()), c.questions) << int(c.answer);
+    EXPECT_EQ(host.events.back(), QStringLiteral("Task cancelled by user."));
+    host.analyses = 1;
+  }
+  EXPECT_EQ(host.summaries.size(), 0u);
+  EXPECT_EQ(host.chimes, 0);
+}
+
+TEST_F(BackupTaskTest, WithoutALoaderTheTaskRescansOnceAndStops) {
+  Machine machine(sim::SystemSpec{});  // no loader attached
+  doBackupTask(host, project, analysis);
+  EXPECT_EQ(host.rescans, 1);
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Error: Device not ready.")));
+  EXPECT_EQ(host.prompt_.asked.back().text, QStringLiteral("Mirabant drive not found."));
+  EXPECT_TRUE(host.rows.empty());
+  EXPECT_TRUE(host.summaries.empty());
+}
+
+TEST_F(BackupTaskTest, ARunBurnsThenFillsTheRecordTheSummaryAndPlaysTheChime) {
+  Machine machine({blank("d1")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  doBackupTask(host, project, analysis);
+  EXPECT_EQ(host.rescans, 0);
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Start burning backup data to discs...")));
+  EXPECT_FALSE(host.hasEvent(QStringLiteral("Burn Backup #1"))) << "no range line for one disc";
+  EXPECT_EQ(host.recordMoves, 1);
+  ASSERT_EQ(host.summaries.size(), 1u);
+  EXPECT_EQ(host.summaries[0][3], QStringLiteral("1/1"));
+  EXPECT_EQ(host.summaries[0][6], QStringLiteral("Success"));
+  EXPECT_EQ(host.chimes, 1);
+  EXPECT_FALSE(state.gTaskBusy);
+}
+
+}  // namespace
+}  // namespace backup
