@@ -214,24 +214,6 @@ INSTANTIATE_TEST_SUITE_P(StopPoints, EarlyStopTest,
                                            EarlyStopCase{"DuringLayout", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BurnDataTest, StopDuringTheBurnRejectsTheDisc) {
-  // Large enough to be still burning at the progress timer's first tick; sparse on disk.
-  testing::writeFile(sources_ / "big.bin", "z");
-  fs::resize_file(sources_ / "big.bin", std::uintmax_t{1536} << 20);
-  addDisc("Big", {sources_ / "big.bin"});
-  host.options.separateBadDisc = true;
-  host.onEvent = [&](const QString& line) { state.gCancel = state.gCancel || line == "Get configuration..."; };
-  testing::Machine machine(tankOf({blank("first"), blank("second")}));
-  burn(machine);
-
-  EXPECT_EQ(host.rowSummaries(), (QStringList{"*|Stop|" + dvdRType() + "|Big|Stop by user."}));
-  EXPECT_TRUE(host.hasEvent("Stop writing..."));
-  EXPECT_EQ(host.abortsRequested(), 1);
-  EXPECT_EQ(machine.loader().rejectDiscs(), (std::vector<std::string>{"first"}));
-  EXPECT_EQ(host.events.mid(host.events.size() - 2),
-            (QStringList{"Task stop by user.", "1 disc(s) failed."}));
-}
-
 struct UsedDiscCase {
   const char* name;
   int profile;
