@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"echo with line end", DeviceCommand::ArmUp, {{0, "!ZRTPHB9\r\n"}}, 1},
         ReplyCase{"lower case", DeviceCommand::ArmUp, {{0, "!zrtphb9"}}, 0},
         ReplyCase{"in pieces", DeviceCommand::ArmUp, {{0, "!ZR"}, {2, "TPHB9"}}, 1},
-        ReplyCase{"too late", DeviceCommand::ArmUp, {{31, "!ZRTPHB9"}}, 0},
+        // The bound is 1,500 ms: 30 polls of 50 ms.
+        ReplyCase{"at the last poll", DeviceCommand::ArmUp, {{30, "!ZRTPHB9"}}, 1},
+        ReplyCase{"one poll too late", DeviceCommand::ArmUp, {{31, "!ZRTPHB9"}}, 0},
         ReplyCase{"short at the bound", DeviceCommand::ArmUp, {{0, "!ZRTPHB"}}, 0},
         ReplyCase{"load status other frame", DeviceCommand::LoadStatus, {{0, "!ZRTD196"}}, 0},
         ReplyCase{"load status echo", DeviceCommand::LoadStatus, {{0, "!ZRTDSB8"}}, 0},

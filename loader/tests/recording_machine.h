@@ -68,7 +68,7 @@ class RecordingMachine {
 Trace frame(const std::string& frame);           // "tx <frame>", "tx CRLF"
 Trace openPort(const std::string& nodeName);     // open, NUL, CRLF, 200 ms settle
 Trace closePort(const std::string& nodeName);    // 200, close, 200
-Trace replyWait();                               // the 50 ms polls of a reply that never comes
+Trace replyWait();                               // the 30 polls of 50 ms of a reply that never comes
 Trace pause(int ms);
 Trace operator+(Trace a, const Trace& b);
 
