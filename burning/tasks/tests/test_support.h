@@ -17,6 +17,7 @@
 #include "burning/tasks/data_disc_list.h"
 #include "burning/tasks/pressmate_tasks.h"
 #include "disclib/tests/iso_reader.h"
+#include "framework/testing/qt_printers.h"
 #include "burning/tasks/pressmate_state.h"
 #include "sim/simulator.h"
 
@@ -87,5 +88,3 @@ class Machine {
 };
 
 }  // namespace burning::testing
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
