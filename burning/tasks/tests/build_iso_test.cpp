@@ -83,11 +83,13 @@ TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
 
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{".._escape.iso", "Same (2).iso", "Same.iso"}));
   EXPECT_FALSE(fs::exists(output_.parent_path() / "escape.iso"));
-  EXPECT_EQ(testing::readIsoFile(output_ / "Same.iso")->files,
-            testing::expectedTree(host.discs, 1).files);
-  EXPECT_EQ(testing::readIsoFile(output_ / "Same (2).iso")->files,
-            testing::expectedTree(host.discs, 2).files);
-  EXPECT_EQ(testing::readIsoFile(output_ / ".._escape.iso")->volumeId, "../escape");
+  const auto first = testing::readIsoFile(output_ / "Same.iso");
+  const auto second = testing::readIsoFile(output_ / "Same (2).iso");
+  const auto escaped = testing::readIsoFile(output_ / ".._escape.iso");
+  ASSERT_TRUE(first.has_value() && second.has_value() && escaped.has_value());
+  EXPECT_EQ(first->files, testing::expectedTree(host.discs, 1).files);
+  EXPECT_EQ(second->files, testing::expectedTree(host.discs, 2).files);
+  EXPECT_EQ(escaped->volumeId, "../escape");
 }
 
 TEST_F(BuildIsoTest, NotEnoughSpaceEndsTheTaskWithCodeTwo) {

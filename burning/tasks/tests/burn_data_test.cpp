@@ -120,7 +120,9 @@ TEST_P(BadDiscTest, ANotWritableDiscHandsItsDataToTheNextDisc) {
   EXPECT_EQ(machine.loader().tubDiscs(), c.tub);
   EXPECT_EQ(machine.loader().rejectDiscs(), c.reject);
   EXPECT_EQ(host.hasEvent("Remove disc #1 ..."), c.separate);
-  EXPECT_EQ(testing::readIsoFile(machine.discFile("tub", "good"))->volumeId, "Data");
+  const auto good = testing::readIsoFile(machine.discFile("tub", "good"));
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->volumeId, "Data");
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) type error."}));
 }

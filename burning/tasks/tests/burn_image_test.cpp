@@ -89,7 +89,9 @@ TEST_F(BurnImageTest, TwoImagesTwiceGoOntoFourDiscsInListOrder) {
     const fs::path disc = machine.discFile("tub", "d" + std::to_string(i + 1));
     const auto size = fs::file_size(image(burned[i]));
     EXPECT_EQ(bytesOf(disc, size), bytesOf(image(burned[i]), size));
-    EXPECT_EQ(testing::readIsoFile(disc)->volumeId, "IMAGE_" + QString::fromStdString(burned[i]).toUpper().toStdString());
+    const auto burnedDisc = testing::readIsoFile(disc);
+    ASSERT_TRUE(burnedDisc.has_value());
+    EXPECT_EQ(burnedDisc->volumeId, "IMAGE_" + QString::fromStdString(burned[i]).toUpper().toStdString());
     const QString path = QString::fromStdString(image(burned[i]).string());
     EXPECT_EQ(host.rowSummaries()[i],
               QStringLiteral("%1|Success|%2|%3|%4")
@@ -137,7 +139,9 @@ TEST_F(BurnImageTest, AnImageGoesOnlyOntoABlankDisc) {
   EXPECT_EQ(rows[1], "2|Success|" + dvdRwType + "|IMAGE_TWO|" +
                          QString::fromStdString(image("two").string()));
   EXPECT_TRUE(host.hasEvent("Quick erase non-empty disc..."));
-  EXPECT_EQ(testing::readIsoFile(machine.discFile("tub", "dvdr"))->volumeId, "OLD");
+  const auto untouched = testing::readIsoFile(machine.discFile("tub", "dvdr"));
+  ASSERT_TRUE(untouched.has_value());
+  EXPECT_EQ(untouched->volumeId, "OLD");
   const auto size = fs::file_size(image("two"));
   EXPECT_EQ(bytesOf(machine.discFile("tub", "dvdrw"), size), bytesOf(image("two"), size));
   EXPECT_EQ(host.events.mid(host.events.size() - 3),

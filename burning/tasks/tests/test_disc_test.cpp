@@ -66,7 +66,9 @@ TEST_F(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
   EXPECT_EQ(host.events.count(writes), 2);
   for (const char* disc : {"blank", "written", "rom"})
     EXPECT_FALSE(machine.discFile("tub", disc).empty()) << disc;
-  EXPECT_EQ(platform::readMediumDeclaration(machine.discFile("tub", "blank"))->state, DiscState::Blank);
+  const auto blank = platform::readMediumDeclaration(machine.discFile("tub", "blank"));
+  ASSERT_TRUE(blank.has_value());
+  EXPECT_EQ(blank->state, DiscState::Blank);
   EXPECT_EQ(machine.loader().tankCount(), 1u);
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Eject disc.", "Task complete.", "3 disc(s) tested."}));
