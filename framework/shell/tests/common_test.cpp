@@ -125,14 +125,13 @@ TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
             program + QStringLiteral("/TEMP"));
   EXPECT_TRUE(framework::FolderExists(program + QStringLiteral("/TEMP")));
 
-  const QString unwritable = file(QStringLiteral("locked"));
-  QDir().mkpath(unwritable);
-  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (!QFileInfo(unwritable).isWritable()) {  // as root every folder is writable
-    EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), unwritable), unwritable);
-  }
-  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  // A regular file where TEMP would go: the folder cannot be made, for root either.
+  const QString blocked = file(QStringLiteral("blocked"));
+  QDir().mkpath(blocked);
+  QFile plain(blocked + QStringLiteral("/TEMP"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), blocked), blocked);
 }
 
 TEST_F(OptionSettingsTest, SavedOptionsReadBackTheSame) {
