@@ -48,18 +48,20 @@ TEST_F(StatusLampTest, BlinkingShowsTheColourForASecondThenYellowForAFifth) {
   EXPECT_EQ(lamp.shownBall(), 3);
   EXPECT_TRUE(lamp.blinking());
   EXPECT_EQ(lamp.phaseMs(), 1000);
-  QTest::qWait(900);
-  EXPECT_EQ(lamp.shownBall(), 3) << "still in the colour phase";
-  QTest::qWait(200);
-  EXPECT_EQ(lamp.shownBall(), 2) << "yellow after 1,000 ms";
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 2) << "yellow after the colour phase";
   EXPECT_EQ(lamp.phaseMs(), 200);
-  QTest::qWait(250);
-  EXPECT_EQ(lamp.shownBall(), 3) << "the colour again after 200 ms";
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 3) << "the colour again after the yellow phase";
   EXPECT_EQ(lamp.phaseMs(), 1000);
+  EXPECT_TRUE(lamp.blinking());
 
   lamp.doSetLight(11);
   EXPECT_EQ(lamp.shownBall(), 1) << "green blinks from its colour";
   EXPECT_EQ(lamp.phaseMs(), 1000);
+  lamp.tick();
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 1) << "and returns to it";
 }
 
 TEST_F(StatusLampTest, AnOtherCodeStopsTheBlinkingAndKeepsTheBall) {
