@@ -261,6 +261,8 @@ struct CapacityCase {
   bool fits;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* out) { *out << c.name; }
+
 class DiscCapacityTest : public DiscWriteTest, public ::testing::WithParamInterface<CapacityCase> {};
 
 TEST_P(DiscCapacityTest, AWriteFitsUpToTheDiscsLastBlock) {
@@ -294,6 +296,8 @@ struct SourceChangeCase {
   std::optional<std::string> laterContent;  // none: the file is gone
   std::int32_t fileError;
 };
+
+void PrintTo(const SourceChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class SourceChangeTest : public DiscWriteTest,
                          public ::testing::WithParamInterface<SourceChangeCase> {};
