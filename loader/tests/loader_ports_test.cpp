@@ -97,6 +97,14 @@ TEST_F(LoaderPortsTest, SilentPortFailsAtTheWaitBound) {
   EXPECT_EQ(trace(), frame("!ZRTPHB9") + replyWait() + pause(200));
 }
 
+TEST_F(LoaderPortsTest, BytesThatNeverReadStillEndAtTheWaitBound) {
+  machine_.line("ttyUSB0").readsNothing = true;
+  ASSERT_EQ(ports_.openDevicePort(1, 1), 1);
+  trace().clear();
+  EXPECT_EQ(ports_.sendLoaderCommand(1, DeviceCommand::ArmUp), 0);
+  EXPECT_EQ(trace(), frame("!ZRTPHB9") + replyWait() + pause(200));
+}
+
 TEST_F(LoaderPortsTest, LateBytesFromOneCommandSpoilTheNext) {
   machine_.line("ttyUSB0").responder = [](const std::string& frameText) {
     return std::vector<ReplyPiece>{{0, frameText}, {1, "XY"}};

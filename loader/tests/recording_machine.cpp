@@ -48,6 +48,7 @@ class RecordingMachine::Line final : public platform::SerialPort {
     return received_.size();
   }
   std::string read(std::size_t count) override {
+    if (m_.scripts_[name_].readsNothing) return {};
     const std::string bytes = received_.substr(0, count);
     received_.erase(0, bytes.size());
     return bytes;

@@ -29,6 +29,7 @@ struct LineScript {
   std::set<std::string> silentFrames;  // frames never answered
   Responder responder;    // replaces the loader's answers when set
   std::string waitingAtOpen;  // bytes already queued when the port opens
+  bool readsNothing = false;  // tells of waiting bytes that a read never yields (a driver fault)
 };
 
 class RecordingMachine {
