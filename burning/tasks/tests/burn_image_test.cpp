@@ -130,9 +130,7 @@ TEST_F(BurnImageTest, AnImageGoesOnlyOntoABlankDisc) {
   testing::Machine machine(tankOf({used("dvdr", kDvdR), used("dvdrw", kDvdRwSequential)}));
   burn(machine);
 
-  const auto medium = platform::typicalMedium(kDvdRwSequential, DiscState::Blank);
-  const QString dvdRwType =
-      "DVD-RW " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
+  const QString dvdRwType = "DVD-RW 4.7GB";
   const QStringList rows = host.rowSummaries();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0], "1|Error|" + dvdRType() + "||Disc not empty.");

@@ -90,9 +90,7 @@ TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
                         framework::FormatSize(3, true, fs::file_size(out_ / "a.iso")) + ")";
   const QString noteC = outPath("c.iso") + " (" +
                         framework::FormatSize(3, true, fs::file_size(out_ / "c.iso")) + ")";
-  const auto blank = platform::typicalMedium(kDvdR, DiscState::Blank);
-  const QString blankType =
-      "DVD-R " + framework::DiscTypeBySize(blank.capacityBlocks * 2048).section(' ', 1);
+  const QString blankType = "DVD-R 4.7GB";
   EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Success|DVD-ROM|FIRST|" + noteA,
                                               "2|Error|" + blankType + "||Disc empty.",
                                               "3|Success|CD-ROM|THIRD|" + noteC}));

@@ -33,8 +33,10 @@ inline constexpr int kDvdPlusRw = 0x1A;
 /// One simulated loader whose tank holds `discs`, top first.
 sim::SystemSpec tankOf(std::vector<sim::Disc> discs);
 
-/// What a blank DVD-R of the simulator shows as its type: the medium name and the capacity
-/// class of its declared size.
+/// The English language file the program ships.
+QString englishFile();
+
+/// What a blank single-layer DVD-R of the simulator shows as its type.
 QString dvdRType();
 
 /// Binds a fresh state of the burning application for the test's lifetime.
