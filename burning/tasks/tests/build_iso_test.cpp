@@ -44,7 +44,12 @@ class BuildIsoTest : public testing::TaskStateTest {
   testing::HeadlessHost host;
 };
 
-TEST_F(BuildIsoTest, BuildsOneImagePerDiscEqualToItsSources) {
+// Without a language file and with the English one: texts whose number other tasks use for
+// other lines must read as this task's own.
+class BuildIsoLanguageTest : public BuildIsoTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuildIsoLanguageTest, BuildsOneImagePerDiscEqualToItsSources) {
+  if (GetParam()) state.gLangFile = testing::englishFile();
   addDisc("First Disc", {sources_ / "readme.txt", sources_ / "docs"});
   addDisc("Second", {sources_ / "notes.txt"});
   doBuildISO(host);
@@ -74,6 +79,9 @@ TEST_F(BuildIsoTest, BuildsOneImagePerDiscEqualToItsSources) {
   EXPECT_EQ(host.progressCaption, "100%");
   EXPECT_TRUE(state.gPlayChime);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuildIsoLanguageTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Builtin"; });
 
 TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
   addDisc("Same", {sources_ / "readme.txt"});
