@@ -34,6 +34,16 @@ const CapacityClass* capacityClassOf(std::int64_t bytes) {
   return nullptr;
 }
 
+/// A single-layer DVD holds up to 2,298,496 blocks, a little more than the data-size class of
+/// 4.7GB allows: the loaded disc is classed by what it is, not by what fits on it.
+constexpr std::int64_t kSingleLayerDvdBytes = std::int64_t{2'298'496} * kBlockBytes;
+
+const CapacityClass* loadedDiscClassOf(std::int64_t bytes) {
+  if (bytes > kCapacityClasses[0].upToBytes && bytes <= kSingleLayerDvdBytes)
+    return &kCapacityClasses[1];
+  return capacityClassOf(bytes);
+}
+
 std::int64_t discBytes(std::int16_t mode) {
   switch (mode) {
     case kSizeFree: return do_GetFreeBlocksOnDisc() * kBlockBytes;
@@ -69,7 +79,7 @@ QString DiscTypeBySize(std::int64_t size) {
 QString DiscCapacityText(std::int16_t mediumCode, bool addBlank) {
   if (isReadOnlyMedium(mediumCode)) return {};
   const CapacityClass* entry =
-      capacityClassOf(std::int64_t{do_GetTotalBlocksOnDisc()} * kBlockBytes);
+      loadedDiscClassOf(std::int64_t{do_GetTotalBlocksOnDisc()} * kBlockBytes);
   if (!entry) return {};
   const QString text = QString::fromLatin1(entry->capacity);
   return addBlank ? u' ' + text : text;

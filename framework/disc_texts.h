@@ -22,8 +22,9 @@ QString FormatSize(std::int16_t mode, bool autoUnit, std::int64_t size);
 QString DiscTypeBySize(std::int64_t size);
 
 /// The capacity class of the selected disc ("700MB", "4.7GB", "8.5GB", by its total blocks and
-/// the limits of DiscTypeBySize; empty above them and for a read-only medium), with a blank in
-/// front when `addBlank` and not empty.
+/// the limits of DiscTypeBySize, except that every single-layer DVD, up to 2,298,496 blocks, is
+/// "4.7GB"; empty above them and for a read-only medium), with a blank in front when `addBlank`
+/// and not empty.
 QString DiscCapacityText(std::int16_t mediumCode, bool addBlank);
 
 /// The name of a medium code of the disc library; empty for 0 and unknown codes.

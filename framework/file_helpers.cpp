@@ -64,10 +64,12 @@ bool IsNotFolder(const QString& path) {
 }
 
 QString MakeTempFolder(const QString& folder, const QString& programFolder) {
-  if (FolderExists(folder)) return folder;
+  // A file in the folder's place is no place for temporary files.
+  const auto isFolder = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); };
+  if (isFolder(folder)) return folder;
   const QString own = withFinalSeparator(programFolder) + QStringLiteral("TEMP");
   MakeFolder(own);
-  return FolderExists(own) ? own : programFolder;
+  return isFolder(own) ? own : programFolder;
 }
 
 QString EnsureTempFolder(const QString& folder, const QString& programFolder) {

@@ -30,8 +30,9 @@ QString ReplaceInvalidNameChars(const QString& text, const QString& replacement)
 /// True for an existing entry that is not a folder; false for a folder or a missing path.
 bool IsNotFolder(const QString& path);
 
-/// `folder` when it exists; else the folder "TEMP" in the program folder, created when
-/// missing; when that cannot be made, the program folder itself. No final separator added.
+/// `folder` when it is a folder; else the folder "TEMP" in the program folder, created when
+/// missing; when that cannot be made (a file stands in its place), the program folder itself.
+/// No final separator added.
 QString MakeTempFolder(const QString& folder, const QString& programFolder);
 /// MakeTempFolder, ending in '/': the form gTempFolder keeps.
 QString EnsureTempFolder(const QString& folder, const QString& programFolder);

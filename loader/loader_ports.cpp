@@ -64,10 +64,14 @@ std::int16_t LoaderPorts::sendLoaderCommand(std::int16_t deviceIndex, DeviceComm
 
   // Read only what is waiting, so a read never blocks on bytes that have not arrived; bytes
   // that come after the reply stay queued for the next command.
+  // A pass that reads nothing counts toward the bound, even when the port tells of waiting
+  // bytes: a driver that never yields them must not hold the caller for ever.
   std::string reply;
   for (int waited = 0; reply.size() < kFrameLength;) {
-    if (const std::size_t waiting = port->bytesWaiting(); waiting > 0) {
-      reply += port->read(waiting);
+    const std::size_t waiting = port->bytesWaiting();
+    const std::string got = waiting > 0 ? port->read(waiting) : std::string();
+    if (!got.empty()) {
+      reply += got;
       continue;
     }
     if (waited >= kReplyWaitBoundMs) break;

@@ -1,8 +1,12 @@
 #include "sim/disc_files.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/atomic_file.h"
 
@@ -21,6 +25,47 @@ std::string fileSafe(const std::string& name) {
 void renameIfPresent(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
+}
+
+constexpr std::int64_t kBlockBytes = 2048;
+
+std::string readWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+/// A memory file of exactly `bytes` that neither grows nor shrinks, holding the start of
+/// `content`. Invalid when it cannot be made.
+platform::UniqueFd sealedMemoryFile(const std::string& name, std::int64_t bytes,
+                                    const std::string& content) {
+  platform::UniqueFd fd(::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!fd.valid() || ::ftruncate(fd.get(), bytes) != 0 ||
+      !writeAll(fd.get(), content.substr(0, static_cast<std::size_t>(bytes))) ||
+      ::fcntl(fd.get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0)
+    return {};
+  return fd;
+}
+
+std::string readAll(int fd) {
+  std::string content;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
 }
 
 }  // namespace
@@ -51,11 +96,11 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
     fs::remove(platform::cueSheetPath(file), ec);
     return std::nullopt;
   }
-  return StoredDisc{disc.name, file};
+  return StoredDisc{disc.name, file, disc.writableBlocks};
 }
 
 void DiscFiles::moveToTray(const StoredDisc& disc) {
-  renameIfPresent(disc.file, trayNode_);
+  if (!disc.writableBlocks || !moveToSealedTray(disc)) renameIfPresent(disc.file, trayNode_);
   renameIfPresent(platform::cueSheetPath(disc.file), platform::cueSheetPath(trayNode_));
   renameIfPresent(platform::mediumDeclarationPath(disc.file), platform::mediumDeclarationPath(trayNode_));
 }
@@ -64,12 +109,40 @@ StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
   const fs::path target = folder_ / (bin == Bin::Tub ? "tub" : "reject") / disc.file.filename();
   renameIfPresent(platform::mediumDeclarationPath(trayNode_), platform::mediumDeclarationPath(target));
   renameIfPresent(platform::cueSheetPath(trayNode_), platform::cueSheetPath(target));
+  if (sealedTray_.valid()) {
+    const bool kept = platform::writeFileAtomically(target, readAll(sealedTray_.get()));
+    if (kept) {
+      platform::writeFileAtomically(trayNode_, "");
+      sealedTray_.reset();
+    }
+    return StoredDisc{disc.name, target, disc.writableBlocks};
+  }
   // A hard link keeps the content under both names until an empty tray replaces the node in
   // one step: the node never goes missing.
   std::error_code ec;
   const bool kept = ::link(trayNode_.c_str(), target.c_str()) == 0 || fs::copy_file(trayNode_, target, ec);
   if (kept) platform::writeFileAtomically(trayNode_, "");
-  return StoredDisc{disc.name, target};
+  return StoredDisc{disc.name, target, disc.writableBlocks};
+}
+
+bool DiscFiles::moveToSealedTray(const StoredDisc& disc) {
+  auto memory = sealedMemoryFile(disc.name, *disc.writableBlocks * kBlockBytes, readWhole(disc.file));
+  if (!memory.valid()) return false;
+  // Through the simulator's own descriptor table, so that any process of the user reaches it.
+  const fs::path link = trayNode_.string() + ".sealed";
+  std::error_code ec;
+  fs::remove(link, ec);
+  fs::create_symlink("/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(memory.get()),
+                     link, ec);
+  if (ec) return false;
+  fs::rename(link, trayNode_, ec);
+  if (ec) {
+    fs::remove(link, ec);
+    return false;
+  }
+  fs::remove(disc.file, ec);
+  sealedTray_ = std::move(memory);
+  return true;
 }
 
 }  // namespace sim

@@ -3,10 +3,12 @@
 // drive node (the tray). A disc's file carries its content; its medium declaration
 // ("<file>.medium") and, for an audio CD, its CUE sheet ("<file>.cue", copied from the one
 // beside the disc's image) travel with it, and the tray's declaration is what the drive reports.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "sim/simulator.h"
 
 namespace sim {
@@ -15,6 +17,7 @@ namespace sim {
 struct StoredDisc {
   std::string name;
   std::filesystem::path file;
+  std::optional<std::int64_t> writableBlocks;  // Disc::writableBlocks
 };
 
 enum class Bin { Tub, Reject };
@@ -30,16 +33,22 @@ class DiscFiles {
   /// cannot be copied or a file cannot be written (nothing is left behind then).
   std::optional<StoredDisc> putInTank(const Disc& disc);
   /// Moves the disc's file behind the tray node, then its declaration: a reader that sees a
-  /// declaration sees the disc's content.
+  /// declaration sees the disc's content. A disc with writable blocks lies in the tray as a
+  /// sealed memory file of that size (the node links to it through /proc), so that a write
+  /// beyond it fails as it would on the flawed medium.
   void moveToTray(const StoredDisc& disc);
   /// Moves the tray's declaration, then its content, to the bin and leaves an empty tray.
   /// `disc` is the disc that went in; returns where it lies now.
   StoredDisc moveFromTray(const StoredDisc& disc, Bin bin);
 
  private:
+  /// False (nothing changed) when the sealed tray could not be made.
+  bool moveToSealedTray(const StoredDisc& disc);
+
   std::filesystem::path folder_;
   std::filesystem::path trayNode_;
   int discsStored_ = 0;
+  platform::UniqueFd sealedTray_;  // the tray's memory file, while a flawed disc lies there
 };
 
 }  // namespace sim

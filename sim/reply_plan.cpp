@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::size_t kFirstSplitPiece = 3;
 
-bool appliesTo(const Fault& fault, Command command) {
-  return fault.onlyCode.empty() || fault.onlyCode == codeOf(command);
-}
-
 /// A well-formed frame of the command table that is not the expected reply.
 std::string otherFrame(const std::string& reply) {
   const std::string_view detect = frameOf(Command::Detect);
@@ -25,6 +21,10 @@ std::string lowerCase(std::string text) {
 }
 
 }  // namespace
+
+bool appliesTo(const Fault& fault, Command command) {
+  return fault.onlyCode.empty() || fault.onlyCode == codeOf(command);
+}
 
 std::vector<ReplyPiece> planReply(Command command, const std::string& reply, const Fault& fault) {
   const std::string line = reply + std::string(kLineEnd);

@@ -15,6 +15,9 @@ struct ReplyPiece {
   bool operator==(const ReplyPiece&) const = default;
 };
 
+/// Whether a reply fault is about `command` (it has no code, or the command's).
+bool appliesTo(const Fault& fault, Command command);
+
 /// The pieces that answer `command` whose fault-free reply is `reply` (without line end).
 /// Empty when nothing is answered. Faults that are not about replies, or that are limited to
 /// another command code, give the plain reply and line end in one piece.

@@ -125,7 +125,9 @@ struct SimulatedLoader::Impl {
       frames.push_back(frame);
       const auto command = commandOfFrame(frame);
       if (!command) return;  // the loader ignores what it does not know
-      pieces = planReply(*command, mechanics.answer(*command), fault);
+      const bool answeredRight = appliesTo(fault, *command) && answeredBeforeFault < fault.afterGood;
+      if (answeredRight) ++answeredBeforeFault;
+      pieces = planReply(*command, mechanics.answer(*command), answeredRight ? Fault() : fault);
     }
     for (const auto& piece : pieces) {
       pauseUnlessStopping(piece.pauseBeforeMs);
@@ -175,6 +177,7 @@ struct SimulatedLoader::Impl {
     {
       std::lock_guard lock(mutex);
       fault = wanted;
+      answeredBeforeFault = 0;
       mechanics.setTankBlocked(wanted.kind == FaultKind::EmptyTank);
       if (wanted.kind != FaultKind::PortHeld) released = std::move(holder);
       else if (newHolder) holder = std::move(newHolder);
@@ -192,6 +195,7 @@ struct SimulatedLoader::Impl {
   mutable std::mutex mutex;  // guards everything below up to the line
   LoaderMechanics mechanics;
   Fault fault;
+  int answeredBeforeFault = 0;  // commands of the fault answered right since it was set
   std::vector<std::string> frames;
   std::unique_ptr<PortHolder> holder;
   bool lineEnded = false;

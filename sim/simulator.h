@@ -7,6 +7,7 @@
 // Threads: every port is served on a thread of its own from construction until destruction.
 // All observation and fault methods may be called from any thread.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ struct Disc {
   int profile = 0x11;  // MMC profile (0x11 DVD-R, 0x09 CD-R, 0x1A DVD+RW, ...)
   platform::DiscState state = platform::DiscState::Blank;
   std::filesystem::path image;  // content copied onto the disc; empty = blank disc
+  /// A flawed medium: while it is in the tray, the drive fails every write that reaches this
+  /// many 2,048-byte blocks from the disc's start, and what went before stays on the disc.
+  /// Content of the image beyond that point is not kept. Empty: the medium takes any write.
+  std::optional<std::int64_t> writableBlocks{};
 };
 
 /// A loader: one USB optical drive plus one PL2303 port served by the simulator.
@@ -85,14 +90,17 @@ enum class FaultKind {
 /// Reply faults change only what is answered: the command still takes effect.
 struct Fault {
   Fault(FaultKind kind = FaultKind::None, std::string onlyCode = {}, int delayMs = 100,
-        std::string extraBytes = "!ZRT")
-      : kind(kind), onlyCode(std::move(onlyCode)), delayMs(delayMs), extraBytes(std::move(extraBytes)) {}
+        std::string extraBytes = "!ZRT", int afterGood = 0)
+      : kind(kind), onlyCode(std::move(onlyCode)), delayMs(delayMs),
+        extraBytes(std::move(extraBytes)), afterGood(afterGood) {}
 
   FaultKind kind;
   std::string onlyCode;    // reply faults only: the two-letter command code they apply to
                            // ("DS", "PH", ...); empty = every command
   int delayMs;             // SplitReply, LateReply, TrailingBytes
   std::string extraBytes;  // TrailingBytes
+  int afterGood;           // reply faults only: the first `afterGood` commands they apply to
+                           // (counted from setFault) are answered right
 };
 
 class SimulatedSystem;

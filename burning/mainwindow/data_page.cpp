@@ -108,6 +108,8 @@ DataPage::DataPage(frmMain& window)
     doRemoveDisc();
     vsDisc_->setFocus();
   });
+  // The content buttons follow their rules from the start, not only after the first change.
+  doSetFileButtons();
 }
 
 // ---- the list of discs ------------------------------------------------------------------------

@@ -38,7 +38,8 @@ burning::TaskPageOptions frmMain::pageOptions(std::int16_t page) {
   options.finalize = ticked(controls.Finalize);
   options.testWrite = ticked(controls.TestWrite);
   options.autoErase = ticked(controls.AutoErase);
-  options.importSession = ticked(controls.ImportSession);
+  // A box the page does not offer (Burn Disc Image's) counts as not ticked.
+  options.importSession = ticked(controls.ImportSession) && controls.ImportSession->isEnabled();
   options.writeSpeedDvdIndex = listIndex(controls.WriteSpeedDVD);
   options.writeSpeedCdIndex = listIndex(controls.WriteSpeedCD);
   options.readSpeedDvdIndex = listIndex(controls.ReadSpeedDVD);

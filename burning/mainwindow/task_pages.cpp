@@ -411,6 +411,10 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
                                         QStringLiteral("Burn Disc Image Options")));
       QLabel* stopLabel = burnOptions(g, options, 6, 390, 13, 38,
                                       "&Finalize disc (No further writing possible)");
+      // An image holds its own file system from block 0 and goes onto a blank disc only:
+      // there are no sessions to import.
+      options.ImportSession->setChecked(false);
+      options.ImportSession->setEnabled(false);
       pages_.labelled << std::pair<QLabel*, QWidget*>{image.DESC17, options.DiscNum}
                       << std::pair<QLabel*, QWidget*>{image.DESC18, options.DiscQTY}
                       << std::pair<QLabel*, QWidget*>{stopLabel, options.StopTask};

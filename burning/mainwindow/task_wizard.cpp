@@ -297,7 +297,7 @@ void frmMain::doShowTaskSummary(int page) {
                line(9, "Number of copies:", copies),
                line(10, "Total discs:", total),
                line(11, "Finalize disc:", box(options.Finalize)),
-               line(12, "Import sessions:", box(options.ImportSession)),
+               line(12, "Import sessions:", no),  // an image burn never imports
                line(13, "Auto erase rewritable disc:", box(options.AutoErase))};
       break;
     case burning::kPageErase: {

@@ -11,6 +11,7 @@
 #include "disclib/disclib.h"
 #include "iso_reader.h"
 #include "pseudo_drive.h"
+#include "sim/source_change.h"
 
 namespace disclib::test {
 namespace {
@@ -253,6 +254,77 @@ TEST_F(DiscWriteTest, WriteLargerThanTheDiscFails) {
   EXPECT_FALSE(finished(do_BurnISOImage(image.string(), &Completions::done, 0)));
   EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
 }
+
+struct CapacityCase {
+  const char* name;
+  std::int64_t spareBlocks;  // the disc's capacity beyond what the session takes
+  bool fits;
+};
+
+void PrintTo(const CapacityCase& c, std::ostream* out) { *out << c.name; }
+
+class DiscCapacityTest : public DiscWriteTest, public ::testing::WithParamInterface<CapacityCase> {};
+
+TEST_P(DiscCapacityTest, AWriteFitsUpToTheDiscsLastBlock) {
+  const fs::path image = system_.scratch() / "fit.iso";
+  ASSERT_EQ(do_InsertFileWithName("\\", source("fit.bin", patternBytes(200'000, 11)).string(),
+                                  "fit.bin", "", 0, 0, 0, 0),
+            1);
+  ASSERT_GT(do_Prepare(), 0);
+  // The blocks each write takes up on the disc, measured on a roomy one.
+  system_.insertDisc(0x11, DiscState::Blank, 20'000);
+  ASSERT_TRUE(burn());
+  const auto sessionBlocks = static_cast<std::int64_t>(fs::file_size(system_.node()) / 2048);
+  ASSERT_GT(sessionBlocks, 0);
+  ASSERT_TRUE(buildImage(image));
+  const auto imageBlocks = static_cast<std::int64_t>(fs::file_size(image) / 2048);
+
+  system_.insertDisc(0x11, DiscState::Blank, sessionBlocks + GetParam().spareBlocks);
+  EXPECT_EQ(burn(), GetParam().fits);
+  system_.insertDisc(0x11, DiscState::Blank, imageBlocks + GetParam().spareBlocks);
+  Completions::reset();
+  EXPECT_EQ(finished(do_BurnISOImage(image.string(), &Completions::done, 0)), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DiscCapacityTest,
+                         ::testing::Values(CapacityCase{"ExactlyFull", 0, true},
+                                           CapacityCase{"OneBlockShort", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SourceChangeCase {
+  const char* name;
+  std::optional<std::string> laterContent;  // none: the file is gone
+  std::int32_t fileError;
+};
+
+void PrintTo(const SourceChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class SourceChangeTest : public DiscWriteTest,
+                         public ::testing::WithParamInterface<SourceChangeCase> {};
+
+// The check before writing still finds the file whole; the write finds it changed and must not
+// leave zeros on the disc reported as a good burn.
+TEST_P(SourceChangeTest, ASourceChangedAfterTheCheckFailsTheBurn) {
+  system_.insertDisc(0x11, DiscState::Blank, 5'000);
+  const fs::path victim = source("victim.bin", patternBytes(300'000, 12));
+  ASSERT_EQ(do_InsertFileWithName("\\", source("kept.txt", "kept").string(), "kept.txt", "", 0,
+                                  0, 0, 0),
+            1);
+  ASSERT_EQ(do_InsertFileWithName("\\", victim.string(), "victim.bin", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  sim::FileChangeAfterFirstOpen change(victim, GetParam().laterContent);
+
+  EXPECT_FALSE(burn());
+  EXPECT_TRUE(change.changed());
+  EXPECT_EQ(do_GetErrorNumber(), kErrorSourceFile);
+  EXPECT_EQ(fileErrors(), std::vector<std::int32_t>{GetParam().fileError});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SourceChangeTest,
+    ::testing::Values(SourceChangeCase{"Shorter", std::string("cut short"), kFileReadFault},
+                      SourceChangeCase{"Gone", std::nullopt, kFileNotFound}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DiscWriteTest, TestWriteLeavesTheDiscAsItWasAndAClosedDiscTakesNoMore) {
   system_.insertDisc(0x09, DiscState::Blank, 2'000);

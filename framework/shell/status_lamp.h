@@ -29,6 +29,8 @@ class StatusLamp final : public QObject {
   void setBallPicture(int element, const QPixmap& picture);
 
   void doSetLight(int code);
+  /// The end of a blink phase: the timer calls it; a test may call it instead of waiting.
+  void tick();
 
   /// The ball shown now (0..3), or -1 before any.
   int shownBall() const { return shown_; }
@@ -37,7 +39,6 @@ class StatusLamp final : public QObject {
 
  private:
   void show(int element);
-  void tick();
 
   QLabel& ball_;
   QTimer LightTimer_;

@@ -2,10 +2,8 @@
 // A fresh application state with the burning application's profile for each test.
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <ostream>
-
 #include "framework/app_state.h"
+#include "framework/testing/qt_printers.h"
 
 namespace framework::testing {
 
@@ -25,8 +23,3 @@ class AppStateTest : public ::testing::Test {
 };
 
 }  // namespace framework::testing
-
-/// Readable QString values in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}

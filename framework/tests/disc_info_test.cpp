@@ -63,6 +63,8 @@ TEST_F(DiscInfoTest, CapacityClassOfTheLoadedDisc) {
       {kProfileCdR, 360000, 2, false, "700MB"},
       {kProfileDvdR, 360001, 5, true, " 4.7GB"},
       {kProfileDvdR, 2297890, 5, false, "4.7GB"},   // 4,706,078,720 bytes
+      {kProfileDvdR, 2298496, 5, false, "4.7GB"},   // a whole single-layer DVD-R
+      {kProfileDvdR, 2298497, 5, false, "8.5GB"},
       {kProfileDvdR, 4150390, 5, false, "8.5GB"},   // 8,499,998,720 bytes
       {kProfileDvdR, 4150390, 4, false, ""},        // a read-only code names no capacity
       {kProfileDvdR, 4150390, 13, true, ""},

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"echo with line end", DeviceCommand::ArmUp, {{0, "!ZRTPHB9\r\n"}}, 1},
         ReplyCase{"lower case", DeviceCommand::ArmUp, {{0, "!zrtphb9"}}, 0},
         ReplyCase{"in pieces", DeviceCommand::ArmUp, {{0, "!ZR"}, {2, "TPHB9"}}, 1},
-        ReplyCase{"too late", DeviceCommand::ArmUp, {{31, "!ZRTPHB9"}}, 0},
+        // The bound is 1,500 ms: 30 polls of 50 ms.
+        ReplyCase{"at the last poll", DeviceCommand::ArmUp, {{30, "!ZRTPHB9"}}, 1},
+        ReplyCase{"one poll too late", DeviceCommand::ArmUp, {{31, "!ZRTPHB9"}}, 0},
         ReplyCase{"short at the bound", DeviceCommand::ArmUp, {{0, "!ZRTPHB"}}, 0},
         ReplyCase{"load status other frame", DeviceCommand::LoadStatus, {{0, "!ZRTD196"}}, 0},
         ReplyCase{"load status echo", DeviceCommand::LoadStatus, {{0, "!ZRTDSB8"}}, 0},
@@ -89,6 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoaderPortsTest, SilentPortFailsAtTheWaitBound) {
   machine_.line("ttyUSB0").silentFrames = {"!ZRTPHB9"};
+  ASSERT_EQ(ports_.openDevicePort(1, 1), 1);
+  trace().clear();
+  EXPECT_EQ(ports_.sendLoaderCommand(1, DeviceCommand::ArmUp), 0);
+  EXPECT_EQ(trace(), frame("!ZRTPHB9") + replyWait() + pause(200));
+}
+
+TEST_F(LoaderPortsTest, BytesThatNeverReadStillEndAtTheWaitBound) {
+  machine_.line("ttyUSB0").readsNothing = true;
   ASSERT_EQ(ports_.openDevicePort(1, 1), 1);
   trace().clear();
   EXPECT_EQ(ports_.sendLoaderCommand(1, DeviceCommand::ArmUp), 0);

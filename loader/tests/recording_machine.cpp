@@ -48,6 +48,7 @@ class RecordingMachine::Line final : public platform::SerialPort {
     return received_.size();
   }
   std::string read(std::size_t count) override {
+    if (m_.scripts_[name_].readsNothing) return {};
     const std::string bytes = received_.substr(0, count);
     received_.erase(0, bytes.size());
     return bytes;
@@ -145,8 +146,9 @@ Trace openPort(const std::string& nodeName) {
 Trace closePort(const std::string& nodeName) { return {"pause 200", "close " + nodeName, "pause 200"}; }
 
 Trace replyWait() {
-  return Trace(static_cast<std::size_t>(kReplyWaitBoundMs / kReplyPollMs),
-               "pause " + std::to_string(kReplyPollMs));
+  // Written out rather than taken from the library's constants, which it checks: 1,500 ms in
+  // polls of 50 ms.
+  return Trace(30, "pause 50");
 }
 
 Trace pause(int ms) { return {"pause " + std::to_string(ms)}; }

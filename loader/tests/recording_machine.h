@@ -29,6 +29,7 @@ struct LineScript {
   std::set<std::string> silentFrames;  // frames never answered
   Responder responder;    // replaces the loader's answers when set
   std::string waitingAtOpen;  // bytes already queued when the port opens
+  bool readsNothing = false;  // tells of waiting bytes that a read never yields (a driver fault)
 };
 
 class RecordingMachine {
@@ -68,7 +69,7 @@ class RecordingMachine {
 Trace frame(const std::string& frame);           // "tx <frame>", "tx CRLF"
 Trace openPort(const std::string& nodeName);     // open, NUL, CRLF, 200 ms settle
 Trace closePort(const std::string& nodeName);    // 200, close, 200
-Trace replyWait();                               // the 50 ms polls of a reply that never comes
+Trace replyWait();                               // the 30 polls of 50 ms of a reply that never comes
 Trace pause(int ms);
 Trace operator+(Trace a, const Trace& b);
 

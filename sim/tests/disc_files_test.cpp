@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -43,6 +45,35 @@ TEST(DiscFiles, AnAudioCdsCueSheetTravelsWithItsDisc) {
     const auto blank = discs.putInTank(Disc{"blank", 0x09, platform::DiscState::Blank, {}});
     ASSERT_TRUE(blank);
     EXPECT_FALSE(fs::exists(platform::cueSheetPath(blank->file)));
+  }
+  fs::remove_all(folder);
+}
+
+TEST(DiscFiles, AFlawedDiscFailsWritesBeyondItsBoundAndKeepsWhatItTook) {
+  std::string pattern = (fs::temp_directory_path() / "sim-discs-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path tray = folder / "sr0";
+  {
+    DiscFiles discs(folder / "loader", tray);
+    Disc flawed{"flawed", 0x11, platform::DiscState::Blank, {}};
+    flawed.writableBlocks = 2;
+    const auto stored = discs.putInTank(flawed);
+    ASSERT_TRUE(stored);
+    discs.moveToTray(*stored);
+
+    const int fd = ::open(tray.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string block(2048, 'w');
+    EXPECT_EQ(::pwrite(fd, block.data(), block.size(), 0), 2048);
+    EXPECT_EQ(::pwrite(fd, block.data(), block.size(), 2048), 2048);
+    EXPECT_LT(::pwrite(fd, block.data(), block.size(), 4096), 0);
+    ::close(fd);
+
+    const StoredDisc out = discs.moveFromTray(*stored, Bin::Reject);
+    EXPECT_EQ(fileText(out.file), block + block);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tray)));
+    EXPECT_EQ(fileText(tray), "");
   }
   fs::remove_all(folder);
 }

@@ -229,6 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
                        line("!ZRTPHB9")}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(ServedLoader, AFaultAfterGoodRepliesStrikesOnlyLaterCommandsOfItsCode) {
+  loader_.setFault({FaultKind::Silent, "PG", 100, "", 2});
+  EXPECT_EQ(send(Command::ArmDownP1), line(frameOf(Command::ArmDownP1)));
+  EXPECT_EQ(send(Command::ArmUp), line(frameOf(Command::ArmUp)));
+  EXPECT_EQ(send(Command::ArmDownP1), line(frameOf(Command::ArmDownP1)));
+  client_.send(frameOf(Command::ArmDownP1));
+  EXPECT_EQ(client_.collectFor(250ms), "");
+  EXPECT_EQ(loader_.armPosition(), ArmPosition::GoodDisc);
+}
+
 TEST_F(ServedLoader, SplitReplyArrivesInTwoPiecesThatJoin) {
   loader_.setFault({FaultKind::SplitReply, "", 150});
   client_.send(frameOf(Command::ArmUp));

@@ -70,6 +70,20 @@ TEST(SystemRoot, DefaultIndexesTakeTheLowestFreeOnes) {
   EXPECT_EQ(platform::listOpticalDrives().back().letter, 'G');
 }
 
+TEST(SystemRoot, LettersRunFromDToZAndDrivesBeyondGetNone) {
+  SystemSpec spec;
+  for (const int sr : {0, 21, 22, 23}) {
+    ExtraDriveSpec drive;
+    drive.srIndex = sr;
+    spec.extraDrives.push_back(drive);
+  }
+  RootInForce machine(spec);
+  std::string letters;
+  for (const auto& drive : platform::listOpticalDrives()) letters += drive.letter;
+  EXPECT_EQ(letters, "DYZ");
+  EXPECT_EQ(platform::driveNodeForLetter("Z:"), machine.system().root() / "dev" / "sr22");
+}
+
 TEST(SystemRoot, ClashingIndexesAreRefused) {
   SystemSpec spec;
   spec.loaders = {loaderAt(0, 0)};

@@ -318,6 +318,21 @@ TEST_F(DataPageTest, DeleteTakesTheEntryOffItsDiscButNotWhileAnEditorIsOpen) {
   EXPECT_FALSE(button("PBDeleteFile").isEnabled());
 }
 
+TEST_F(DataPageTest, TheContentButtonsOfferOnlyWhatTheyCanDo) {
+  const auto enabled = [this] {
+    QStringList names;
+    for (const char* name : {"PBAddFiles", "PBRename", "PBDeleteFile", "PBClearAllFiles"})
+      if (button(name).isEnabled()) names << QString::fromLatin1(name);
+    return names;
+  };
+  EXPECT_EQ(enabled(), QStringList{}) << "no disc: nothing to add to";
+  newDisc(QStringLiteral("one"));
+  EXPECT_EQ(enabled(), QStringList{"PBAddFiles"}) << "an empty disc: nothing to edit";
+  drop({makeFile(QStringLiteral("a.txt"), 10)});
+  contents().setCurrentCell(0, kName);
+  EXPECT_EQ(enabled(), (QStringList{"PBAddFiles", "PBRename", "PBDeleteFile", "PBClearAllFiles"}));
+}
+
 TEST_F(DataPageTest, ClearAllEmptiesTheCurrentDiscOnly) {
   for (const char* title : {"one", "two", "three"}) {
     newDisc(QString::fromLatin1(title));

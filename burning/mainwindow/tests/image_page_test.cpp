@@ -1,6 +1,7 @@
 // The Burn Disc Image page on the window: image files chosen in the file dialog, Delete and
 // Clear All, the page check, and Burn Image Projects saved, put on the recent list and opened
 // again, as a person would use them (dialogs scripted).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -103,6 +104,15 @@ TEST_F(ImagePageTest, ChosenFilesAreMeasuredAndTheListDrivesThePage) {
     EXPECT_FALSE(at<QPushButton>(button).isEnabled()) << button;
   EXPECT_FALSE(main.controls().cmdProject->item(22)->isEnabled());
   EXPECT_EQ(at<QLineEdit>("DiscQTY").text(), "0");
+}
+
+TEST_F(ImagePageTest, AnImageBurnOffersNoImportOfSessions) {
+  frmMain& main = open();
+  auto& importBox = at<QCheckBox>("ImportSession");
+  EXPECT_FALSE(importBox.isEnabled());
+  EXPECT_FALSE(importBox.isChecked());
+  importBox.setChecked(true);
+  EXPECT_FALSE(main.pageOptions(burning::kPageBurnImage).importSession);
 }
 
 TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {

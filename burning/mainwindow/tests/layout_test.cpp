@@ -1,5 +1,7 @@
 // Geometry of the panel tree at the smallest and at a large window, and screenshots.
 #include <QGroupBox>
+#include <QImage>
+#include <QSet>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,9 +44,19 @@ class LayoutTest : public WindowTest {
     for (const QString& name : source.entryList(QDir::Files))
       QFile::copy(source.filePath(name), target.filePath(name));
   }
+  /// Saves the window as shown, which must be the design size and painted.
   void screenshot(frmMain& main, const QString& name) {
     const QString path = OutputFolder() + QLatin1Char('/') + name;
-    ASSERT_TRUE(main.grab().save(path)) << path.toStdString();
+    const QImage shot = main.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1280, 800)) << name.toStdString();
+    EXPECT_GT(distinctColours(shot), 16) << name.toStdString();
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+  }
+  static int distinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
   }
 };
 

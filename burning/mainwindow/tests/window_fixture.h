@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "burning/mainwindow/frm_main.h"
+#include "framework/testing/qt_printers.h"
 #include "burning/mainwindow/desktop_windows.h"
 #include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"

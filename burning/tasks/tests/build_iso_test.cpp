@@ -44,7 +44,12 @@ class BuildIsoTest : public testing::TaskStateTest {
   testing::HeadlessHost host;
 };
 
-TEST_F(BuildIsoTest, BuildsOneImagePerDiscEqualToItsSources) {
+// Without a language file and with the English one: texts whose number other tasks use for
+// other lines must read as this task's own.
+class BuildIsoLanguageTest : public BuildIsoTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuildIsoLanguageTest, BuildsOneImagePerDiscEqualToItsSources) {
+  if (GetParam()) state.gLangFile = testing::englishFile();
   addDisc("First Disc", {sources_ / "readme.txt", sources_ / "docs"});
   addDisc("Second", {sources_ / "notes.txt"});
   doBuildISO(host);
@@ -75,6 +80,9 @@ TEST_F(BuildIsoTest, BuildsOneImagePerDiscEqualToItsSources) {
   EXPECT_TRUE(state.gPlayChime);
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, BuildIsoLanguageTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Builtin"; });
+
 TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
   addDisc("Same", {sources_ / "readme.txt"});
   addDisc("Same", {sources_ / "notes.txt"});
@@ -83,11 +91,13 @@ TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
 
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{".._escape.iso", "Same (2).iso", "Same.iso"}));
   EXPECT_FALSE(fs::exists(output_.parent_path() / "escape.iso"));
-  EXPECT_EQ(testing::readIsoFile(output_ / "Same.iso")->files,
-            testing::expectedTree(host.discs, 1).files);
-  EXPECT_EQ(testing::readIsoFile(output_ / "Same (2).iso")->files,
-            testing::expectedTree(host.discs, 2).files);
-  EXPECT_EQ(testing::readIsoFile(output_ / ".._escape.iso")->volumeId, "../escape");
+  const auto first = testing::readIsoFile(output_ / "Same.iso");
+  const auto second = testing::readIsoFile(output_ / "Same (2).iso");
+  const auto escaped = testing::readIsoFile(output_ / ".._escape.iso");
+  ASSERT_TRUE(first.has_value() && second.has_value() && escaped.has_value());
+  EXPECT_EQ(first->files, testing::expectedTree(host.discs, 1).files);
+  EXPECT_EQ(second->files, testing::expectedTree(host.discs, 2).files);
+  EXPECT_EQ(escaped->volumeId, "../escape");
 }
 
 TEST_F(BuildIsoTest, NotEnoughSpaceEndsTheTaskWithCodeTwo) {

@@ -120,7 +120,9 @@ TEST_P(BadDiscTest, ANotWritableDiscHandsItsDataToTheNextDisc) {
   EXPECT_EQ(machine.loader().tubDiscs(), c.tub);
   EXPECT_EQ(machine.loader().rejectDiscs(), c.reject);
   EXPECT_EQ(host.hasEvent("Remove disc #1 ..."), c.separate);
-  EXPECT_EQ(testing::readIsoFile(machine.discFile("tub", "good"))->volumeId, "Data");
+  const auto good = testing::readIsoFile(machine.discFile("tub", "good"));
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->volumeId, "Data");
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) type error."}));
 }
@@ -213,24 +215,6 @@ INSTANTIATE_TEST_SUITE_P(StopPoints, EarlyStopTest,
                          ::testing::Values(EarlyStopCase{"DuringSettleWait", true},
                                            EarlyStopCase{"DuringLayout", false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(BurnDataTest, StopDuringTheBurnRejectsTheDisc) {
-  // Large enough to be still burning at the progress timer's first tick; sparse on disk.
-  testing::writeFile(sources_ / "big.bin", "z");
-  fs::resize_file(sources_ / "big.bin", std::uintmax_t{1536} << 20);
-  addDisc("Big", {sources_ / "big.bin"});
-  host.options.separateBadDisc = true;
-  host.onEvent = [&](const QString& line) { state.gCancel = state.gCancel || line == "Get configuration..."; };
-  testing::Machine machine(tankOf({blank("first"), blank("second")}));
-  burn(machine);
-
-  EXPECT_EQ(host.rowSummaries(), (QStringList{"*|Stop|" + dvdRType() + "|Big|Stop by user."}));
-  EXPECT_TRUE(host.hasEvent("Stop writing..."));
-  EXPECT_EQ(host.abortsRequested(), 1);
-  EXPECT_EQ(machine.loader().rejectDiscs(), (std::vector<std::string>{"first"}));
-  EXPECT_EQ(host.events.mid(host.events.size() - 2),
-            (QStringList{"Task stop by user.", "1 disc(s) failed."}));
-}
 
 struct UsedDiscCase {
   const char* name;

@@ -89,7 +89,9 @@ TEST_F(BurnImageTest, TwoImagesTwiceGoOntoFourDiscsInListOrder) {
     const fs::path disc = machine.discFile("tub", "d" + std::to_string(i + 1));
     const auto size = fs::file_size(image(burned[i]));
     EXPECT_EQ(bytesOf(disc, size), bytesOf(image(burned[i]), size));
-    EXPECT_EQ(testing::readIsoFile(disc)->volumeId, "IMAGE_" + QString::fromStdString(burned[i]).toUpper().toStdString());
+    const auto burnedDisc = testing::readIsoFile(disc);
+    ASSERT_TRUE(burnedDisc.has_value());
+    EXPECT_EQ(burnedDisc->volumeId, "IMAGE_" + QString::fromStdString(burned[i]).toUpper().toStdString());
     const QString path = QString::fromStdString(image(burned[i]).string());
     EXPECT_EQ(host.rowSummaries()[i],
               QStringLiteral("%1|Success|%2|%3|%4")
@@ -128,21 +130,74 @@ TEST_F(BurnImageTest, AnImageGoesOnlyOntoABlankDisc) {
   testing::Machine machine(tankOf({used("dvdr", kDvdR), used("dvdrw", kDvdRwSequential)}));
   burn(machine);
 
-  const auto medium = platform::typicalMedium(kDvdRwSequential, DiscState::Blank);
-  const QString dvdRwType =
-      "DVD-RW " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
+  const QString dvdRwType = "DVD-RW 4.7GB";
   const QStringList rows = host.rowSummaries();
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0], "1|Error|" + dvdRType() + "||Disc not empty.");
   EXPECT_EQ(rows[1], "2|Success|" + dvdRwType + "|IMAGE_TWO|" +
                          QString::fromStdString(image("two").string()));
   EXPECT_TRUE(host.hasEvent("Quick erase non-empty disc..."));
-  EXPECT_EQ(testing::readIsoFile(machine.discFile("tub", "dvdr"))->volumeId, "OLD");
+  const auto untouched = testing::readIsoFile(machine.discFile("tub", "dvdr"));
+  ASSERT_TRUE(untouched.has_value());
+  EXPECT_EQ(untouched->volumeId, "OLD");
   const auto size = fs::file_size(image("two"));
   EXPECT_EQ(bytesOf(machine.discFile("tub", "dvdrw"), size), bytesOf(image("two"), size));
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) type error."}));
 }
+
+struct ImageMediumCase {
+  const char* name;
+  bool usedRewritable;  // else a blank DVD-R
+  bool autoErase;
+  bool testWrite;
+  const char* row;      // "disc#|result|type|volume id|" and the start of the note
+  bool imageOnDisc;
+};
+
+void PrintTo(const ImageMediumCase& c, std::ostream* out) { *out << c.name; }
+
+class ImageMediumTest : public BurnImageTest, public ::testing::WithParamInterface<ImageMediumCase> {};
+
+// A test write erases nothing, so a used disc stays used. The disc library is not asked to
+// simulate (the pages pass no test-write flag to it): a test write writes a blank disc.
+TEST_P(ImageMediumTest, TheDiscDecidesWhatAnImageBurnDoes) {
+  const ImageMediumCase& c = GetParam();
+  list("two");
+  host.options.autoErase = c.autoErase;
+  host.options.testWrite = c.testWrite;
+  host.options.importSession = true;  // whatever the page says: an image never imports
+  const sim::Disc disc = c.usedRewritable ? used("disc", kDvdRwSequential)
+                                          : sim::Disc{"disc", kDvdR, DiscState::Blank, {}};
+  testing::Machine machine(tankOf({disc}));
+  burn(machine);
+
+  const QStringList rows = host.rowSummaries();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0].startsWith(QString::fromLatin1(c.row))) << rows[0].toStdString();
+  EXPECT_FALSE(host.hasEvent("Import previous sessions..."));
+  const auto size = fs::file_size(image("two"));
+  const fs::path burned = machine.discFile("tub", "disc");
+  EXPECT_EQ(bytesOf(burned, size) == bytesOf(image("two"), size), c.imageOnDisc);
+  if (c.usedRewritable && !c.imageOnDisc) {
+    const auto old = testing::readIsoFile(burned);
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->volumeId, "OLD");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MediaEraseTest, ImageMediumTest,
+    ::testing::Values(
+        ImageMediumCase{"Blank", false, false, false, "1|Success|DVD-R 4.7GB|IMAGE_TWO|", true},
+        ImageMediumCase{"BlankErase", false, true, false, "1|Success|DVD-R 4.7GB|IMAGE_TWO|", true},
+        ImageMediumCase{"BlankTest", false, false, true, "1|Success|DVD-R 4.7GB|IMAGE_TWO|(Test) ", true},
+        ImageMediumCase{"BlankEraseTest", false, true, true, "1|Success|DVD-R 4.7GB|IMAGE_TWO|(Test) ", true},
+        ImageMediumCase{"Used", true, false, false, "1|Error|DVD-RW 4.7GB||Disc not empty.", false},
+        ImageMediumCase{"UsedErase", true, true, false, "1|Success|DVD-RW 4.7GB|IMAGE_TWO|", true},
+        ImageMediumCase{"UsedTest", true, false, true, "1|Error|DVD-RW 4.7GB||(Test) Disc not empty.", false},
+        ImageMediumCase{"UsedEraseTest", true, true, true, "1|Error|DVD-RW 4.7GB||(Test) Disc not empty.", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace burning

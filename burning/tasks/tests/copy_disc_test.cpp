@@ -74,7 +74,9 @@ TEST_F(CopyDiscTest, EachSourceIsCopiedOntoTheEmptyDiscsThatFollowIt) {
   EXPECT_EQ(state.gTempImageFile, QString::fromStdString(tempImage().string()));
   ASSERT_TRUE(fs::exists(tempImage()));
   EXPECT_EQ(state.gTempImageSize, static_cast<std::int64_t>(fs::file_size(tempImage())));
-  EXPECT_EQ(testing::readIsoFile(tempImage())->volumeId, "SOURCE_B");
+  const auto copied = testing::readIsoFile(tempImage());
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(copied->volumeId, "SOURCE_B");
 
   const std::vector<std::pair<std::string, std::string>> copies = {
       {"c1", "a"}, {"c2", "a"}, {"c3", "b"}};

@@ -27,11 +27,6 @@ DiscState stateOf(const fs::path& disc) {
   return platform::readMediumDeclaration(disc).value_or(platform::MediumDeclaration{}).state;
 }
 
-QString typeOf(const char* name, int profile) {
-  const auto medium = platform::typicalMedium(profile, DiscState::Blank);
-  return QString::fromLatin1(name) + ' ' +
-         framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
-}
 
 class EraseTest : public testing::TaskStateTest {
  protected:
@@ -65,10 +60,10 @@ TEST_F(EraseTest, QuickEraseSkipsEmptyDiscsAndPutsAsideWriteOnceOnes) {
 
   const QStringList rows = host.rowSummaries();
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_TRUE(rows[0].startsWith("1|Success|" + typeOf("CD-RW", kCdRw) + "||Elapsed: ")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[0].startsWith("1|Success|" + QString("CD-RW 700MB") + "||Elapsed: ")) << rows[0].toStdString();
   EXPECT_EQ(rows[1], "*|Error|CD-R||Disc not rewritable.");
-  EXPECT_EQ(rows[2], "2|Skip|" + typeOf("CD-RW", kCdRw) + "||Disc empty.");
-  EXPECT_TRUE(rows[3].startsWith("3|Success|" + typeOf("DVD+RW", kDvdPlusRw) + "||Elapsed: "));
+  EXPECT_EQ(rows[2], "2|Skip|" + QString("CD-RW 700MB") + "||Disc empty.");
+  EXPECT_TRUE(rows[3].startsWith("3|Success|" + QString("DVD+RW 4.7GB") + "||Elapsed: "));
   for (const TaskResultRow& row : host.rows) EXPECT_EQ(row[TaskResultRow::TaskType], "Quick Erase");
   EXPECT_TRUE(host.hasEvent("Remove disc #2..."));
   EXPECT_EQ(host.events.count("Erase disc..."), 2);

@@ -64,7 +64,12 @@ class GrabImageTest : public testing::TaskStateTest {
   testing::HeadlessHost host;
 };
 
-TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
+// Without a language file and with the English one: texts whose number other tasks use for
+// other lines must read as this task's own.
+class GrabImageLanguageTest : public GrabImageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrabImageLanguageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
+  if (GetParam()) state.gLangFile = testing::englishFile();
   for (const char* name : {"a", "b", "c"}) host.targets.add(name);
   testing::writeFile(out_ / "b.iso", "an image from an earlier day");
   testing::Machine machine(tankOf({{"first", kDvdRom, DiscState::Closed, root_ / "first.iso"},
@@ -90,9 +95,7 @@ TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
                         framework::FormatSize(3, true, fs::file_size(out_ / "a.iso")) + ")";
   const QString noteC = outPath("c.iso") + " (" +
                         framework::FormatSize(3, true, fs::file_size(out_ / "c.iso")) + ")";
-  const auto blank = platform::typicalMedium(kDvdR, DiscState::Blank);
-  const QString blankType =
-      "DVD-R " + framework::DiscTypeBySize(blank.capacityBlocks * 2048).section(' ', 1);
+  const QString blankType = "DVD-R 4.7GB";
   EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Success|DVD-ROM|FIRST|" + noteA,
                                               "2|Error|" + blankType + "||Disc empty.",
                                               "3|Success|CD-ROM|THIRD|" + noteC}));
@@ -108,6 +111,9 @@ TEST_F(GrabImageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldFile) {
                          "1 disc(s) type error."}));
   EXPECT_TRUE(state.gPlayChime);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, GrabImageLanguageTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Builtin"; });
 
 TEST_F(GrabImageTest, ADiscOfUnknownTypeIsSeparatedAndUsesUpItsRow) {
   for (const char* name : {"x", "y"}) host.targets.add(name);

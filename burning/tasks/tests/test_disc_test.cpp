@@ -50,14 +50,11 @@ TEST_F(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
   const std::int64_t writtenBlocks = (static_cast<std::int64_t>(fs::file_size(root / "data.iso")) + 2047) / 2048;
   const QString reads = "Read: 16x12x8x4x2x";
   const QString writes = "Write: 16x8x4x2x";
-  const auto capacityOf = [](const platform::MediumDeclaration& medium) {
-    return framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
-  };
   EXPECT_EQ(host.rowSummaries(),
             (QStringList{
-                "1|Success|DVD-R " + capacityOf(dvdR) + "||Disc empty, Free: " +
+                "1|Success|DVD-R 4.7GB||Disc empty, Free: " +
                     sizeText(dvdR.capacityBlocks) + ", " + reads + ", " + writes,
-                "2|Success|DVD+RW " + capacityOf(dvdPlusRw) + "|WRITTEN|Total: " +
+                "2|Success|DVD+RW 4.7GB|WRITTEN|Total: " +
                     sizeText(dvdPlusRw.capacityBlocks) + ", Free: " +
                     sizeText(dvdPlusRw.capacityBlocks - writtenBlocks) + ", " + reads + ", " + writes,
                 "3|Success|DVD-ROM|WRITTEN|" + reads}));
@@ -66,7 +63,9 @@ TEST_F(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
   EXPECT_EQ(host.events.count(writes), 2);
   for (const char* disc : {"blank", "written", "rom"})
     EXPECT_FALSE(machine.discFile("tub", disc).empty()) << disc;
-  EXPECT_EQ(platform::readMediumDeclaration(machine.discFile("tub", "blank"))->state, DiscState::Blank);
+  const auto blank = platform::readMediumDeclaration(machine.discFile("tub", "blank"));
+  ASSERT_TRUE(blank.has_value());
+  EXPECT_EQ(blank->state, DiscState::Blank);
   EXPECT_EQ(machine.loader().tankCount(), 1u);
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Eject disc.", "Task complete.", "3 disc(s) tested."}));

@@ -118,9 +118,8 @@ sim::SystemSpec tankOf(std::vector<sim::Disc> discs) {
   return spec;
 }
 
-QString dvdRType() {
-  const auto medium = platform::typicalMedium(kDvdR, platform::DiscState::Blank);
-  return "DVD-R " + framework::DiscTypeBySize(medium.capacityBlocks * 2048).section(' ', 1);
-}
+QString englishFile() { return QStringLiteral(MIRABANT_RESOURCE_DIR "/Lang_English.ini"); }
+
+QString dvdRType() { return QStringLiteral("DVD-R 4.7GB"); }
 
 }  // namespace burning::testing

@@ -17,6 +17,7 @@
 #include "burning/tasks/data_disc_list.h"
 #include "burning/tasks/pressmate_tasks.h"
 #include "disclib/tests/iso_reader.h"
+#include "framework/testing/qt_printers.h"
 #include "burning/tasks/pressmate_state.h"
 #include "sim/simulator.h"
 
@@ -32,8 +33,10 @@ inline constexpr int kDvdPlusRw = 0x1A;
 /// One simulated loader whose tank holds `discs`, top first.
 sim::SystemSpec tankOf(std::vector<sim::Disc> discs);
 
-/// What a blank DVD-R of the simulator shows as its type: the medium name and the capacity
-/// class of its declared size.
+/// The English language file the program ships.
+QString englishFile();
+
+/// What a blank single-layer DVD-R of the simulator shows as its type.
 QString dvdRType();
 
 /// Binds a fresh state of the burning application for the test's lifetime.
@@ -87,5 +90,3 @@ class Machine {
 };
 
 }  // namespace burning::testing
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -48,18 +48,20 @@ TEST_F(StatusLampTest, BlinkingShowsTheColourForASecondThenYellowForAFifth) {
   EXPECT_EQ(lamp.shownBall(), 3);
   EXPECT_TRUE(lamp.blinking());
   EXPECT_EQ(lamp.phaseMs(), 1000);
-  QTest::qWait(900);
-  EXPECT_EQ(lamp.shownBall(), 3) << "still in the colour phase";
-  QTest::qWait(200);
-  EXPECT_EQ(lamp.shownBall(), 2) << "yellow after 1,000 ms";
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 2) << "yellow after the colour phase";
   EXPECT_EQ(lamp.phaseMs(), 200);
-  QTest::qWait(250);
-  EXPECT_EQ(lamp.shownBall(), 3) << "the colour again after 200 ms";
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 3) << "the colour again after the yellow phase";
   EXPECT_EQ(lamp.phaseMs(), 1000);
+  EXPECT_TRUE(lamp.blinking());
 
   lamp.doSetLight(11);
   EXPECT_EQ(lamp.shownBall(), 1) << "green blinks from its colour";
   EXPECT_EQ(lamp.phaseMs(), 1000);
+  lamp.tick();
+  lamp.tick();
+  EXPECT_EQ(lamp.shownBall(), 1) << "and returns to it";
 }
 
 TEST_F(StatusLampTest, AnOtherCodeStopsTheBlinkingAndKeepsTheBall) {
@@ -125,14 +127,13 @@ TEST_F(OptionSettingsTest, AMissingFolderFallsBackToTheProgramFolder) {
             program + QStringLiteral("/TEMP"));
   EXPECT_TRUE(framework::FolderExists(program + QStringLiteral("/TEMP")));
 
-  const QString unwritable = file(QStringLiteral("locked"));
-  QDir().mkpath(unwritable);
-  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (!QFileInfo(unwritable).isWritable()) {  // as root every folder is writable
-    EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), unwritable), unwritable);
-  }
-  QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+  // A regular file where TEMP would go: the folder cannot be made, for root either.
+  const QString blocked = file(QStringLiteral("blocked"));
+  QDir().mkpath(blocked);
+  QFile plain(blocked + QStringLiteral("/TEMP"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  EXPECT_EQ(framework::MakeTempFolder(file(QStringLiteral("gone")), blocked), blocked);
 }
 
 TEST_F(OptionSettingsTest, SavedOptionsReadBackTheSame) {
