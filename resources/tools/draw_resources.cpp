@@ -145,6 +145,12 @@ void paneIcon(QPainter& p, const QSize& s, const QString& kind) {
   } else if (kind == "ERASER") {
     colour = QColor(0xd0, 0x50, 0x80);
     mark.addRoundedRect(QRectF(x - w * 0.2, y, w * 1.1, w * 0.6), 3, 3);
+  } else if (kind == "CDWritter" || kind == "CDGrabber") {
+    // A note: its head, its stem and its flag.
+    colour = kind == "CDWritter" ? QColor(0xc0, 0x40, 0x30) : QColor(0x2f, 0x8f, 0x4f);
+    mark.addEllipse(QPointF(x + w * 0.25, y + w * 0.8), w * 0.28, w * 0.2);
+    mark.addRect(QRectF(x + w * 0.45, y - w * 0.2, w * 0.1, w * 1.0));
+    mark.addRect(QRectF(x + w * 0.45, y - w * 0.2, w * 0.45, w * 0.14));
   } else if (kind == "TEST") {
     colour = kNavy;
     mark.addEllipse(QPointF(x + w * 0.3, y + w * 0.3), w * 0.45, w * 0.45);
@@ -330,7 +336,7 @@ int main(int argc, char** argv) {
   ok &= save(folder, "Device2.png", {180, 180},
              [](QPainter& p, const QSize& s) { loader(p, QRectF(QPointF(0, 0), s), 40); });
   for (const char* kind : {"EXPLORERBAR", "BURNDATA", "COPYDISC", "GRABIMAGE", "BURNIMAGE",
-                           "ERASER", "TEST", "STAR"})
+                           "ERASER", "TEST", "STAR", "CDWritter", "CDGrabber"})
     ok &= save(folder, QStringLiteral("Pane_%1.png").arg(QLatin1String(kind)), {48, 48},
                [kind](QPainter& p, const QSize& s) { paneIcon(p, s, QLatin1String(kind)); });
   for (const char* kind : {"New", "Edit", "Delete", "Backup", "Restore", "Record", "Exit"})
