@@ -22,6 +22,7 @@ using platform::DiscState;
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kFlushOnlyAtEnd = 1;  // libburn's rhythm value for a single fsync at the end
 
 struct IgoptsDestroy {
   void operator()(isoburn_imgen_opts* o) const { isoburn_igopt_destroy(&o, 0); }
@@ -82,6 +83,9 @@ BurnWriteOptsPtr newBurnOptions(burn_drive* drive, const WriteOptions& options) 
     multiSession = caps->multi_session != 0;
   if (caps) burn::burn_disc_free_multi_caps(&caps);
   burn::burn_write_opts_set_multi(opts.get(), multiSession && !options.finalize ? 1 : 0);
+  // A disc file is flushed once, when it is complete: flushing it every few megabytes (the
+  // default) makes reading the sources and writing the disc wait on each other.
+  burn::burn_write_opts_set_stdio_fsync(opts.get(), kFlushOnlyAtEnd);
   return opts;
 }
 
