@@ -15,6 +15,7 @@
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/shell/loader_routines.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/modal_windows.h"
@@ -39,7 +40,6 @@ using mainwindow::MenuRule;
 
 constexpr int kHighestLanguage = 6;
 constexpr int kEnglish = 1;
-constexpr int kRescanLoaders = 9;  // doSimpleCommand's loader scan with arm reset
 // The window's size in its design, before it is first shown or maximised.
 constexpr int kDesignWidth = 943;
 constexpr int kDesignHeight = 700;
@@ -205,14 +205,8 @@ void frmMain::fillCommandTable() {
   table.add(Command::WebSite, MenuRule::Untouched, [this] { doOpenWebSite(); });
   table.add(Command::MailSupport, MenuRule::Untouched, [this] { doMailSupport(); });
   table.add(Command::About, MenuRule::Untouched, [this] { doShowAbout(); });
-  const std::pair<Command, int> loaderCommands[] = {
-      {Command::RemoveDisc, framework::kLoaderRemoveDisc},
-      {Command::CloseTray, framework::kLoaderCloseTray},
-      {Command::Eject, framework::kLoaderEject},
-      {Command::LoadDisc, framework::kLoaderChangeDisc}};
-  for (const auto& [command, loaderCode] : loaderCommands)
-    table.add(command, MenuRule::LoaderIdle, [this, code = loaderCode] { doSimpleCommand(code); });
-  table.add(Command::RescanLoaders, MenuRule::Idle, [this] { doSimpleCommand(kRescanLoaders); });
+  mainwindow::AddLoaderCommands(table, command_base::kCommand,
+                                [this](int id) { doSimpleCommand(id); });
   table.add(Command::RecentOpen, MenuRule::RecentRows, [this] { recent_->doOpenRecentProject(); });
   table.add(Command::RecentClearAll, MenuRule::RecentRows,
             [this] { recent_->doClearRecentProjects(); });
@@ -258,12 +252,7 @@ void frmMain::doSetcmdItems(int page) {
 int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
 
 void frmMain::doSimpleCommand(int id) {
-  if (id >= framework::kLoaderEject && id <= framework::kLoaderRemoveDisc) {
-    const framework::WaitPointer wait;
-    framework::LoaderCommand(chosenLoader(), static_cast<std::int16_t>(id), true);
-  } else if (id == kRescanLoaders) {
-    rescanLoaders();
-  }
+  mainwindow::RunSimpleCommand(id, chosenLoader(), [this] { rescanLoaders(); });
 }
 
 void frmMain::doShowTaskPage(int page, bool hideOthers) {

@@ -21,6 +21,7 @@
 #include "audio/tasks/task_host.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/links.h"
+#include "framework/shell/start_page_controls.h"
 #include "framework/shell/task_window_base.h"
 
 class QCheckBox;
@@ -44,34 +45,14 @@ class BurnTitleEditor;
 class TaskEngines;
 
 /// The main window's own controls, by their design names.
-struct MainControls {
+struct MainControls : mainwindow::StatusBarControls, mainwindow::StartPageControls {
   mainwindow::Panel* ETMenu = nullptr;
   mainwindow::MenuButton* cmdTask = nullptr;
   mainwindow::MenuButton* cmdProject = nullptr;
   mainwindow::MenuButton* cmdSettings = nullptr;
   mainwindow::MenuButton* cmdHelp = nullptr;
-  mainwindow::Panel* pbStatus = nullptr;
-  mainwindow::Panel* ETStatus = nullptr;
-  QLabel* ball = nullptr;  // the picture of ETStatus: the status lamp
-  QLabel* LB2 = nullptr;
-  QComboBox* DCombo = nullptr;
-  mainwindow::MenuButton* cmdCommand = nullptr;
   mainwindow::Panel* pbMain = nullptr;
   QTabWidget* CTAB = nullptr;
-  mainwindow::Panel* startPage = nullptr;  // pbPage(0)
-  mainwindow::Panel* ETLeft = nullptr;
-  mainwindow::TaskPane* EXBar = nullptr;
-  mainwindow::Panel* ETRight = nullptr;
-  mainwindow::Panel* PBLogo2 = nullptr;
-  QLabel* pbLogo = nullptr;
-  mainwindow::Panel* GetStarted = nullptr;
-  QLabel* GetStarted2 = nullptr;
-  mainwindow::MenuButton* cmdPRJ = nullptr;
-  QTableWidget* vsPRJ = nullptr;
-  mainwindow::MenuButton* cmdLOG = nullptr;
-  QTableWidget* vsLOG = nullptr;
-  mainwindow::Panel* ETOptions = nullptr;
-  std::array<QCheckBox*, 2> OPChk{};
   std::array<mainwindow::TaskPageFrame*, kTaskPages + 1> page{};  // 1..3; element 0 unused
 };
 

@@ -23,7 +23,7 @@ namespace {
 using mainwindow::MenuRule;
 namespace base = command_base;
 
-constexpr int kRescanLoaders = 9;
+using mainwindow::kRescanLoaders;
 
 /// The project window's open modes.
 enum ProjectMode { kNewProject = 1, kEditProject = 2, kBackupProject = 3, kSaveAsProject = 4 };
@@ -61,14 +61,7 @@ void frmMain::fillCommandTable() {
   table.add(Command::WebSite, MenuRule::Untouched, [this] { doOpenWebSite(); });
   table.add(Command::MailSupport, MenuRule::Untouched, [this] { doMailSupport(); });
   table.add(Command::About, MenuRule::Untouched, [this] { doShowAbout(); });
-  const std::pair<Command, int> loaderCommands[] = {
-      {Command::RemoveDisc, framework::kLoaderRemoveDisc},
-      {Command::CloseTray, framework::kLoaderCloseTray},
-      {Command::Eject, framework::kLoaderEject},
-      {Command::LoadDisc, framework::kLoaderChangeDisc}};
-  for (const auto& [command, code] : loaderCommands)
-    table.add(command, MenuRule::LoaderIdle, [this, code = code] { doSimpleCommand(code); });
-  table.add(Command::Reset, MenuRule::Idle, [this] { doSimpleCommand(kRescanLoaders); });
+  mainwindow::AddLoaderCommands(table, base::kCommand, [this](int id) { doSimpleCommand(id); });
 }
 
 void frmMain::connectCommands() {

@@ -18,6 +18,7 @@
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/shell/loader_routines.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/modal_windows.h"
@@ -220,14 +221,7 @@ void frmMain::fillCommandTable() {
   table.add(Command::WebSite, MenuRule::Untouched, [this] { doOpenWebSite(); });
   table.add(Command::MailSupport, MenuRule::Untouched, [this] { doMailSupport(); });
   table.add(Command::About, MenuRule::Untouched, [this] { doShowAbout(); });
-  const std::pair<Command, int> loaderCommands[] = {
-      {Command::RemoveDisc, framework::kLoaderRemoveDisc},
-      {Command::CloseTray, framework::kLoaderCloseTray},
-      {Command::Eject, framework::kLoaderEject},
-      {Command::LoadDisc, framework::kLoaderChangeDisc}};
-  for (const auto& [command, loaderCode] : loaderCommands)
-    table.add(command, MenuRule::LoaderIdle, [this, code = loaderCode] { doSimpleCommand(code); });
-  table.add(Command::RescanLoaders, MenuRule::Idle, [this] { doSimpleCommand(kRescanLoaders); });
+  AddLoaderCommands(table, command_base::kCommand, [this](int id) { doSimpleCommand(id); });
   for (Command item : {Command::RecentOpen, Command::RecentClearAll})
     table.add(item, MenuRule::RecentRows, [this, item] {
       recent_->runMenuItem(static_cast<int>(item) - command_base::kRecent);
@@ -272,12 +266,7 @@ void frmMain::doSetcmdItems(int page) {
 int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
 
 void frmMain::doSimpleCommand(int id) {
-  if (id >= framework::kLoaderEject && id <= framework::kLoaderRemoveDisc) {
-    const framework::WaitPointer wait;
-    framework::LoaderCommand(chosenLoader(), static_cast<std::int16_t>(id), true);
-  } else if (id == kRescanLoaders) {
-    rescanLoaders();
-  }
+  RunSimpleCommand(id, chosenLoader(), [this] { rescanLoaders(); });
 }
 
 void frmMain::doShowTaskPage(int page, bool hideOthers) {

@@ -22,6 +22,7 @@
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"
 #include "framework/shell/links.h"
+#include "framework/shell/start_page_controls.h"
 #include "framework/shell/task_window_base.h"
 #include "framework/windows/add_files_host.h"
 
@@ -47,34 +48,14 @@ class TaskEngines;
 class TaskPane;
 
 /// The main window's own controls, by their design names.
-struct MainControls {
+struct MainControls : StatusBarControls, StartPageControls {
   Panel* ETMenu = nullptr;
   MenuButton* cmdTask = nullptr;
   MenuButton* cmdProject = nullptr;
   MenuButton* cmdSettings = nullptr;
   MenuButton* cmdHelp = nullptr;
-  Panel* pbStatus = nullptr;
-  Panel* ETStatus = nullptr;
-  QLabel* ball = nullptr;  // the picture of ETStatus: the status lamp
-  QLabel* LB2 = nullptr;
-  QComboBox* DCombo = nullptr;
-  MenuButton* cmdCommand = nullptr;
   Panel* pbMain = nullptr;
   QTabWidget* CTAB = nullptr;
-  Panel* startPage = nullptr;  // pbPage(0)
-  Panel* ETLeft = nullptr;
-  TaskPane* EXBar = nullptr;
-  Panel* ETRight = nullptr;
-  Panel* PBLogo2 = nullptr;
-  QLabel* pbLogo = nullptr;
-  Panel* GetStarted = nullptr;
-  QLabel* GetStarted2 = nullptr;
-  MenuButton* cmdPRJ = nullptr;
-  QTableWidget* vsPRJ = nullptr;
-  MenuButton* cmdLOG = nullptr;
-  QTableWidget* vsLOG = nullptr;
-  Panel* ETOptions = nullptr;
-  std::array<QCheckBox*, 2> OPChk{};
   std::array<TaskPageFrame*, kTaskPages + 1> page{};  // 1..8; element 0 unused
 };
 

@@ -19,9 +19,6 @@ QString ExistingResource(const QString& relative);
 /// The program folder (platform::programFolder) as text.
 QString ProgramFolderPath();
 
-/// doSimpleCommand's id of a loader scan with arm reset.
-inline constexpr int kRescanLoaders = 9;
-
 /// Number of steps of each task page's step tab (index 1..8).
 inline constexpr int kStepsOfPage[] = {0, 3, 2, 2, 2, 2, 3, 2, 2};
 

@@ -9,6 +9,7 @@
 #include "framework/loader_control.h"
 #include "framework/prompt.h"
 #include "framework/wait_pointer.h"
+#include "framework/shell/menu_rules.h"
 #include "loader/MBAPI3.h"
 
 namespace mainwindow {
@@ -79,6 +80,25 @@ void doLedGreenOn(int deviceIndex) {
 
 void doLedRedOn(int deviceIndex) {
   withOpenPort(deviceIndex, [deviceIndex] { mbRLEDOn(deviceIndex); });
+}
+
+void AddLoaderCommands(CommandTable& table, int base,
+                       const std::function<void(int)>& simpleCommand) {
+  const int loaderCodes[] = {framework::kLoaderRemoveDisc, framework::kLoaderCloseTray,
+                             framework::kLoaderEject, framework::kLoaderChangeDisc};
+  int item = 1;
+  for (const int code : loaderCodes)
+    table.add(base + item++, MenuRule::LoaderIdle, [simpleCommand, code] { simpleCommand(code); });
+  table.add(base + item, MenuRule::Idle, [simpleCommand] { simpleCommand(kRescanLoaders); });
+}
+
+void RunSimpleCommand(int id, int deviceIndex, const std::function<void()>& rescan) {
+  if (id >= framework::kLoaderEject && id <= framework::kLoaderRemoveDisc) {
+    const framework::WaitPointer wait;
+    framework::LoaderCommand(deviceIndex, static_cast<std::int16_t>(id), true);
+  } else if (id == kRescanLoaders) {
+    rescan();
+  }
 }
 
 }  // namespace mainwindow

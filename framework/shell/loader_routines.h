@@ -2,11 +2,29 @@
 // Routines that act directly on one loader, the one chosen in a main window's drive list
 // (device index = list position + 1). Thread: UI; each blocks while the loader library works
 // (the arm reset alone holds it for 1.6 s of fixed pauses) and lets pending events run once.
+#include <functional>
+
 namespace framework {
 class Prompt;
 }
 
 namespace mainwindow {
+
+class CommandTable;
+
+/// The simple command of a scan for loaders with an arm reset, beside the loader's own command
+/// codes (framework::kLoaderEject .. kLoaderRemoveDisc).
+inline constexpr int kRescanLoaders = 9;
+
+/// Adds the Command menu's commands `base` + 1..5 to `table`: remove disc, close tray, eject and
+/// load disc (enabled while a loader is idle) run `simpleCommand` with the loader's command
+/// code; the reset (enabled while no task runs) runs it with kRescanLoaders.
+void AddLoaderCommands(CommandTable& table, int base,
+                       const std::function<void(int)>& simpleCommand);
+
+/// Runs a simple command: a loader command code on the loader `deviceIndex` under the wait
+/// pointer, or kRescanLoaders by calling `rescan`; other ids do nothing.
+void RunSimpleCommand(int id, int deviceIndex, const std::function<void()>& rescan);
 
 enum class AdjustOutcome {
   Cancelled,     // the user did not confirm; nothing was touched

@@ -21,6 +21,7 @@
 #include "framework/list_file.h"
 #include "framework/prompt.h"
 #include "framework/shell/modal_windows.h"
+#include "framework/testing/window_activation.h"
 #include "platform/program_folder.h"
 #include "sim/simulator.h"
 
@@ -120,13 +121,7 @@ class WindowTest : public ::testing::Test {
   }
 
   /// Shows the window and waits for its first activation to have run.
-  void activate() {
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    for (int i = 0; i < 300 && !window->windowActivated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(window->windowActivated());
-  }
+  void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window, 300)); }
 
   void writeProgramFile(const QString& name, const QByteArray& text) {
     QFile file(ProgramFile(name));

@@ -19,6 +19,7 @@
 #include "burning/tasks/pressmate_state.h"
 #include "framework/app_state.h"
 #include "framework/prompt.h"
+#include "framework/testing/window_activation.h"
 #include "platform/program_folder.h"
 #include "sim/simulator.h"
 
@@ -87,13 +88,7 @@ class WindowTest : public ::testing::Test {
   }
 
   /// Shows the window and waits for its first activation to have run.
-  void activate() {
-    window->show();
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    for (int i = 0; i < 200 && !window->windowActivated(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(window->windowActivated());
-  }
+  void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window)); }
 
   void writeProgramFile(const QString& name, const QByteArray& text) {
     QFile file(QDir(ProgramFolder()).filePath(name));
