@@ -115,15 +115,7 @@ void frmMain::doInitWindow() {
   doShowTaskPage(0, true);
 }
 
-bool frmMain::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
 void frmMain::Form_Activate() {
-  if (ActivatedOnce_) return;
-  ActivatedOnce_ = true;
   showMaximized();
   doArrangeTab();
   {
@@ -136,19 +128,7 @@ void frmMain::Form_Activate() {
   QCoreApplication::processEvents();
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
-  const framework::AppState& s = framework::G();
-  if (s.gCommandBusy || s.gTaskBusy) {
-    event->ignore();
-    return;
-  }
-  Form_Unload();
-  event->accept();
-}
-
 void frmMain::Form_Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
   const framework::WaitPointer wait;
   QCoreApplication::processEvents();
   doSaveInitData();

@@ -141,7 +141,6 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   const MainControls& controls() const { return c_; }
   const PageContents& pages() const { return pages_; }
   mainwindow::RecentProjectList& recentProjects() const { return *recent_; }
-  bool windowActivated() const { return ActivatedOnce_; }
 
   // Window variables shared with the task pages and engines.
   QString DeviceSection;
@@ -151,19 +150,17 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   int RipTrackCount = 0;      // tracks the rip engine started in the last task
 
  protected:
-  bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // TaskWindowBase.
   int shownPage() const override;
   mainwindow::OutputRecord& outputRecord() override { return *record_; }
   void tidyAfterTask() override;
+  void Form_Activate() override;
+  void Form_Unload() override;
 
  private:
   // Life cycle.
   void Form_Load();
-  void Form_Activate();
-  void Form_Unload();
   void doInitWindow();
   void doLoadInitData();
   // Frame.
@@ -218,8 +215,6 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   std::unique_ptr<RipTitleList> ripTitles_;
   QString ProjectFileName_;
   QPixmap logo_;
-  bool ActivatedOnce_ = false;
-  bool unloaded_ = false;
 };
 
 }  // namespace tunemate

@@ -128,15 +128,7 @@ void frmMain::doInitWindow() {
   doShowTaskPage(0, true);
 }
 
-bool frmMain::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
 void frmMain::Form_Activate() {
-  if (WindowActivated_) return;
-  WindowActivated_ = true;
   showMaximized();
   doArrangeTab();
   {
@@ -149,19 +141,7 @@ void frmMain::Form_Activate() {
   QCoreApplication::processEvents();
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
-  const framework::AppState& state = framework::G();
-  if (state.gCommandBusy || state.gTaskBusy) {
-    event->ignore();
-    return;
-  }
-  Form_Unload();
-  event->accept();
-}
-
 void frmMain::Form_Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
   hide();
   const framework::WaitPointer wait;
   doSaveInitData();

@@ -149,7 +149,6 @@ class frmMain final : public TaskWindowBase,
   const MainControls& controls() const { return c_; }
   /// What the pages' steps hold.
   const PageContents& pages() const { return pages_; }
-  bool windowActivated() const { return WindowActivated_; }
 
   // Window variables shared with the task pages and engines.
   QString DeviceSection;
@@ -160,19 +159,17 @@ class frmMain final : public TaskWindowBase,
   int BuildIsoMode = 0;  // the Burn Data page builds ISO files (1) or burns discs (0)
 
  protected:
-  bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // TaskWindowBase.
   int shownPage() const override;
   OutputRecord& outputRecord() override { return *record_; }
   void tidyAfterTask() override;
+  void Form_Activate() override;
+  void Form_Unload() override;
 
  private:
   // Life cycle.
   void Form_Load();
-  void Form_Activate();
-  void Form_Unload();
   void doInitWindow();
   void doLoadInitData();
   // Frame.
@@ -227,8 +224,6 @@ class frmMain final : public TaskWindowBase,
   burning::GrabTargetList grabTargets_;
   burning::BurnImageList burnImages_;
   QPixmap logo_;  // the logo as loaded; the start page shows it scaled to its panel
-  bool WindowActivated_ = false;
-  bool unloaded_ = false;
 };
 
 }  // namespace mainwindow

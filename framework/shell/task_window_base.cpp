@@ -1,7 +1,9 @@
 #include "framework/shell/task_window_base.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -148,6 +150,28 @@ void TaskWindowBase::setSettleTimerEnabled(bool enabled) {
 }
 
 void TaskWindowBase::yieldOnce() { QCoreApplication::processEvents(); }
+
+bool TaskWindowBase::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    Form_Activate();
+  }
+  return handled;
+}
+
+void TaskWindowBase::closeEvent(QCloseEvent* event) {
+  const framework::AppState& state = framework::G();
+  if (state.gCommandBusy || state.gTaskBusy) {
+    event->ignore();
+    return;
+  }
+  if (!unloaded_) {
+    unloaded_ = true;
+    Form_Unload();
+  }
+  event->accept();
+}
 
 void TaskWindowBase::waitUntil(const std::function<bool()>& condition) {
   framework::WaitUntil(condition);

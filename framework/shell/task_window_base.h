@@ -123,6 +123,8 @@ class TaskWindowBase : public QWidget,
   StatusLamp& lamp() const { return *lamp_; }
   /// The task page `page`; nullptr when the window has none of that number.
   TaskPageFrame* frame(int page) const;
+  /// True once the window has been activated the first time (and has run Form_Activate).
+  bool windowActivated() const { return activated_; }
 
  protected:
   TaskWindowBase(const TaskWindowDesign& design, QWidget* parent);
@@ -147,6 +149,14 @@ class TaskWindowBase : public QWidget,
   /// What the application tidies after each task, before the record is written.
   virtual void tidyAfterTask() {}
 
+  /// What the window does on its first activation (the desktop has shown it), once.
+  virtual void Form_Activate() = 0;
+  /// What the window does when it closes for good, once. Closing is refused while a loader
+  /// command or a task runs.
+  virtual void Form_Unload() = 0;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   bool loaderPresent();
   TaskPageFrame* runningFrame() const;
@@ -162,6 +172,8 @@ class TaskWindowBase : public QWidget,
   Chime* PWAV_ = nullptr;
   StatusLamp* lamp_ = nullptr;
   QComboBox* driveList_ = nullptr;
+  bool activated_ = false;
+  bool unloaded_ = false;
 };
 
 }  // namespace mainwindow
