@@ -19,6 +19,7 @@
 #include "controller/frm_commander.h"
 #include "controller/system_tray.h"
 #include "framework/controller_messages.h"
+#include "framework/wait.h"
 #include "platform/message_bus.h"
 #include "platform/program_folder.h"
 #include "sim/protocol.h"
@@ -66,14 +67,13 @@ inline long CountOf(const std::vector<sim::Command>& commands, sim::Command want
 }
 
 /// Runs the event loop until `done` is true; bounded, so that a fault fails instead of hanging.
+/// Sleeps between looks: a spinning test starves the simulated loader and the programs it
+/// waits for on a loaded machine.
 template <typename Done>
 bool PumpUntil(Done done, std::chrono::milliseconds bound = 120s) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  framework::WaitUntil([&] { return done() || std::chrono::steady_clock::now() > deadline; });
+  return done();
 }
 
 /// Sends `message` to the controller as another program does, serving this program's events
