@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +59,10 @@ QCoreApplication& app() {
 template <typename Done>
 void pumpUntil(Done done, std::chrono::milliseconds bound = 10s) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
+  QTimer wake;  // ends each sleep of the event loop, so that a flag of another thread is seen
+  wake.start(20);
   while (!done() && std::chrono::steady_clock::now() < deadline)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 enum class Exchange { Answered, Refused, NotConnected };

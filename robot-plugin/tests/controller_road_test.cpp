@@ -29,13 +29,14 @@ class ControllerRoadTest : public ::testing::Test {
   /// Whether the controller came up and finished its start-up scan with arm reset.
   bool controllerReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (controller_.state() != QProcess::Running) return false;
-      if (platform::bus::isListening(framework::ControllerWindowTitle) && armWasReset())
-        return true;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return false;
+    const auto ready = [this] {
+      return platform::bus::isListening(framework::ControllerWindowTitle) && armWasReset();
+    };
+    framework::WaitUntil([&] {
+      return controller_.state() != QProcess::Running || ready() ||
+             std::chrono::steady_clock::now() > deadline;
+    });
+    return controller_.state() == QProcess::Running && ready();
   }
   void stopController() {
     if (controller_.state() == QProcess::NotRunning) return;

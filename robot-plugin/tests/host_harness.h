@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/controller_messages.h"
+#include "framework/wait.h"
 #include "platform/message_bus.h"
 #include "robot-plugin/robo_host.h"
 
@@ -182,7 +183,7 @@ auto OnHostThread(Call call) -> decltype(call()) {
     result = call();
     done = true;
   });
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  framework::WaitUntil([&] { return done.load(); });
   host.join();
   return *result;
 }
