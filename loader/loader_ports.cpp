@@ -75,7 +75,7 @@ std::int16_t LoaderPorts::sendLoaderCommand(std::int16_t deviceIndex, DeviceComm
       continue;
     }
     if (waited >= kReplyWaitBoundMs) break;
-    env_.clock.sleepMs(kReplyPollMs);
+    env_.clock.pollMs(kReplyPollMs);
     waited += kReplyPollMs;
   }
   env_.clock.sleepMs(kSettleAfterReplyMs);
@@ -86,7 +86,8 @@ std::int16_t LoaderPorts::probeDevicePort(std::int16_t deviceIndex, std::int16_t
   bool opened = false;
   for (int attempt = 1; attempt <= kOpenAttempts && !opened; ++attempt) {
     opened = openDevicePort(deviceIndex, portNumber) != 0;
-    if (!opened && attempt < kOpenAttempts) env_.clock.sleepMs(kPauseBetweenOpenAttemptsMs);
+    // Waits for whoever holds the port, not for the loader: never shortened.
+    if (!opened && attempt < kOpenAttempts) env_.clock.pollMs(kPauseBetweenOpenAttemptsMs);
   }
   if (!opened) return 0;
   const std::int16_t answered = sendLoaderCommand(deviceIndex, DeviceCommand::Detect);

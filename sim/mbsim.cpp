@@ -162,8 +162,11 @@ int main(int argc, char** argv) {
   }
   const sigset_t stop = blockStopSignals();
   try {
-    sim::SimulatedSystem system(
-        sim::loadersWithDiscs(options->loaders, options->discsPerTank, options->profile, options->image));
+    // A person watches the loaders: the programs pause as long as with real ones.
+    auto spec =
+        sim::loadersWithDiscs(options->loaders, options->discsPerTank, options->profile, options->image);
+    spec.pausePercent = 100;
+    sim::SimulatedSystem system(spec);
     std::cout << "MIRABANT_SYSROOT=" << system.root().string() << '\n';
     for (std::size_t i = 0; i < system.loaderCount(); ++i) {
       const auto& loader = system.loader(i);

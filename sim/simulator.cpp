@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/atomic_file.h"
+#include "platform/clock.h"
 #include "platform/device_facts.h"
 #include "sim/mechanics.h"
 #include "sim/port_holder.h"
@@ -288,6 +289,8 @@ SimulatedSystem::SimulatedSystem(const SystemSpec& spec) : root_(makeTemporaryRo
     const auto ttyIndexes = assignIndexes(wantedPorts, "ttyUSB");
 
     fs::create_directories(root_ / "dev");
+    if (spec.pausePercent != 100 && !platform::declarePauseScale(root_, spec.pausePercent))
+      throw std::runtime_error("simulated system: cannot declare the pause scale");
     SysfsTree sysfs(root_);
     const std::size_t loaderCount = spec.loaders.size();
     for (std::size_t i = 0; i < loaderCount; ++i) {

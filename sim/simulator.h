@@ -60,10 +60,19 @@ struct ExtraPortSpec {
   bool answersLikeLoader = false;  // false: reads every frame and never answers
 };
 
+/// The share of their length that the programs' fixed pauses take on a simulated machine by
+/// default: its mechanics need no time, so tests do not wait the pauses out in full.
+inline constexpr int kShortPausePercent = 10;
+
 struct SystemSpec {
   std::vector<LoaderSpec> loaders;
   std::vector<ExtraDriveSpec> extraDrives;
   std::vector<ExtraPortSpec> extraPorts;
+  /// Declared in the root for the programs (platform::machinePauseMs): the percentage (1 to
+  /// 100) of their length that fixed pauses take. 100 where the pauses' real length matters
+  /// (a person watching, the protocol's timing against the simulator's timed faults). Waits for
+  /// a reply and the simulator's own fault delays always keep their real length.
+  int pausePercent = kShortPausePercent;
 };
 
 /// A spec of `count` loaders with default identities, each tank holding `discsPerTank` blank

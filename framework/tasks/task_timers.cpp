@@ -6,6 +6,7 @@
 #include "disclib/disclib.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
+#include "platform/clock.h"
 
 namespace framework::tasks {
 namespace {
@@ -100,12 +101,13 @@ void ProgressTimer::tick() {
 }
 
 SettleTimer::SettleTimer(int delayMs, std::function<void()> elapsed, QObject* parent)
-    : QObject(parent), elapsed_(std::move(elapsed)) {
+    : QObject(parent), delayMs_(delayMs), elapsed_(std::move(elapsed)) {
   timer_.setSingleShot(true);
-  timer_.setInterval(delayMs);
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (elapsed_) elapsed_();
   });
 }
+
+void SettleTimer::start() { timer_.start(platform::machinePauseMs(delayMs_)); }
 
 }  // namespace framework::tasks

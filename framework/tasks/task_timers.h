@@ -94,18 +94,21 @@ class ProgressTimer final : public QObject {
   std::int32_t imageBlocks_ = 0;  // the size read last; 0 or less: not read yet
 };
 
-/// A one-shot delay: `elapsed` runs once, `delayMs` after start(), unless stopped before.
+/// A one-shot delay: `elapsed` runs once, `delayMs` after start(), unless stopped before. The
+/// delay waits for the drive, so it lasts as the machine runs its fixed pauses
+/// (platform::machinePauseMs): shortened on a simulated machine that declares so.
 class SettleTimer final : public QObject {
  public:
   static constexpr int kBurningDelayMs = 1500;
 
   SettleTimer(int delayMs, std::function<void()> elapsed, QObject* parent = nullptr);
-  void start() { timer_.start(); }
+  void start();
   void stop() { timer_.stop(); }
   bool isActive() const { return timer_.isActive(); }
 
  private:
   QTimer timer_;
+  const int delayMs_;
   const std::function<void()> elapsed_;
 };
 

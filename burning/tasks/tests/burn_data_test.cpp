@@ -195,7 +195,7 @@ TEST_P(EarlyStopTest, StopBeforeTheBurnLeavesTheDiscUntouched) {
   addDisc("Data", {sources_ / "readme.txt"});
   host.options.separateBadDisc = true;
   if (GetParam().duringSettleWait)
-    host.onSettleWait = [&] { QTimer::singleShot(300, [&] { state.gCancel = true; }); };
+    host.onSettleWait = [&] { state.gCancel = true; };  // Stop while the disc settles
   else
     host.onEvent = [&](const QString& line) { state.gCancel = state.gCancel || line == "Read data..."; };
   testing::Machine machine(tankOf({blank("first"), blank("second")}));

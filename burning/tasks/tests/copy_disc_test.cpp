@@ -147,7 +147,7 @@ TEST_F(CopyDiscTest, OnePlannedDiscReadsOnlyTheSource) {
 TEST_F(CopyDiscTest, StopWhileATargetSettlesEndsWithoutTouchingIt) {
   int settleWaits = 0;
   host.onSettleWait = [&] {
-    if (++settleWaits == 2) QTimer::singleShot(300, [&] { state.gCancel = true; });
+    if (++settleWaits == 2) state.gCancel = true;  // Stop while the target settles
   };
   testing::Machine machine(tankOf({sourceA(), blank("target"), blank("spare")}));
   copy(machine);

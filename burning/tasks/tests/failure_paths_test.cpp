@@ -193,7 +193,7 @@ class StopBeforeTheWorkTest : public FailurePathTest,
 // Stop while a loaded disc settles: nothing is done to it and it goes out with the tub's discs.
 TEST_P(StopBeforeTheWorkTest, StopWhileTheDiscSettlesLeavesItUntouched) {
   prepare(GetParam(), root_ / "payload.iso");
-  host.onSettleWait = [&] { QTimer::singleShot(300, [&] { state.gCancel = true; }); };
+  host.onSettleWait = [&] { state.gCancel = true; };  // Stop while the disc settles
   const sim::Disc first = goodDisc(GetParam(), "first");
   testing::Machine machine(tankOf({first, goodDisc(GetParam(), "second")}));
   run(GetParam(), machine);
