@@ -141,12 +141,6 @@ void frmMain::doSetStartPage() {
                tip(11, "More Options"), tip(12, "Open Options Window."));
 }
 
-void frmMain::onOptionBoxClicked() {
-  framework::AppState& s = framework::G();
-  s.gPlaySound = c_.OPChk[0]->isChecked();
-  s.gSeparateBadDisc = c_.OPChk[1]->isChecked();
-}
-
 void frmMain::doLoadPictures() {
   using framework::windows::ResourcePicture;
   if (const QPixmap logo = ResourcePicture(QStringLiteral("Bin/Tunemate.png")); !logo.isNull()) {

@@ -187,12 +187,6 @@ void frmMain::doSetStartPage() {
                tip(21, "More Options"), tip(22, "Open Options Window."));
 }
 
-void frmMain::onOptionBoxClicked() {
-  framework::AppState& state = framework::G();
-  state.gPlaySound = c_.OPChk[0]->isChecked();
-  state.gSeparateBadDisc = c_.OPChk[1]->isChecked();
-}
-
 void frmMain::doLoadPictures() {
   using framework::windows::ResourcePicture;
   if (const QPixmap logo = ResourcePicture(QStringLiteral("Bin/Logo.png")); !logo.isNull()) {
