@@ -62,6 +62,9 @@ void FramedTaskWindow::connectFrame() {
             [this, base = menu.base](int id) { doTask(base + id); });
   for (QCheckBox* box : frame_->OPChk)
     connect(box, &QCheckBox::clicked, this, [this] { onOptionBoxClicked(); });
+  connect(frame_->EXBar, &TaskPane::itemClicked, this, [this](const QString& key) {
+    if (const int command = StartPaneCommand(key); command != 0) doTask(command);
+  });
 
   FrameControls& c = *frame_;
   connect(c.ETMenu, &Panel::resized, this, [this] { SetWidth(frame_->pbMain, menuWidthTwips()); });

@@ -84,8 +84,8 @@ class FramedTaskWindow : public TaskWindowBase {
   /// Takes the frame's controls (built by the application; they must live as long as the
   /// window), the status bar's lamp and drive list included. Call once, before connectFrame.
   void attachFrame(FrameControls& controls);
-  /// Connects the menu buttons to the dispatcher, the option boxes to the state, and the
-  /// frame's panels to their layout rules.
+  /// Connects the menu buttons and the task pane's items to the dispatcher, the option boxes
+  /// to the state, and the frame's panels to their layout rules.
   void connectFrame();
   /// The window's title, start page texts, colours and pictures, the grey lamp and the start
   /// page shown.
