@@ -170,7 +170,6 @@ class frmMain final : public mainwindow::FramedTaskWindow, public audio::Tunemat
   bool ripPageReady(int shownStep);
   void setNextCaption(int page, bool lastStep);
   void doRunTask(int page) override;
-  // Language texts.
 
   const MainWindowServices services_;
   MainControls c_;

@@ -177,7 +177,6 @@ class frmMain final : public FramedTaskWindow,
   void onDataModeClicked();
   // Task run.
   void doRunTask(int page) override;
-  // Language texts.
 
   const MainWindowServices services_;
   MainControls c_;
