@@ -40,7 +40,7 @@ class AudioCdWriter : public QObject {
 
  public:
   /// Reads the drive list; no drive is selected.
-  explicit AudioCdWriter(std::unique_ptr<WriteBackend> backend = makeLibburnBackend(),
+  explicit AudioCdWriter(std::unique_ptr<WriteBackend> backend = makeAudioCdBackend(),
                          QObject* parent = nullptr);
   /// Aborts a running write and waits for it.
   ~AudioCdWriter() override;

@@ -7,7 +7,7 @@
 #include <libburn/libburn.h>
 
 #include <chrono>
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,22 +15,21 @@
 
 #include "audiolib/audio_drives.h"
 #include "audiolib/cd_audio.h"
+#include "audiolib/declared_speeds.h"
 #include "audiolib/track_cache.h"
 #include "audiolib/write_backend.h"
-#include "platform/medium_declaration.h"
 
 namespace audiolib {
 namespace {
 using detail::TrackCache;
 
-/// 1x audio speed in libburn's kB/s (1,000 bytes): 75 sectors of 2,352 bytes a second.
-constexpr double kAudioSpeedKBs = 176.4;
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr int kProfileCdR = 0x09;
 constexpr int kProfileCdRw = 0x0a;
 
-int factorOf(int kbs) { return static_cast<int>(std::lround(kbs / kAudioSpeedKBs)); }
-int kbsOf(int factor) { return static_cast<int>(std::lround(factor * kAudioSpeedKBs)); }
+using detail::declaredSpeedFor;
+int factorOf(int kbs) { return detail::speedFactorOf(kbs); }
+int kbsOf(int factor) { return detail::kbsOfSpeedFactor(factor); }
 
 bool initialiseLibburn() {
   static std::once_flag once;
@@ -77,18 +76,6 @@ class HeldDrive {
   explicit HeldDrive(burn::burn_drive_info* infos) : infos_(infos) {}
   burn::burn_drive_info* infos_;
 };
-
-/// The fastest of the declared speeds that is not above the request, else the slowest.
-int declaredSpeedFor(const std::filesystem::path& node, int factor) {
-  const auto medium = platform::readMediumDeclaration(node);
-  if (!medium || medium->writeSpeedsKBs.empty()) return factor;
-  int chosen = 0, slowest = 0;
-  for (const int kbs : medium->writeSpeedsKBs) {
-    if (kbs <= kbsOf(factor) && kbs > chosen) chosen = kbs;
-    if (slowest == 0 || kbs < slowest) slowest = kbs;
-  }
-  return factorOf(chosen > 0 ? chosen : slowest);
-}
 
 class LibburnBackend final : public WriteBackend {
  public:

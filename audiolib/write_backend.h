@@ -1,7 +1,8 @@
 #pragma once
 // What the audio-CD writer hands the actual writing to: the seam between the writer's state
-// machine (AudioCdWriter) and the burning library. The programs use the libburn backend; tests
-// put a scripted one in its place (libburn writes no audio to a pseudo-drive).
+// machine (AudioCdWriter) and the burning library. The programs use the back end of the drive:
+// libburn on a real burner, the CUE sheet + BIN writer on a simulated drive (libburn writes no
+// audio to a pseudo-drive); tests may put a scripted one in its place.
 #include <QString>
 
 #include <filesystem>
@@ -82,5 +83,12 @@ class WriteBackend {
 
 /// Writes real audio CDs through libburn.
 std::unique_ptr<WriteBackend> makeLibburnBackend();
+/// Writes the audio CD of a simulated drive as the node's raw sectors and its CUE sheet beside
+/// it (platform::cueSheetPath), the form in which the grabber reads a simulated audio CD, and
+/// declares the medium closed (finalised) or appendable.
+std::unique_ptr<WriteBackend> makeSimulatedDriveBackend();
+/// Each job to the back end of its drive: the simulated one for a simulated drive, else
+/// libburn.
+std::unique_ptr<WriteBackend> makeAudioCdBackend();
 
 }  // namespace audiolib

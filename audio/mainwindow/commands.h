@@ -2,6 +2,8 @@
 // The audio main window's commands by their design numbers: a menu item's command is its
 // button's base plus the item's id; the task pane's items give theirs directly. (The 90x items
 // are menu numbers, not the loader's command codes.)
+#include "framework/shell/command_bases.h"
+
 namespace tunemate {
 
 enum class Command : int {
@@ -31,16 +33,7 @@ enum class Command : int {
   RecordClearAll = 1203,
 };
 
-/// The bases of the menu buttons.
-namespace command_base {
-inline constexpr int kTask = 100;
-inline constexpr int kProject = 100;
-inline constexpr int kSettings = 200;
-inline constexpr int kHelp = 300;
-inline constexpr int kCommand = 900;
-inline constexpr int kRecent = 1100;
-inline constexpr int kLog = 1200;
-}  // namespace command_base
+namespace command_base = mainwindow::command_base;
 
 /// The item id of "&Save Project" in cmdProject.
 inline constexpr int kSaveProjectItem = 22;

@@ -35,7 +35,6 @@ namespace tunemate {
 namespace {
 
 using mainwindow::CommandTable;
-using mainwindow::MenuButton;
 using mainwindow::MenuRule;
 
 constexpr int kHighestLanguage = 6;
@@ -52,22 +51,24 @@ audio::TunemateState& state() { return framework::StateAs<audio::TunemateState>(
 
 QString programFolder() { return QString::fromStdString(platform::programFolder().string()); }
 
-mainwindow::TaskWindowDesign baseDesign(const MainWindowServices& services) {
-  return {.startTexts = {.loaderNotFound = {kDefault, 16, QStringLiteral("Mirabant drive not found!")},
-                         .errorTitle = {kDefault, 2, QStringLiteral("Error")},
-                         .checkDevice = {kDefault, 17, QStringLiteral("Check device...")}},
-          .deviceSection = QStringLiteral("Device_Status_Message"),
-          .prompt = services.prompt};
+mainwindow::FramedWindowDesign baseDesign(const MainWindowServices& services) {
+  return {.task = {.startTexts = {.loaderNotFound = {kDefault, 16,
+                                                     QStringLiteral("Mirabant drive not found!")},
+                                  .errorTitle = {kDefault, 2, QStringLiteral("Error")},
+                                  .checkDevice = {kDefault, 17, QStringLiteral("Check device...")}},
+                   .deviceSection = QStringLiteral("Device_Status_Message"),
+                   .prompt = services.prompt},
+          .windows = services.windows};
 }
 
 }  // namespace
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
-    : TaskWindowBase(baseDesign(services), parent), services_(services) {
+    : FramedTaskWindow(baseDesign(services), parent), services_(services) {
   setObjectName(QStringLiteral("frmMain"));
   buildMenuBar();
   buildStatusBar();
-  attachStatus(*c_.ball, *c_.DCombo);
+  attachFrame(c_);
   c_.pbMain = new mainwindow::Panel(this, QStringLiteral("pbMain"));
   c_.CTAB = new QTabWidget(c_.pbMain);
   c_.CTAB->setObjectName(QStringLiteral("CTAB"));
@@ -76,7 +77,7 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
   for (int page = 1; page <= kTaskPages; ++page) buildTaskPage(page);
   resize(kDesignWidth, kDesignHeight);
   fillCommandTable();
-  connectCommands();
+  connectFrame();
   connectLayout();
   connectTaskPages();
   connectSettingsControls();
@@ -106,28 +107,6 @@ void frmMain::Form_Load() {
   framework::InstallMainWindowProc(*this);
 }
 
-void frmMain::doInitWindow() {
-  setWindowTitle(framework::G().gAppTitle);
-  doSetStartPage();
-  doArrangeMenus();
-  doLoadPictures();
-  doSetLight(framework::kLampGray);
-  doShowTaskPage(0, true);
-}
-
-void frmMain::Form_Activate() {
-  showMaximized();
-  doArrangeTab();
-  {
-    const framework::WaitPointer wait;
-    QCoreApplication::processEvents();
-    framework::ScanLoaders(*this, true);
-  }
-  const int language = framework::G().gLangIndex;
-  if (language == 0 || language > kHighestLanguage) doSelectLanguage();
-  QCoreApplication::processEvents();
-}
-
 void frmMain::Form_Unload() {
   const framework::WaitPointer wait;
   QCoreApplication::processEvents();
@@ -135,8 +114,6 @@ void frmMain::Form_Unload() {
   hide();
   QCoreApplication::processEvents();
 }
-
-void frmMain::doExit() { close(); }
 
 // ---- settings ---------------------------------------------------------------------------------
 
@@ -196,67 +173,6 @@ void frmMain::fillCommandTable() {
       record_->runMenuItem(static_cast<int>(item) - command_base::kLog);
     });
 }
-
-void frmMain::connectCommands() {
-  const std::pair<MenuButton*, int> buttons[] = {
-      {c_.cmdTask, command_base::kTask},         {c_.cmdProject, command_base::kProject},
-      {c_.cmdSettings, command_base::kSettings}, {c_.cmdHelp, command_base::kHelp},
-      {c_.cmdCommand, command_base::kCommand},   {c_.cmdPRJ, command_base::kRecent},
-      {c_.cmdLOG, command_base::kLog}};
-  for (const auto& [button, base] : buttons)
-    connect(button, &MenuButton::itemClicked, this, [this, base](int id) { doTask(base + id); });
-  for (QCheckBox* box : c_.OPChk)
-    connect(box, &QCheckBox::clicked, this, &frmMain::onOptionBoxClicked);
-}
-
-void frmMain::doSetcmdItems(int page) {
-  const framework::AppState& s = framework::G();
-  if (page == framework::kMenuRulesOfShownPage) page = c_.CTAB->currentIndex();
-  const mainwindow::MenuFacts facts{.taskBusy = s.gTaskBusy,
-                                    .loaderCount = s.gLoaderCount,
-                                    .page = page,
-                                    .recentHasRows = mainwindow::HasDataRows(*c_.vsPRJ),
-                                    .logHasRows = mainwindow::HasDataRows(*c_.vsLOG)};
-  mainwindow::ApplyMenuRules(commands(),
-                             {{c_.cmdTask, command_base::kTask},
-                              {c_.cmdProject, command_base::kProject},
-                              {c_.cmdSettings, command_base::kSettings},
-                              {c_.cmdHelp, command_base::kHelp},
-                              {c_.cmdCommand, command_base::kCommand},
-                              {c_.cmdPRJ, command_base::kRecent},
-                              {c_.cmdLOG, command_base::kLog}},
-                             {c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.DCombo},
-                             facts);
-}
-
-int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
-
-void frmMain::doSimpleCommand(int id) {
-  mainwindow::RunSimpleCommand(id, chosenLoader(), [this] { rescanLoaders(); });
-}
-
-void frmMain::doShowTaskPage(int page, bool hideOthers) {
-  if (page == c_.CTAB->currentIndex() || doChangePage(page))
-    mainwindow::ShowTaskPage(*c_.CTAB, page, hideOthers);
-  doSetcmdItems(framework::kMenuRulesOfShownPage);
-}
-
-void frmMain::doSelectLanguage() {
-  framework::AppState& s = framework::G();
-  const int before = s.gLangIndex;
-  services_.windows->showLanguageChooser(this);
-  if (s.gLangIndex != before) doSetLanguage(s.gLangIndex);
-}
-
-void frmMain::doShowOptions() {
-  services_.windows->showOptions({[this] { doSaveInitData(); },
-                                  [this](int box, bool ticked) {
-                                    c_.OPChk.at(static_cast<std::size_t>(box))->setChecked(ticked);
-                                    onOptionBoxClicked();
-                                  }});
-}
-
-void frmMain::doShowAbout() { services_.windows->showAbout(this, logo_); }
 
 void frmMain::printOutputRecord() {
   mainwindow::RunPageListMenuItem(*services_.prompt, *c_.vsLOG, TunemateRecordPrint(),

@@ -21,8 +21,7 @@
 #include "audio/tasks/task_host.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/links.h"
-#include "framework/shell/start_page_controls.h"
-#include "framework/shell/task_window_base.h"
+#include "framework/shell/framed_task_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,14 +44,7 @@ class BurnTitleEditor;
 class TaskEngines;
 
 /// The main window's own controls, by their design names.
-struct MainControls : mainwindow::StatusBarControls, mainwindow::StartPageControls {
-  mainwindow::Panel* ETMenu = nullptr;
-  mainwindow::MenuButton* cmdTask = nullptr;
-  mainwindow::MenuButton* cmdProject = nullptr;
-  mainwindow::MenuButton* cmdSettings = nullptr;
-  mainwindow::MenuButton* cmdHelp = nullptr;
-  mainwindow::Panel* pbMain = nullptr;
-  QTabWidget* CTAB = nullptr;
+struct MainControls : mainwindow::FrameControls {
   std::array<mainwindow::TaskPageFrame*, kTaskPages + 1> page{};  // 1..3; element 0 unused
 };
 
@@ -66,7 +58,7 @@ struct MainWindowServices {
   bool showSplash = true;
 };
 
-class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateHost {
+class frmMain final : public mainwindow::FramedTaskWindow, public audio::TunemateHost {
   Q_OBJECT
 
  public:
@@ -78,29 +70,14 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   explicit frmMain(const MainWindowServices& services, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // framework::LoaderHost: the menu states of the page shown (or of `page`).
-  void doSetcmdItems(int page) override;
-  // TaskPageGeometry.
-  int menuWidthTwips() const override;
-
-  void doSimpleCommand(int id);
-  void doShowTaskPage(int page, bool hideOthers);
-  void doSelectLanguage();
-  void doShowOptions();
-  void doShowAbout();
   void doShowHelp() {}
-  void doExit();
-  /// Puts the window into language `languageNumber` (1 to 6; another number keeps the
-  /// language file) and then rebuilds the start page and the task pages' lists.
-  void doSetLanguage(int languageNumber);
   /// Writes every setting, the rip page's folder and format first taken into the globals.
-  void doSaveInitData();
-  /// The task pages' lists and controls in their starting state, with the stored settings.
-  void doInitControls();
+  void doSaveInitData() override;
+  void doInitControls() override;
 
   // Task wizard frame.
   /// The step change of a page's step tab, checked before it happens; false when refused.
-  bool doChangeStep(int page, int newStep);
+  bool doChangeStep(int page, int newStep) override;
   /// Buttons and the total of discs of the Burn Audio CD page for its current step.
   void doSetDiscButtons();
   /// Delete, Clear All and Select Track of the rip page: enabled exactly while it has titles.
@@ -150,18 +127,21 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   int RipTrackCount = 0;      // tracks the rip engine started in the last task
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   // TaskWindowBase.
-  int shownPage() const override;
   mainwindow::OutputRecord& outputRecord() override { return *record_; }
   void tidyAfterTask() override;
-  void Form_Activate() override;
   void Form_Unload() override;
+  // FramedTaskWindow.
+  bool doChangePage(int newPage) override;
+  void doSetStartPage() override;
+  void doLoadPictures() override;
+  void arrangeStartRight() override;
+  const QList<mainwindow::TextEntry>& languageTable() const override;
+  QList<std::pair<QLabel*, QWidget*>> labelledControls() const override;
 
  private:
   // Life cycle.
   void Form_Load();
-  void doInitWindow();
   void doLoadInitData();
   // Frame.
   void buildMenuBar();
@@ -172,39 +152,24 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   void buildRipPage(mainwindow::TaskPageFrame& frame);
   void buildErasePage(mainwindow::TaskPageFrame& frame);
   void fillCommandTable();
-  void connectCommands();
   void connectLayout();
-  void connectTaskPages();
   void connectSettingsControls();
   void connectTitleLists();
-  // Start page, pictures and links.
-  void doSetStartPage();
-  void doLoadPictures();
-  void onOptionBoxClicked();
+  // Links.
   void doOpenWebSite();
   void doMailSupport();
   void printOutputRecord();
   // Layout.
-  void doArrangeMenus();
-  void doArrangeTab();
-  void arrangeStartPage();
-  void ETRight_Resize();
   void doArrangeStepPanels();
   void arrangeRipResults();
   // Control set-up.
   void doInitFormatLists();
   void selectStoredWmaFormat();
   // Task wizard frame.
-  bool doChangePage(int newPage);
   bool burnTitlesFit();
   bool ripPageReady(int shownStep);
   void setNextCaption(int page, bool lastStep);
-  void onNextClicked(int page);
-  void onBackClicked(int page);
-  void doRunTask(int page);
-  // Language texts.
-  void placeAfterLabels();
-  void showNoLoaderText();
+  void doRunTask(int page) override;
 
   const MainWindowServices services_;
   MainControls c_;
@@ -214,7 +179,6 @@ class frmMain final : public mainwindow::TaskWindowBase, public audio::TunemateH
   std::unique_ptr<BurnTitleEditor> burnTitles_;
   std::unique_ptr<RipTitleList> ripTitles_;
   QString ProjectFileName_;
-  QPixmap logo_;
 };
 
 }  // namespace tunemate

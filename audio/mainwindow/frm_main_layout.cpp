@@ -43,24 +43,7 @@ constexpr int kListSpare = 120;          // lists are this much narrower than W 
 
 }  // namespace
 
-void frmMain::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int menuHeight = Px(mainwindow::layout::kMenuBarHeight);
-  const int statusHeight = Px(mainwindow::layout::kStatusBarHeight);
-  c_.ETMenu->setGeometry(0, 0, width(), menuHeight);
-  c_.pbStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  c_.pbMain->setGeometry(0, menuHeight, c_.ETMenu->width(),
-                         std::max(0, height() - menuHeight - statusHeight));
-}
-
 void frmMain::connectLayout() {
-  connect(c_.ETMenu, &Panel::resized, this, [this] { SetWidth(c_.pbMain, menuWidthTwips()); });
-  connect(c_.pbStatus, &Panel::resized, this, [this] {
-    c_.ETStatus->setGeometry(0, 0, c_.pbStatus->width(), c_.ETStatus->height());
-  });
-  connect(c_.pbMain, &Panel::resized, this, [this] { doArrangeTab(); });
-  connect(c_.startPage, &Panel::resized, this, [this] { arrangeStartPage(); });
-  connect(c_.ETRight, &Panel::resized, this, [this] { ETRight_Resize(); });
   for (int page = 1; page <= kTaskPages; ++page)
     connect(c_.page[page], &mainwindow::TaskPageFrame::stepPanelResized, this,
             [this] { doArrangeStepPanels(); });
@@ -69,38 +52,7 @@ void frmMain::connectLayout() {
           [this] { arrangeRipResults(); });
 }
 
-int frmMain::menuWidthTwips() const { return WidthTw(c_.ETMenu); }
-
-void frmMain::doArrangeMenus() {
-  const QColor panelColour = c_.EXBar->colour(mainwindow::TaskPane::kPanelColour);
-  const QColor menuColour = c_.EXBar->colour(mainwindow::TaskPane::kMenuColour);
-  SetColour(c_.ETRight, panelColour);
-  SetColour(c_.ETStatus, panelColour);
-  SetColour(c_.ETMenu, menuColour);
-  SetColour(c_.CTAB, menuColour);
-  for (QWidget* widget : std::initializer_list<QWidget*>{
-           c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.PBLogo2, c_.pbLogo,
-           c_.GetStarted2})
-    SetColour(widget, menuColour);
-  SetColour(c_.GetStarted, panelColour);
-  for (int page = 1; page <= kTaskPages; ++page) c_.page[page]->applyColours(menuColour);
-  QCoreApplication::processEvents();
-}
-
-void frmMain::doArrangeTab() {
-  SetHeight(c_.CTAB, HeightTw(c_.pbMain));
-  SetWidth(c_.CTAB, WidthTw(c_.pbMain));
-}
-
-void frmMain::arrangeStartPage() {
-  const int pageWidth = WidthTw(c_.startPage);
-  const int pageHeight = HeightTw(c_.startPage);
-  SetPlace(c_.ETLeft, 0, 0, mainwindow::layout::kStartPaneWidth, pageHeight);
-  SetPlace(c_.ETRight, mainwindow::layout::kStartPaneWidth, 0, pageWidth - WidthTw(c_.ETLeft),
-           pageHeight);
-}
-
-void frmMain::ETRight_Resize() {
+void frmMain::arrangeStartRight() {
   const int rightWidth = WidthTw(c_.ETRight);
   if (rightWidth > kRightMargin)
     for (QWidget* list : {static_cast<QWidget*>(c_.vsPRJ), static_cast<QWidget*>(c_.vsLOG)})

@@ -149,34 +149,11 @@ const QList<TextEntry>& LanguageTable() {
 
 // ---- frmMain ------------------------------------------------------------------------------------
 
-void frmMain::doSetLanguage(int languageNumber) {
-  const framework::WaitPointer wait;
-  framework::ChooseLanguageFile(framework::G(), languageNumber);
-  mainwindow::ApplyTextTable(*this, LanguageTable());
-  c_.GetStarted2->setText(c_.GetStarted->caption());
-  placeAfterLabels();
-  doSetStartPage();
-  doInitControls();
-  showNoLoaderText();
-}
+const QList<TextEntry>& frmMain::languageTable() const { return LanguageTable(); }
 
-// A label that grew or shrank with its new text keeps its control 150 twips to its right.
-void frmMain::placeAfterLabels() {
-  constexpr int kGapPixels = 10;
+QList<std::pair<QLabel*, QWidget*>> frmMain::labelledControls() const {
   const BurnPageControls& burn = pages_.burn;
-  const std::pair<QLabel*, QWidget*> labelled[] = {
-      {burn.DESC19, burn.DiscNum}, {burn.DESC20, burn.DiscQTY}, {burn.DESC12, burn.WriteSpeedCD}};
-  for (const auto& [label, control] : labelled) {
-    label->resize(label->sizeHint().width(), label->height());
-    control->move(label->x() + label->width() + kGapPixels, control->y());
-  }
-}
-
-void frmMain::showNoLoaderText() {
-  if (framework::G().gLoaderCount != 0) return;
-  c_.DCombo->clear();
-  c_.DCombo->addItem(framework::GetLangText(QStringLiteral("Command"), 3, QStringLiteral("Nil")));
-  c_.DCombo->setCurrentIndex(0);
+  return {{burn.DESC19, burn.DiscNum}, {burn.DESC20, burn.DiscQTY}, {burn.DESC12, burn.WriteSpeedCD}};
 }
 
 }  // namespace tunemate

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHash>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -27,10 +26,6 @@ namespace {
 
 using mainwindow::GridColumn;
 using mainwindow::Panel;
-using mainwindow::TaskPane;
-
-/// Language numbers whose task pane shows no tips: Traditional and Simplified Chinese, Japanese.
-bool showsNoTips(int language) { return language == 3 || language == 5 || language == 6; }
 
 }  // namespace
 
@@ -87,64 +82,18 @@ void frmMain::buildStartPage() {
   mainwindow::BuildStartPage(*c_.CTAB, {.getStartedLeft = 7000, .projectNameWidth = 40,
                                         .recordColumns = ResultGridColumns()},
                              c_);
-  connect(c_.EXBar, &TaskPane::itemClicked, this, [this](const QString& key) {
-    static const QHash<QString, int> commands = {{QStringLiteral("TASK01"), 101},
-                                                 {QStringLiteral("TASK02"), 102},
-                                                 {QStringLiteral("TASK03"), 103},
-                                                 {QStringLiteral("MORE"), 201}};
-    if (const auto found = commands.constFind(key); found != commands.cend()) doTask(*found);
-  });
 }
 
 void frmMain::doSetStartPage() {
-  const QString section = QStringLiteral("Start_Page");
-  const bool noTips = showsNoTips(framework::G().gLangIndex);
-  auto text = [&](int number, const char* english) {
-    return framework::GetLangText(section, number, QString::fromUtf8(english));
-  };
-  auto tip = [&](int number, const char* english) {
-    return noTips ? QString() : text(number, english);
-  };
-  TaskPane& pane = *c_.EXBar;
-  pane.clear();
-  pane.addGroup(QStringLiteral("TASK"), text(2, "Select Task"), QStringLiteral("EXPLORERBAR"),
-                tip(3, "Select one of the Audio CD tasks."));
-  struct TaskItem {
-    const char* key;
-    const char* icon;
-    int caption;
-    const char* english;
-    int tipText;
-    const char* tipEnglish;
-  };
-  static constexpr TaskItem kItems[] = {
-      {"TASK01", "CDWritter", 4, "Burn Audio CD", 5,
-       "Create Audio CD which can be played on normal CD players."},
-      {"TASK02", "CDGrabber", 6, "Rip Audio CD", 7,
-       "Rip audio CD and save audio tracks on your hard disk."},
-      {"TASK03", "ERASER", 8, "Erase CD-RW", 9, "Erase rewritable CD-RW discs."},
-  };
-  for (const TaskItem& item : kItems)
-    pane.addItem(QLatin1String(item.key), text(item.caption, item.english),
-                 QLatin1String(item.icon), tip(item.caption, item.english),
-                 tip(item.tipText, item.tipEnglish));
-
-  pane.addGroup(QStringLiteral("OPTIONS"), text(10, "Options"), QStringLiteral("STAR"), {});
-  c_.ETOptions->setBackground(pane.colour(TaskPane::kPanelColour));
-  const QString options = QStringLiteral("Options");
-  for (int element = 0; element < 2; ++element) {
-    QCheckBox* box = c_.OPChk[element];
-    box->setText(framework::GetLangText(options, 3 + element, box->text()));
-  }
-  pane.addPanelItem(QStringLiteral("OPTIONS"), c_.ETOptions);
-  pane.addItem(QStringLiteral("MORE"), text(11, "More options..."), {},
-               tip(11, "More Options"), tip(12, "Open Options Window."));
-}
-
-void frmMain::onOptionBoxClicked() {
-  framework::AppState& s = framework::G();
-  s.gPlaySound = c_.OPChk[0]->isChecked();
-  s.gSeparateBadDisc = c_.OPChk[1]->isChecked();
+  mainwindow::FillStartPane(
+      c_, {.tasksTip = "Select one of the Audio CD tasks.",
+           .tasks = {{"TASK01", "CDWritter", 4, "Burn Audio CD", "Burn Audio CD", 5,
+                      "Create Audio CD which can be played on normal CD players."},
+                     {"TASK02", "CDGrabber", 6, "Rip Audio CD", "Rip Audio CD", 7,
+                      "Rip audio CD and save audio tracks on your hard disk."},
+                     {"TASK03", "ERASER", 8, "Erase CD-RW", "Erase CD-RW", 9,
+                      "Erase rewritable CD-RW discs."}},
+           .optionsCaption = 10});
 }
 
 void frmMain::doLoadPictures() {

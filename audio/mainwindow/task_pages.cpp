@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "framework/shell/menu_button.h"
 #include "framework/shell/page_builder.h"
 #include "framework/shell/panel.h"
+#include "framework/shell/text_filters.h"
 #include "framework/shell/result_lists.h"
 
 namespace tunemate {
@@ -81,38 +81,6 @@ Panel* optionPanel(QWidget& step, int index, int width, int height) {
   auto* panel = new Panel(&step, named("ETOption", index));
   panel->resize(Px(width), Px(height));
   return panel;
-}
-
-/// The device picture at the left of a page's options.
-QLabel* devicePicture(Panel& panel, int page) {
-  auto* picture = new QLabel(&panel);
-  picture->setObjectName(named("IMG", page));
-  picture->setGeometry(Px(120), Px(120), Px(1440), Px(1440));
-  picture->setScaledContents(true);
-  picture->setFrameShape(QFrame::StyledPanel);
-  return picture;
-}
-
-/// Enter in a page's CD-title box is swallowed and presses the page's New button. (The
-/// characters the box refuses are its validator's business, typed or pasted.)
-class TitleBoxKeys final : public QObject {
- public:
-  TitleBoxKeys(QPushButton* add, QObject* parent) : QObject(parent), add_(add) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    add_->click();
-    return true;
-  }
-
- private:
-  QPushButton* add_;
-};
-
-void pressNewOnEnter(QLineEdit* title, QPushButton* add) {
-  title->installEventFilter(new TitleBoxKeys(add, title));
 }
 
 }  // namespace
@@ -176,7 +144,7 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
   burn.DESC20 =
       row.label(named("DESC", 20), {3200, 150, 1200, kRowHeight}, QStringLiteral("Total discs:"));
   burn.DiscQTY = row.textBox(named("DiscQTY", 1), {4550, 120, 1000, kListHeight}, true);
-  pressNewOnEnter(burn.FileName, burn.PBAdd);
+  mainwindow::PressOnEnter(*burn.FileName, *burn.PBAdd);
 
   burn.DESC22 =
       b.label(named("DESC", 22), {6630, 120, 6000, kRowHeight}, QStringLiteral("Edit CD content:"));
@@ -200,7 +168,7 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
   burn.vsContents->horizontalHeader()->setStretchLastSection(true);
 
   burn.ETOption = optionPanel(frame.inputStep(1), 1, 11055, 4935);
-  burn.IMG = devicePicture(*burn.ETOption, 1);
+  burn.IMG = PageBuilder(*burn.ETOption).devicePicture(named("IMG", 1));
   PageBuilder o(*burn.ETOption);
   o.label(named("DESC", 14), {kFrameLeft, 120, 9100, 600},
           QStringLiteral("Please put empty CD-R or CD-RW into the disc input tank."), true);
@@ -234,7 +202,7 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
 void frmMain::buildRipPage(TaskPageFrame& frame) {
   RipPageControls& rip = pages_.rip;
   rip.ETOption = optionPanel(frame.inputStep(0), 2, 11055, 4935);
-  rip.IMG = devicePicture(*rip.ETOption, 2);
+  rip.IMG = PageBuilder(*rip.ETOption).devicePicture(named("IMG", 2));
   PageBuilder o(*rip.ETOption);
   o.label(named("DESC", 3), {kFrameLeft, 120, 9100, 600},
           QStringLiteral("Please input the title of audio CD you want to rip and then put it "
@@ -262,7 +230,7 @@ void frmMain::buildRipPage(TaskPageFrame& frame) {
                          QStringLiteral("&Select  Track..."));
   rip.PBClearAll = f.button(named("PBClearAll", 2), {6780, 1620, 2100, kButtonHeight},
                             QStringLiteral("Clear &All"));
-  pressNewOnEnter(rip.FileName, rip.PBAdd);
+  mainwindow::PressOnEnter(*rip.FileName, *rip.PBAdd);
 
   rip.ETOption22 = optionPanel(frame.inputStep(1), 22, 12540, 5010);
   PageBuilder p(*rip.ETOption22);
@@ -340,7 +308,7 @@ void frmMain::buildRipPage(TaskPageFrame& frame) {
 void frmMain::buildErasePage(TaskPageFrame& frame) {
   ErasePageControls& erase = pages_.erase;
   erase.ETOption = optionPanel(frame.inputStep(0), 3, 11055, 4935);
-  erase.IMG = devicePicture(*erase.ETOption, 3);
+  erase.IMG = PageBuilder(*erase.ETOption).devicePicture(named("IMG", 3));
   PageBuilder o(*erase.ETOption);
   o.label(named("DESC", 0), {kFrameLeft, 120, 9100, 600},
           QStringLiteral("Please put non-empty CD-RW discs into the disc input tank."), true);

@@ -64,19 +64,6 @@ void setListItems(mainwindow::MenuButton& menu, bool enabled) {
 
 }  // namespace
 
-void frmMain::connectTaskPages() {
-  mainwindow::GuardTabChanges(*c_.CTAB, [this](int page) {
-    if (doChangePage(page)) c_.CTAB->setCurrentIndex(page);
-  });
-  for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageFrame* frame = c_.page[page];
-    connect(frame, &TaskPageFrame::stepRequested, this,
-            [this, page](int step) { doChangeStep(page, step); });
-    connect(frame, &TaskPageFrame::nextClicked, this, [this, page] { onNextClicked(page); });
-    connect(frame, &TaskPageFrame::backClicked, this, [this, page] { onBackClicked(page); });
-  }
-}
-
 // ---- page and step changes ------------------------------------------------------------------------
 
 bool frmMain::doChangePage(int newPage) {
@@ -187,24 +174,6 @@ void frmMain::setNextCaption(int page, bool lastStep) {
   c_.page[page]->setNextCaption(
       lastStep, framework::GetLangText(kDefault, run.key, QString::fromUtf8(run.english)),
       framework::GetLangText(kDefault, 9, QStringLiteral("&Next")));
-}
-
-void frmMain::onNextClicked(int page) {
-  const TaskPageFrame& frame = *c_.page[page];
-  if (frame.onRunStep()) {
-    doRunTask(page);
-  } else {
-    doChangeStep(page, frame.currentStep() + 1);
-  }
-}
-
-void frmMain::onBackClicked(int page) {
-  const int step = c_.page[page]->currentStep();
-  if (step > 0) {
-    doChangeStep(page, step - 1);
-  } else {
-    doShowTaskPage(0, false);
-  }
 }
 
 // ---- buttons of the title lists --------------------------------------------------------------------

@@ -35,7 +35,7 @@ struct BurnLimits {
   std::chrono::milliseconds settle = std::chrono::minutes(2);
 };
 
-/// The writer on the real burners.
+/// The writer of the burners, real or simulated.
 std::unique_ptr<audiolib::AudioCdWriter> MakeAudioCdWriter();
 
 void doBurnAudioCD(TunemateHost& host, const WriterFactory& makeWriter = MakeAudioCdWriter,

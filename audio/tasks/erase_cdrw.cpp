@@ -28,8 +28,8 @@ bool isCdRw(std::int16_t medium) {
 class DiscErase {
  public:
   DiscErase(TunemateHost& host, const EraseOptions& options, const EraseLimits& limits,
-            framework::tasks::TaskRun& run)
-      : host_(host), options_(options), limits_(limits), run_(run) {}
+            const EraseStarter& startErase, framework::tasks::TaskRun& run)
+      : host_(host), options_(options), limits_(limits), startErase_(startErase), run_(run) {}
 
   void operator()(DiscPass& pass) {
     if (!isCdRw(host_.vars().DiscTypeCode)) {
@@ -46,7 +46,7 @@ class DiscErase {
       return;
     }
     host_.doAddEvent(GetLangText(texts::kEraseDisc));
-    if (framework::tasks::doStartErase(options_.quick) == 0) {
+    if (startErase_(options_.quick) == 0) {
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kCannotErase),
                   ResultTotal::Failed, true);
       return;
@@ -82,6 +82,7 @@ class DiscErase {
   TunemateHost& host_;
   const EraseOptions options_;
   const EraseLimits limits_;
+  const EraseStarter& startErase_;
   framework::tasks::TaskRun& run_;
 };
 
@@ -91,7 +92,8 @@ const framework::LangRef& taskNameOf(bool quick) {
 
 }  // namespace
 
-void doEraseCDRW(TunemateHost& host, const EraseLimits& limits) {
+void doEraseCDRW(TunemateHost& host, const EraseLimits& limits, const EraseStarter& startErase) {
+  const EraseStarter starter = startErase ? startErase : EraseStarter(framework::tasks::doStartErase);
   host.vars().TaskPage = kPageErase;
   const EraseOptions options = host.eraseOptions();
   const StartChoices start = host.startChoices();
@@ -117,7 +119,7 @@ void doEraseCDRW(TunemateHost& host, const EraseLimits& limits) {
     host.appState().gDoneCode.store(0, std::memory_order_relaxed);
     const EraseOptions now = host.eraseOptions();
     run.setTaskName(GetLangText(taskNameOf(now.quick)));
-    return run.runPass({}, DiscErase(host, now, limits, run));
+    return run.runPass({}, DiscErase(host, now, limits, starter, run));
   });
 }
 

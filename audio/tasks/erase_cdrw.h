@@ -13,6 +13,8 @@
 // Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
 // loader command.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 #include "audio/tasks/task_host.h"
 
@@ -24,6 +26,12 @@ struct EraseLimits {
   std::chrono::milliseconds full = std::chrono::minutes(45);
 };
 
-void doEraseCDRW(TunemateHost& host, const EraseLimits& limits = {});
+/// Starts the erase of the disc in the selected burner, quick or full: 0 when refused, else
+/// the erase runs and reports its end as framework::tasks::doStartErase does.
+using EraseStarter = std::function<std::int16_t(bool quick)>;
+
+/// `startErase` none: the disc library's erase.
+void doEraseCDRW(TunemateHost& host, const EraseLimits& limits = {},
+                 const EraseStarter& startErase = {});
 
 }  // namespace audio

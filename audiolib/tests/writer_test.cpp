@@ -1,16 +1,20 @@
-// The audio-CD writer's state machine and events against a scripted backend (libburn writes no
-// audio to a pseudo-drive), and the libburn backend's way up to the drive on a simulated one.
+// The audio-CD writer's state machine and events against a scripted backend, the libburn
+// backend's way up to the drive on a simulated one (libburn writes no audio to a pseudo-drive),
+// and the simulated drive's own back end.
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_cd_grabber.h"
 #include "audiolib/audio_cd_writer.h"
+#include "platform/medium_declaration.h"
 
 namespace fs = std::filesystem;
 
@@ -249,7 +253,7 @@ TEST_F(WriterTest, TheSpeedReadBackIsTheSelectedDrivesAnswer) {
 TEST(LibburnWriter, TakesTheDeclaredSpeedsOfASimulatedDrive) {
   FakeSystem system(1);
   system.insertBlankCdR();
-  AudioCdWriter writer;
+  AudioCdWriter writer(makeLibburnBackend());
   ASSERT_TRUE(writer.selectDevice(1));
   for (const auto& [asked, used] : {std::pair{48, 48}, {36, 32}, {2, 4}}) {
     writer.setWriteSpeed(asked);
@@ -262,7 +266,7 @@ TEST(LibburnWriter, DecodesTheTracksThenRefusesAPseudoDrive) {
   system.insertBlankCdR();
   writeWav(system.scratch() / "short.wav", cdAudio(framesOfMs(1000), 1));
   writeWav(system.scratch() / "long.wav", cdAudio(framesOfMs(5000), 2));
-  AudioCdWriter writer;
+  AudioCdWriter writer(makeLibburnBackend());
   std::vector<Event> events;
   record(writer, events);
   ASSERT_TRUE(writer.selectDevice(1));
@@ -281,6 +285,87 @@ TEST(LibburnWriter, DecodesTheTracksThenRefusesAPseudoDrive) {
   EXPECT_EQ(errors, (std::vector<int>{kWriterWarning, kWriterMediumRefused}));
   EXPECT_EQ(events.back().kind, 'e');
 }
+
+// The writer's own back end on a simulated drive: the disc in the form the grabber reads it
+// there (the tracks' sectors in the node, their CUE sheet beside it), or refused untouched.
+struct SimulatedWriteCase {
+  const char* name;
+  int profile;
+  platform::DiscState state;
+  std::int64_t capacityBlocks;  // 0: the typical medium's
+  bool finalize;
+  std::vector<int> errors;
+  platform::DiscState after;
+};
+
+class SimulatedWriterTest : public ::testing::TestWithParam<SimulatedWriteCase> {};
+
+TEST_P(SimulatedWriterTest, WritesTheDiscAsItsCueSheetAndSectorsOrRefusesIt) {
+  const SimulatedWriteCase& c = GetParam();
+  FakeSystem system(1);
+  writeBytes(system.node(), "");
+  auto medium = platform::typicalMedium(c.profile, c.state);
+  if (c.capacityBlocks > 0) medium.capacityBlocks = c.capacityBlocks;
+  ASSERT_TRUE(platform::writeMediumDeclaration(system.node(), medium));
+  const auto first = cdAudio(framesOfMs(4000), 1);  // whole sectors, no padding
+  const auto second = cdAudio(framesOfMs(5000), 2);
+  writeWav(system.scratch() / "first.wav", first);
+  writeWav(system.scratch() / "second.wav", second);
+
+  AudioCdWriter writer;
+  std::vector<Event> events;
+  record(writer, events);
+  ASSERT_TRUE(writer.selectDevice(1));
+  for (const char* name : {"first.wav", "second.wav"})
+    ASSERT_TRUE(writer.addTrack(QString::fromStdString((system.scratch() / name).string())));
+  writer.setFinalizeDisc(c.finalize);
+  ASSERT_TRUE(writer.startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return writer.writerState() == kWriterIdle; }));
+
+  std::vector<int> errors;
+  for (const Event& e : events)
+    if (e.kind == 'e') errors.push_back(e.value);
+  EXPECT_EQ(errors, c.errors);
+  EXPECT_EQ(platform::readMediumDeclaration(system.node())->state, c.after);
+  std::ifstream node(system.node(), std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(node)), std::istreambuf_iterator<char>());
+  if (!c.errors.empty()) {
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(fs::exists(platform::cueSheetPath(system.node())));
+    return;
+  }
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, 'p');
+  EXPECT_EQ(events.back().value, 100);
+  EXPECT_EQ(events.back().state, kWriterClosing);
+  std::string expected(reinterpret_cast<const char*>(first.data()), first.size() * 2);
+  expected.append(reinterpret_cast<const char*>(second.data()), second.size() * 2);
+  EXPECT_TRUE(written == expected) << "the node holds the tracks' sectors in order";
+  // The grabber finds both tracks where the sheet puts them.
+  AudioCdGrabber grabber;
+  grabber.scanDrives();
+  ASSERT_TRUE(grabber.selectDrive(1));
+  ASSERT_TRUE(grabber.readToc());
+  ASSERT_TRUE(grabber.selectSession(0));
+  EXPECT_EQ(grabber.trackCount(), 2);
+  ASSERT_TRUE(grabber.selectTrack(1));
+  EXPECT_EQ(grabber.trackSeconds(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, SimulatedWriterTest,
+    ::testing::Values(
+        SimulatedWriteCase{"FinalisedCdR", 0x09, platform::DiscState::Blank, 0, true, {},
+                           platform::DiscState::Closed},
+        SimulatedWriteCase{"OpenCdRw", 0x0a, platform::DiscState::Blank, 0, false, {},
+                           platform::DiscState::Appendable},
+        SimulatedWriteCase{"UsedCdR", 0x09, platform::DiscState::Appendable, 0, true,
+                           {kWriterMediumRefused}, platform::DiscState::Appendable},
+        SimulatedWriteCase{"BlankDvdR", 0x11, platform::DiscState::Blank, 0, true,
+                           {kWriterMediumRefused}, platform::DiscState::Blank},
+        SimulatedWriteCase{"TooSmall", 0x09, platform::DiscState::Blank, 600, true,
+                           {kWriterMediumRefused}, platform::DiscState::Blank}),
+    [](const ::testing::TestParamInfo<SimulatedWriteCase>& info) { return std::string(info.param.name); });
 
 // Manual run on a real burner with a blank CD-R in it (it writes the disc):
 //   AUDIOLIB_REAL_BURNER=E: build/audiolib/tests/audiolib_tests --gtest_filter=RealBurner.*

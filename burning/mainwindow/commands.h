@@ -1,6 +1,8 @@
 #pragma once
 // The burning main window's commands by their design numbers: a menu item's command is its
 // button's base plus the item's id; the task pane's items give theirs directly.
+#include "framework/shell/command_bases.h"
+
 namespace mainwindow {
 
 enum class Command : int {
@@ -34,16 +36,5 @@ enum class Command : int {
   RecordExport = 1202,
   RecordClearAll = 1203,
 };
-
-/// The bases of the menu buttons.
-namespace command_base {
-inline constexpr int kTask = 100;
-inline constexpr int kProject = 100;
-inline constexpr int kSettings = 200;
-inline constexpr int kHelp = 300;
-inline constexpr int kCommand = 900;
-inline constexpr int kRecent = 1100;
-inline constexpr int kLog = 1200;
-}  // namespace command_base
 
 }  // namespace mainwindow

@@ -52,13 +52,15 @@ void setTicked(QCheckBox* box, bool on) {
   if (box) box->setChecked(on);
 }
 
-TaskWindowDesign baseDesign(const MainWindowServices& services) {
-  return {.startTexts = {.loaderNotFound = {kDefault, 23, QStringLiteral("Mirabant drive not found!")},
-                         .errorTitle = {kDefault, 2, QStringLiteral("Error")},
-                         .checkDevice = {kDefault, 24, QStringLiteral("Check device...")}},
-          .deviceSection = QStringLiteral("Device_Status_Message"),
-          .prompt = services.prompt,
-          .operation = services.operation};
+FramedWindowDesign baseDesign(const MainWindowServices& services) {
+  return {.task = {.startTexts = {.loaderNotFound = {kDefault, 23,
+                                                     QStringLiteral("Mirabant drive not found!")},
+                                  .errorTitle = {kDefault, 2, QStringLiteral("Error")},
+                                  .checkDevice = {kDefault, 24, QStringLiteral("Check device...")}},
+                   .deviceSection = QStringLiteral("Device_Status_Message"),
+                   .prompt = services.prompt,
+                   .operation = services.operation},
+          .windows = services.windows};
 }
 
 }  // namespace
@@ -66,11 +68,11 @@ TaskWindowDesign baseDesign(const MainWindowServices& services) {
 QString ProgramFolderPath() { return QString::fromStdString(platform::programFolder().string()); }
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
-    : TaskWindowBase(baseDesign(services), parent), services_(services) {
+    : FramedTaskWindow(baseDesign(services), parent), services_(services) {
   setObjectName(QStringLiteral("frmMain"));
   buildMenuBar();
   buildStatusBar();
-  attachStatus(*c_.ball, *c_.DCombo);
+  attachFrame(c_);
   c_.pbMain = new Panel(this, QStringLiteral("pbMain"));
   c_.CTAB = new QTabWidget(c_.pbMain);
   c_.CTAB->setObjectName(QStringLiteral("CTAB"));
@@ -85,9 +87,10 @@ frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
   }
   resize(kDesignWidth, kDesignHeight);
   fillCommandTable();
-  connectCommands();
+  connectFrame();
   connectLayout();
   connectTaskPages();
+  connectPageControls();
   dataPage_ = new DataPage(*this);
   new GrabPage(*this);
   imagePage_ = new ImagePage(*this);
@@ -119,36 +122,12 @@ void frmMain::Form_Load() {
   framework::InstallMainWindowProc(*this);
 }
 
-void frmMain::doInitWindow() {
-  setWindowTitle(framework::G().gAppTitle);
-  doSetStartPage();
-  doArrangeMenus();
-  doLoadPictures();
-  doSetLight(framework::kLampGray);
-  doShowTaskPage(0, true);
-}
-
-void frmMain::Form_Activate() {
-  showMaximized();
-  doArrangeTab();
-  {
-    const framework::WaitPointer wait;
-    QCoreApplication::processEvents();
-    framework::ScanLoaders(*this, true);
-  }
-  const int language = framework::G().gLangIndex;
-  if (language == 0 || language > kHighestLanguage) doSelectLanguage();
-  QCoreApplication::processEvents();
-}
-
 void frmMain::Form_Unload() {
   hide();
   const framework::WaitPointer wait;
   doSaveInitData();
   framework::G().gMainForm = nullptr;
 }
-
-void frmMain::doExit() { close(); }
 
 void frmMain::doGetFiles() { dataPage_->doGetFiles(); }
 void frmMain::doGetFiles2() { dataPage_->doGetFiles2(); }
@@ -211,65 +190,5 @@ void frmMain::fillCommandTable() {
       record_->runMenuItem(static_cast<int>(item) - command_base::kLog);
     });
 }
-
-void frmMain::connectCommands() {
-  const std::pair<MenuButton*, int> buttons[] = {
-      {c_.cmdTask, command_base::kTask},         {c_.cmdProject, command_base::kProject},
-      {c_.cmdSettings, command_base::kSettings}, {c_.cmdHelp, command_base::kHelp},
-      {c_.cmdCommand, command_base::kCommand},   {c_.cmdPRJ, command_base::kRecent},
-      {c_.cmdLOG, command_base::kLog}};
-  for (const auto& [button, base] : buttons)
-    connect(button, &MenuButton::itemClicked, this, [this, base](int id) { doTask(base + id); });
-  for (QCheckBox* box : c_.OPChk)
-    connect(box, &QCheckBox::clicked, this, &frmMain::onOptionBoxClicked);
-}
-
-void frmMain::doSetcmdItems(int page) {
-  const framework::AppState& state = framework::G();
-  if (page == framework::kMenuRulesOfShownPage) page = c_.CTAB->currentIndex();
-  const MenuFacts facts{.taskBusy = state.gTaskBusy,
-                        .loaderCount = state.gLoaderCount,
-                        .page = page,
-                        .recentHasRows = HasDataRows(*c_.vsPRJ),
-                        .logHasRows = HasDataRows(*c_.vsLOG)};
-  ApplyMenuRules(commands(),
-                 {{c_.cmdTask, command_base::kTask},
-                  {c_.cmdProject, command_base::kProject},
-                  {c_.cmdSettings, command_base::kSettings},
-                  {c_.cmdHelp, command_base::kHelp},
-                  {c_.cmdCommand, command_base::kCommand},
-                  {c_.cmdPRJ, command_base::kRecent},
-                  {c_.cmdLOG, command_base::kLog}},
-                 {c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.DCombo}, facts);
-}
-
-int frmMain::shownPage() const { return c_.CTAB->currentIndex(); }
-
-void frmMain::doSimpleCommand(int id) {
-  RunSimpleCommand(id, chosenLoader(), [this] { rescanLoaders(); });
-}
-
-void frmMain::doShowTaskPage(int page, bool hideOthers) {
-  if (page == c_.CTAB->currentIndex() || doChangePage(page))
-    ShowTaskPage(*c_.CTAB, page, hideOthers);
-  doSetcmdItems(framework::kMenuRulesOfShownPage);
-}
-
-void frmMain::doSelectLanguage() {
-  framework::AppState& state = framework::G();
-  const int before = state.gLangIndex;
-  services_.windows->showLanguageChooser(this);
-  if (state.gLangIndex != before) doSetLanguage(state.gLangIndex);
-}
-
-void frmMain::doShowOptions() {
-  services_.windows->showOptions({[this] { doSaveInitData(); },
-                                  [this](int box, bool ticked) {
-                                    c_.OPChk.at(static_cast<std::size_t>(box))->setChecked(ticked);
-                                    onOptionBoxClicked();
-                                  }});
-}
-
-void frmMain::doShowAbout() { services_.windows->showAbout(this, logo_); }
 
 }  // namespace mainwindow

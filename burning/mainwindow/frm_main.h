@@ -22,8 +22,7 @@
 #include "burning/tasks/grab_target_list.h"
 #include "burning/tasks/task_host.h"
 #include "framework/shell/links.h"
-#include "framework/shell/start_page_controls.h"
-#include "framework/shell/task_window_base.h"
+#include "framework/shell/framed_task_window.h"
 #include "framework/windows/add_files_host.h"
 
 class QCheckBox;
@@ -48,14 +47,7 @@ class TaskEngines;
 class TaskPane;
 
 /// The main window's own controls, by their design names.
-struct MainControls : StatusBarControls, StartPageControls {
-  Panel* ETMenu = nullptr;
-  MenuButton* cmdTask = nullptr;
-  MenuButton* cmdProject = nullptr;
-  MenuButton* cmdSettings = nullptr;
-  MenuButton* cmdHelp = nullptr;
-  Panel* pbMain = nullptr;
-  QTabWidget* CTAB = nullptr;
+struct MainControls : FrameControls {
   std::array<TaskPageFrame*, kTaskPages + 1> page{};  // 1..8; element 0 unused
 };
 
@@ -80,7 +72,7 @@ struct MainWindowServices {
   bool showSplash = true;
 };
 
-class frmMain final : public TaskWindowBase,
+class frmMain final : public FramedTaskWindow,
                       public burning::PressmateHost,
                       public framework::windows::AddFilesHost {
   Q_OBJECT
@@ -95,28 +87,16 @@ class frmMain final : public TaskWindowBase,
   explicit frmMain(const MainWindowServices& services, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // framework::LoaderHost: the menu states of the page shown (or of `page`).
-  void doSetcmdItems(int page) override;
-  // TaskPageGeometry.
-  int menuWidthTwips() const override;
-
-  void doSimpleCommand(int id);
-  void doShowTaskPage(int page, bool hideOthers);
-  void doSelectLanguage();
-  void doShowOptions();
-  void doShowAbout();
   void doShowHelp() {}
-  void doExit();
-  void doSetLanguage(int languageNumber);
-  void doSaveInitData();
-  void doInitControls();
+  void doSaveInitData() override;
+  void doInitControls() override;
 
   /// The recent-project list; the project routines update it after a save.
   RecentProjectList& recentProjects() const { return *recent_; }
 
   // Task wizard frame.
   /// The step change of a page's step tab, checked before it happens; false when refused.
-  bool doChangeStep(int page, int newStep);
+  bool doChangeStep(int page, int newStep) override;
   /// Buttons and totals of the Burn Data page for its current step.
   void doCheckDataPage();
   /// Buttons of the Grab Disc Image page: its list and its folder.
@@ -159,18 +139,21 @@ class frmMain final : public TaskWindowBase,
   int BuildIsoMode = 0;  // the Burn Data page builds ISO files (1) or burns discs (0)
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   // TaskWindowBase.
-  int shownPage() const override;
   OutputRecord& outputRecord() override { return *record_; }
   void tidyAfterTask() override;
-  void Form_Activate() override;
   void Form_Unload() override;
+  // FramedTaskWindow.
+  bool doChangePage(int newPage) override;
+  void doSetStartPage() override;
+  void doLoadPictures() override;
+  void arrangeStartRight() override;
+  const QList<TextEntry>& languageTable() const override;
+  QList<std::pair<QLabel*, QWidget*>> labelledControls() const override;
 
  private:
   // Life cycle.
   void Form_Load();
-  void doInitWindow();
   void doLoadInitData();
   // Frame.
   void buildMenuBar();
@@ -179,36 +162,21 @@ class frmMain final : public TaskWindowBase,
   void buildTaskPage(int page);
   void buildTaskContents(TaskPageFrame& frame);
   void fillCommandTable();
-  void connectCommands();
   void connectLayout();
-  void connectTaskPages();
-  // Start page, pictures and links.
-  void doSetStartPage();
-  void doLoadPictures();
+  void connectPageControls();
+  // Start page pictures and links.
   void showLogoBanner();
-  void onOptionBoxClicked();
   void doOpenWebSite();
   void doMailSupport();
   // Layout.
-  void doArrangeMenus();
-  void doArrangeTab();
-  void arrangeStartPage();
-  void arrangeStartRight();
   void doArrangeStepPanels();
   // Task wizard frame.
-  bool doChangePage(int newPage);
   bool dataDiscsFit();
   void setNextCaption(int page, bool lastStep);
   QString runCaption(int page) const;
-  void onNextClicked(int page);
-  void onBackClicked(int page);
   void onDataModeClicked();
   // Task run.
-  void doRunTask(int page);
-  // Language texts.
-  void applyLanguageTable();
-  void placeAfterLabels();
-  void showNoLoaderText();
+  void doRunTask(int page) override;
 
   const MainWindowServices services_;
   MainControls c_;
@@ -223,7 +191,6 @@ class frmMain final : public TaskWindowBase,
   burning::DataDiscList dataDiscs_;
   burning::GrabTargetList grabTargets_;
   burning::BurnImageList burnImages_;
-  QPixmap logo_;  // the logo as loaded; the start page shows it scaled to its panel
 };
 
 }  // namespace mainwindow

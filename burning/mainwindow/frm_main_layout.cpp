@@ -37,57 +37,10 @@ constexpr int kImageFrameSpare = 30;
 
 }  // namespace
 
-void frmMain::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int menuHeight = Px(layout::kMenuBarHeight);
-  const int statusHeight = Px(layout::kStatusBarHeight);
-  c_.ETMenu->setGeometry(0, 0, width(), menuHeight);
-  c_.pbStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-  c_.pbMain->setGeometry(0, menuHeight, c_.ETMenu->width(),
-                         std::max(0, height() - menuHeight - statusHeight));
-}
-
 void frmMain::connectLayout() {
-  connect(c_.ETMenu, &Panel::resized, this, [this] { SetWidth(c_.pbMain, menuWidthTwips()); });
-  connect(c_.pbStatus, &Panel::resized, this, [this] {
-    c_.ETStatus->setGeometry(0, 0, c_.pbStatus->width(), c_.ETStatus->height());
-  });
-  connect(c_.pbMain, &Panel::resized, this, [this] { doArrangeTab(); });
-  connect(c_.startPage, &Panel::resized, this, [this] { arrangeStartPage(); });
-  connect(c_.ETRight, &Panel::resized, this, [this] { arrangeStartRight(); });
   for (int page = 1; page <= kTaskPages; ++page)
     connect(c_.page[page], &TaskPageFrame::stepPanelResized, this,
             [this] { doArrangeStepPanels(); });
-}
-
-int frmMain::menuWidthTwips() const { return WidthTw(c_.ETMenu); }
-
-void frmMain::doArrangeMenus() {
-  const QColor panelColour = c_.EXBar->colour(TaskPane::kPanelColour);
-  const QColor menuColour = c_.EXBar->colour(TaskPane::kMenuColour);
-  SetColour(c_.ETRight, panelColour);
-  SetColour(c_.ETStatus, panelColour);
-  SetColour(c_.ETMenu, menuColour);
-  SetColour(c_.CTAB, menuColour);
-  for (QWidget* widget : std::initializer_list<QWidget*>{
-           c_.cmdTask, c_.cmdProject, c_.cmdSettings, c_.cmdHelp, c_.PBLogo2, c_.pbLogo,
-           c_.GetStarted2})
-    SetColour(widget, menuColour);
-  SetColour(c_.GetStarted, panelColour);
-  for (int page = 1; page <= kTaskPages; ++page) c_.page[page]->applyColours(menuColour);
-  QCoreApplication::processEvents();
-}
-
-void frmMain::doArrangeTab() {
-  SetHeight(c_.CTAB, HeightTw(c_.pbMain));
-  SetWidth(c_.CTAB, WidthTw(c_.pbMain));
-}
-
-void frmMain::arrangeStartPage() {
-  const int pageWidth = WidthTw(c_.startPage);
-  const int pageHeight = HeightTw(c_.startPage);
-  SetPlace(c_.ETLeft, 0, 0, layout::kStartPaneWidth, pageHeight);
-  SetPlace(c_.ETRight, layout::kStartPaneWidth, 0, pageWidth - WidthTw(c_.ETLeft), pageHeight);
 }
 
 void frmMain::arrangeStartRight() {

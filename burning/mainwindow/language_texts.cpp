@@ -143,40 +143,8 @@ const QList<TextEntry>& LanguageTable() {
 
 // ---- frmMain ---------------------------------------------------------------------------------
 
-void frmMain::doSetLanguage(int languageNumber) {
-  const framework::WaitPointer wait;
-  framework::ChooseLanguageFile(framework::G(), languageNumber);
-  applyLanguageTable();
-  placeAfterLabels();
-  doSetStartPage();
-  doInitControls();
-  showNoLoaderText();
-}
+const QList<TextEntry>& frmMain::languageTable() const { return LanguageTable(); }
 
-void frmMain::applyLanguageTable() {
-  for (const TextEntry& entry : LanguageTable()) {
-    bool found = false;
-    const QString shown = TargetText(*this, entry, &found);
-    if (!found) continue;
-    SetTargetText(*this, entry, framework::GetLangText(entry.section, entry.number, shown));
-    if (entry.control == QLatin1String("GetStarted"))
-      c_.GetStarted2->setText(c_.GetStarted->caption());
-  }
-}
-
-void frmMain::placeAfterLabels() {
-  constexpr int kGapPixels = 10;  // 150 twips
-  for (const auto& [label, control] : pages_.labelled) {
-    label->resize(label->sizeHint().width(), label->height());
-    control->move(label->x() + label->width() + kGapPixels, control->y());
-  }
-}
-
-void frmMain::showNoLoaderText() {
-  if (framework::G().gLoaderCount != 0) return;
-  c_.DCombo->clear();
-  c_.DCombo->addItem(framework::GetLangText(QStringLiteral("Command"), 3, QStringLiteral("Nil")));
-  c_.DCombo->setCurrentIndex(0);
-}
+QList<std::pair<QLabel*, QWidget*>> frmMain::labelledControls() const { return pages_.labelled; }
 
 }  // namespace mainwindow

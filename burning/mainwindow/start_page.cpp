@@ -2,7 +2,6 @@
 // groups and items, the pictures of the window and the maker's links.
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QHash>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -122,75 +121,25 @@ void frmMain::buildStartPage() {
     c_.pbLogo->resize(c_.PBLogo2->width() - 2 * c_.pbLogo->x(), c_.pbLogo->height());
     showLogoBanner();
   });
-
-  connect(c_.EXBar, &TaskPane::itemClicked, this, [this](const QString& key) {
-    static const QHash<QString, int> commands = {
-        {QStringLiteral("TASK01"), 101}, {QStringLiteral("TASK02"), 102},
-        {QStringLiteral("TASK03"), 103}, {QStringLiteral("TASK04"), 104},
-        {QStringLiteral("TASK05"), 105}, {QStringLiteral("TASK06"), 106},
-        {QStringLiteral("TASK07"), 107}, {QStringLiteral("TASK08"), 108},
-        {QStringLiteral("MORE"), 201}};
-    if (const auto found = commands.constFind(key); found != commands.cend()) doTask(*found);
-  });
 }
 
 void frmMain::doSetStartPage() {
-  const QString section = QStringLiteral("Start_Page");
-  const int language = framework::G().gLangIndex;
-  const bool eastAsian = language == 3 || language == 5 || language == 6;
-  auto text = [&](int number, const char* english) {
-    return framework::GetLangText(section, number, QString::fromUtf8(english));
-  };
-  auto tip = [&](int number, const char* english) {
-    return eastAsian ? QString() : text(number, english);
-  };
-  TaskPane& pane = *c_.EXBar;
-  pane.clear();
-  pane.addGroup(QStringLiteral("TASK"), text(2, "Select Task"), QStringLiteral("EXPLORERBAR"),
-                tip(3, "Select one of the burning tasks."));
-  struct TaskItem {
-    const char* key;
-    const char* icon;
-    int caption;
-    const char* english;
-    const char* tipTitle;  // the tip title's own English text
-    int tipText;
-    const char* tipEnglish;
-  };
-  static constexpr TaskItem kItems[] = {
-      {"TASK01", "BURNDATA", 4, "Burn Data", "Burn Data", 5,
-       "Burn files and folders to disc or build disc image (.ISO) file."},
-      {"TASK04", "COPYDISC", 10, "Copy Disc", "Copy Disc", 11,
-       "Cluster Duplication - Copy source data disc content to subsequent empty discs."},
-      {"TASK05", "GRABIMAGE", 12, "Grab Disc Image", "Grab DIsc Image", 13,
-       "Grab data disc content and save to disc image (.ISO) file."},
-      {"TASK06", "BURNIMAGE", 14, "Burn Disc Image", "Burn Disc Image", 15,
-       "Burn disc image (.ISO) file to discs."},
-      {"TASK07", "ERASER", 16, "Erase Rewritable Disc", "Erase Rewritable Disc", 17,
-       "Erase CD-RW, DVD-RW, or DVD+RW discs."},
-      {"TASK08", "TEST", 18, "Test Disc", "Test Disc", 19, "Test and get disc information."},
-  };
-  for (const TaskItem& item : kItems)
-    pane.addItem(QLatin1String(item.key), text(item.caption, item.english),
-                 QLatin1String(item.icon), tip(item.caption, item.tipTitle),
-                 tip(item.tipText, item.tipEnglish));
-
-  pane.addGroup(QStringLiteral("OPTIONS"), text(20, "Options"), QStringLiteral("STAR"), {});
-  c_.ETOptions->setBackground(pane.colour(TaskPane::kPanelColour));
-  const QString options = QStringLiteral("Options");
-  for (int element = 0; element < 2; ++element) {
-    QCheckBox* box = c_.OPChk[element];
-    box->setText(framework::GetLangText(options, 3 + element, box->text()));
-  }
-  pane.addPanelItem(QStringLiteral("OPTIONS"), c_.ETOptions);
-  pane.addItem(QStringLiteral("MORE"), text(21, "More options..."), {},
-               tip(21, "More Options"), tip(22, "Open Options Window."));
-}
-
-void frmMain::onOptionBoxClicked() {
-  framework::AppState& state = framework::G();
-  state.gPlaySound = c_.OPChk[0]->isChecked();
-  state.gSeparateBadDisc = c_.OPChk[1]->isChecked();
+  FillStartPane(
+      c_,
+      {.tasksTip = "Select one of the burning tasks.",
+       .tasks = {{"TASK01", "BURNDATA", 4, "Burn Data", "Burn Data", 5,
+                  "Burn files and folders to disc or build disc image (.ISO) file."},
+                 {"TASK04", "COPYDISC", 10, "Copy Disc", "Copy Disc", 11,
+                  "Cluster Duplication - Copy source data disc content to subsequent empty discs."},
+                 {"TASK05", "GRABIMAGE", 12, "Grab Disc Image", "Grab DIsc Image", 13,
+                  "Grab data disc content and save to disc image (.ISO) file."},
+                 {"TASK06", "BURNIMAGE", 14, "Burn Disc Image", "Burn Disc Image", 15,
+                  "Burn disc image (.ISO) file to discs."},
+                 {"TASK07", "ERASER", 16, "Erase Rewritable Disc", "Erase Rewritable Disc", 17,
+                  "Erase CD-RW, DVD-RW, or DVD+RW discs."},
+                 {"TASK08", "TEST", 18, "Test Disc", "Test Disc", 19,
+                  "Test and get disc information."}},
+       .optionsCaption = 20});
 }
 
 void frmMain::doLoadPictures() {

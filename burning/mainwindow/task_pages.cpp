@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/page_builder.h"
 #include "framework/shell/panel.h"
+#include "framework/shell/text_filters.h"
 
 namespace mainwindow {
 namespace {
@@ -86,16 +86,6 @@ Panel* optionPanel(QWidget& step, int index, int width = kOptionPanelWidth,
   return panel;
 }
 
-/// The device picture at the left of a page's options.
-QLabel* devicePicture(Panel& panel) {
-  auto* picture = new QLabel(&panel);
-  picture->setObjectName(QStringLiteral("IMG"));
-  picture->setGeometry(Px(120), Px(120), Px(1440), Px(1440));
-  picture->setScaledContents(true);
-  picture->setFrameShape(QFrame::StyledPanel);
-  return picture;
-}
-
 QLabel* instruction(PageBuilder& b, int index, int width, const char* text) {
   return b.label(Indexed(QStringLiteral("DESC"), index), {kFrameLeft, 120, width, 600},
                  QString::fromUtf8(text), true);
@@ -154,28 +144,6 @@ QLabel* burnOptions(PageBuilder& f, PageOptionControls& options, int page, int t
                    named("StopTask", page), 600, 900);
   options.StopTask = stop.list;
   return stop.label;
-}
-
-/// Enter in a page's file-name box is swallowed and presses the page's New button. (The
-/// characters the box refuses are its validator's business, typed or pasted.)
-class FileNameKeys final : public QObject {
- public:
-  FileNameKeys(QPushButton* add, QObject* parent) : QObject(parent), add_(add) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    add_->click();
-    return true;
-  }
-
- private:
-  QPushButton* add_;
-};
-
-void pressNewOnEnter(QLineEdit* name, QPushButton* add) {
-  name->installEventFilter(new FileNameKeys(add, name));
 }
 
 }  // namespace
@@ -255,11 +223,11 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       QLabel* totalLabel =
           row.label(named("DESC", 20), {3200, 150, 1200, kRowHeight}, QStringLiteral("Total discs:"));
       options.DiscQTY = row.textBox(named("DiscQTY", 1), {4550, 120, 1000, kListHeight}, true);
-      pressNewOnEnter(data.FileName, data.PBAdd);
+      PressOnEnter(*data.FileName, *data.PBAdd);
 
       Panel& optionsPanel = *optionPanel(frame.inputStep(1), 1);
       pages_.centredBeforeImages << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder o(optionsPanel);
       instruction(o, 14, 9100,
                   "Please put empty or rewritable discs into the disc input tank, or select "
@@ -291,7 +259,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
     case 4: {
       Panel& optionsPanel = *optionPanel(frame.inputStep(0), 4);
       pages_.centredBeforeImages << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder o(optionsPanel);
       instruction(o, 3, 9100,
                   "Please interlace source data disc with target empty discs into the disc input "
@@ -325,7 +293,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       GrabPageControls& grab = pages_.grab;
       Panel& optionsPanel = *optionPanel(frame.inputStep(0), 5, 11175, 5055);
       pages_.centredBeforeImages << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder o(optionsPanel);
       instruction(o, 11, 9200,
                   "First In First Out - Please put data disc into disc input tank and set file "
@@ -358,7 +326,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       options.vsPH->setGeometry(Px(240), Px(3600), Px(7640), Px(kListHeight));
       grab.PBBrowse = f.button(named("PBBrowse", 5), {7980, 3570, 1000, kButtonHeight},
                                QStringLiteral("Bro&wse..."));
-      pressNewOnEnter(grab.FileName, grab.PBAdd);
+      PressOnEnter(*grab.FileName, *grab.PBAdd);
       break;
     }
     case 6: {
@@ -404,7 +372,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
 
       Panel& optionsPanel = *optionPanel(frame.inputStep(1), 62);
       pages_.centredAfterImages << image.project << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder b(optionsPanel);
       instruction(b, 15, 9100, "Please put empty or rewritable discs into the disc input tank. ");
       PageBuilder g = b.inside(*b.frame(named("FRM", 1), {kFrameLeft, 840, 9135, 3000},
@@ -424,7 +392,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       ErasePageControls& erase = pages_.erase;
       Panel& optionsPanel = *optionPanel(frame.inputStep(0), 7);
       pages_.centredAfterImages << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder o(optionsPanel);
       instruction(o, 0, 9100,
                   "Please put non-empty CD-RW,  DVD-RW, or DVD+RW discs into the disc input tank.");
@@ -445,7 +413,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       TestPageControls& test = pages_.test;
       Panel& optionsPanel = *optionPanel(frame.inputStep(0), 8);
       pages_.centredAfterImages << &optionsPanel;
-      options.IMG = devicePicture(optionsPanel);
+      options.IMG = PageBuilder(optionsPanel).devicePicture(QStringLiteral("IMG"));
       PageBuilder o(optionsPanel);
       instruction(o, 35, 9100, "Please put the discs you want to test into the disc input tank.");
       PageBuilder f = o.inside(*o.frame(named("FRM", 2), {kFrameLeft, 840, 9135, 2300},

@@ -58,17 +58,7 @@ QString line(int key, const char* english, const QString& value) {
 
 }  // namespace
 
-void frmMain::connectTaskPages() {
-  GuardTabChanges(*c_.CTAB, [this](int page) {
-    if (doChangePage(page)) c_.CTAB->setCurrentIndex(page);
-  });
-  for (int page = 1; page <= kTaskPages; ++page) {
-    TaskPageFrame* frame = c_.page[page];
-    connect(frame, &TaskPageFrame::stepRequested, this,
-            [this, page](int step) { doChangeStep(page, step); });
-    connect(frame, &TaskPageFrame::nextClicked, this, [this, page] { onNextClicked(page); });
-    connect(frame, &TaskPageFrame::backClicked, this, [this, page] { onBackClicked(page); });
-  }
+void frmMain::connectPageControls() {
   for (QRadioButton* mode : pages_.data.DataMode)
     connect(mode, &QRadioButton::clicked, this, &frmMain::onDataModeClicked);
   connect(pages_.options[burning::kPageBurnData].DiscNum, &QComboBox::currentIndexChanged, this,
@@ -161,24 +151,6 @@ QString frmMain::runCaption(int page) const {
   const Caption& caption =
       page == burning::kPageBurnData && BuildIsoMode != 0 ? Caption{6, "&Build"} : kCaptions[page];
   return framework::GetLangText(kDefault, caption.key, QString::fromUtf8(caption.english));
-}
-
-void frmMain::onNextClicked(int page) {
-  const TaskPageFrame& frame = *c_.page[page];
-  if (frame.onRunStep()) {
-    doRunTask(page);
-  } else {
-    doChangeStep(page, frame.currentStep() + 1);
-  }
-}
-
-void frmMain::onBackClicked(int page) {
-  const int step = c_.page[page]->currentStep();
-  if (step > 0) {
-    doChangeStep(page, step - 1);
-  } else {
-    doShowTaskPage(0, false);
-  }
 }
 
 void frmMain::onDataModeClicked() {

@@ -34,6 +34,13 @@ QLabel* PageBuilder::label(const QString& name, const Place& where, const QStrin
   return place(control, name, where);
 }
 
+QLabel* PageBuilder::devicePicture(const QString& name) {
+  auto* picture = place(new QLabel(&container_), name, {120, 120, 1440, 1440});
+  picture->setScaledContents(true);
+  picture->setFrameShape(QFrame::StyledPanel);
+  return picture;
+}
+
 QGroupBox* PageBuilder::frame(const QString& name, const Place& where, const QString& title) {
   return place(new QGroupBox(title, &container_), name, where);
 }

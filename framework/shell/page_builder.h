@@ -34,6 +34,9 @@ class PageBuilder {
   QComboBox* list(const QString& name, const Place& place);
   QLineEdit* textBox(const QString& name, const Place& place, bool readOnly = false);
   QPushButton* button(const QString& name, const Place& place, const QString& text);
+  /// The device picture at the top left of a task page's options panel, framed until a
+  /// picture is put in.
+  QLabel* devicePicture(const QString& name);
 
   /// A builder for the controls inside `child` (a frame or panel built here).
   PageBuilder inside(QWidget& child) const { return PageBuilder(child); }

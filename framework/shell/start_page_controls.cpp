@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "framework/app_state.h"
+#include "framework/lang_text.h"
+#include "framework/shell/command_bases.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/panel.h"
@@ -129,6 +132,45 @@ void BuildStartPage(QTabWidget& tabs, const StartPageLook& look, StartPageContro
   buildGetStarted(look, c);
   buildLists(look, c);
   buildOptions(c);
+}
+
+void FillStartPane(StartPageControls& c, const StartPaneDesign& design) {
+  const QString section = QStringLiteral("Start_Page");
+  const int language = framework::G().gLangIndex;
+  const bool noTips = language == 3 || language == 5 || language == 6;
+  auto text = [&](int number, const char* english) {
+    return framework::GetLangText(section, number, QString::fromUtf8(english));
+  };
+  auto tip = [&](int number, const char* english) {
+    return noTips ? QString() : text(number, english);
+  };
+  TaskPane& pane = *c.EXBar;
+  pane.clear();
+  pane.addGroup(QStringLiteral("TASK"), text(2, "Select Task"), QStringLiteral("EXPLORERBAR"),
+                tip(3, design.tasksTip));
+  for (const StartPaneTask& item : design.tasks)
+    pane.addItem(QLatin1String(item.key), text(item.caption, item.english),
+                 QLatin1String(item.icon), tip(item.caption, item.tipTitle),
+                 tip(item.tipText, item.tipEnglish));
+
+  const int options = design.optionsCaption;
+  pane.addGroup(QStringLiteral("OPTIONS"), text(options, "Options"), QStringLiteral("STAR"), {});
+  c.ETOptions->setBackground(pane.colour(TaskPane::kPanelColour));
+  for (int element = 0; element < 2; ++element) {
+    QCheckBox* box = c.OPChk[static_cast<std::size_t>(element)];
+    box->setText(framework::GetLangText(QStringLiteral("Options"), 3 + element, box->text()));
+  }
+  pane.addPanelItem(QStringLiteral("OPTIONS"), c.ETOptions);
+  pane.addItem(QStringLiteral("MORE"), text(options + 1, "More options..."), {},
+               tip(options + 1, "More Options"), tip(options + 2, "Open Options Window."));
+}
+
+int StartPaneCommand(const QString& key) {
+  if (key == QLatin1String("MORE")) return command_base::kSettings + 1;
+  if (!key.startsWith(QLatin1String("TASK"))) return 0;
+  bool number = false;
+  const int page = key.mid(4).toInt(&number);
+  return number && page > 0 ? command_base::kTask + page : 0;
 }
 
 }  // namespace mainwindow

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "framework/shell/grid.h"
 #include "framework/shell/page_builder.h"
@@ -67,5 +68,33 @@ struct StartPageLook {
 
 /// Builds the start page as the first tab of `tabs` into `into`.
 void BuildStartPage(QTabWidget& tabs, const StartPageLook& look, StartPageControls& into);
+
+/// One task of the start page's task pane, by its numbers in section "Start_Page".
+struct StartPaneTask {
+  const char* key;  // "TASKnn": the item runs the command of task page nn
+  const char* icon;
+  int caption;
+  const char* english;
+  const char* tipTitle;  // the English of the tip's title, which has the caption's number
+  int tipText;
+  const char* tipEnglish;
+};
+
+/// What the application puts into its task pane.
+struct StartPaneDesign {
+  const char* tasksTip;  // the English of number 3, the tip of the Select Task group
+  std::vector<StartPaneTask> tasks;
+  int optionsCaption;    // the Options group's number; "More options..." has the next one and
+                         // its tip text the one after
+};
+
+/// Fills the task pane in the current language: the Select Task group with `design`'s tasks,
+/// the Options group with the two option boxes, and "More options...". Languages 3, 5 and 6
+/// (Traditional and Simplified Chinese, Japanese) show no tips.
+void FillStartPane(StartPageControls& controls, const StartPaneDesign& design);
+
+/// The command of a task pane item: "TASKnn" the page command 100 + nn, "MORE" the options
+/// (201); 0 for any other key.
+int StartPaneCommand(const QString& key);
 
 }  // namespace mainwindow

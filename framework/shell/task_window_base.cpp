@@ -70,6 +70,12 @@ TaskPageFrame* TaskWindowBase::frame(int page) const {
   return found == frames_.end() ? nullptr : found->second;
 }
 
+std::vector<TaskPageFrame*> TaskWindowBase::taskPages() const {
+  std::vector<TaskPageFrame*> pages;
+  for (const auto& [number, frame] : frames_) pages.push_back(frame);
+  return pages;
+}
+
 TaskPageFrame* TaskWindowBase::runningFrame() const { return frame(vars_.TaskPage); }
 
 // ---- loader host and dispatcher ----------------------------------------------------------------

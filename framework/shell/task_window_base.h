@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "framework/app_profile.h"
 #include "framework/loader_control.h"
@@ -134,6 +135,8 @@ class TaskWindowBase : public QWidget,
   void attachStatus(QLabel& ball, QComboBox& driveList);
   /// Takes `frame` as the window's task page of its number; Stop on it asks the task to stop.
   void addTaskPage(TaskPageFrame* frame);
+  /// The task pages taken, by their numbers.
+  std::vector<TaskPageFrame*> taskPages() const;
   CommandTable& commands() { return commands_; }
 
   /// Runs `engine` as the task of `page`: refused while a task runs, and when it needs a loader

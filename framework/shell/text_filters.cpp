@@ -1,6 +1,8 @@
 #include "framework/shell/text_filters.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 
 #include "framework/file_helpers.h"
@@ -62,6 +64,30 @@ void LimitedCellEditor::setModelData(QWidget* editor, QAbstractItemModel*,
 void LimitedCellEditor::destroyEditor(QWidget* editor, const QModelIndex& index) const {
   if (hooks_.closed) hooks_.closed();
   QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+namespace {
+
+class EnterClicks final : public QObject {
+ public:
+  EnterClicks(QPushButton& button, QObject* parent) : QObject(parent), button_(button) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    button_.click();
+    return true;
+  }
+
+ private:
+  QPushButton& button_;
+};
+
+}  // namespace
+
+void PressOnEnter(QLineEdit& box, QPushButton& button) {
+  box.installEventFilter(new EnterClicks(button, &box));
 }
 
 }  // namespace mainwindow

@@ -6,7 +6,14 @@
 #include <QValidator>
 #include <functional>
 
+class QLineEdit;
+class QPushButton;
+
 namespace mainwindow {
+
+/// Enter in `box` is swallowed and clicks `button` (a page's New button after its name box).
+/// The filter lives as long as the box.
+void PressOnEnter(QLineEdit& box, QPushButton& button);
 
 /// `text` without the characters of `refused` and without control characters.
 QString WithoutCharacters(const QString& text, const QString& refused);

@@ -11,6 +11,7 @@
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audiolib/audio_cd_writer.h"
 #include "framework/tasks/result_row.h"
+#include "platform/medium_declaration.h"
 
 namespace audio::testing {
 namespace {
@@ -196,6 +197,27 @@ TEST_F(BurnTest, StopAbortsTheRunningWrite) {
   EXPECT_EQ(machine.loader().tankCount(), 1u);
   EXPECT_EQ(host.events.mid(host.events.size() - 2),
             (QStringList{"Task stop by user.", "1 disc(s) failed."}));
+  EXPECT_FALSE(state.gPlayChime);
+}
+
+TEST_F(BurnTest, StopWhileADiscIsLoadedWritesNothingAndEjectsIt) {
+  titles({"a.wav", "b.wav"});
+  host.onEvent = [&](const QString& line) {
+    if (line == "Load disc #1") state.gCancel = true;
+  };
+  Machine machine({blank("first"), blank("second")});
+  burn(machine);
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Stop");
+  EXPECT_EQ(host.rows[0][TaskResultRow::Note], "Stop by user.");
+  EXPECT_TRUE(script.jobs.empty()) << "nothing may be written once Stop was pressed";
+  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"first"});
+  EXPECT_EQ(platform::readMediumDeclaration(machine.discFile("tub", "first"))
+                .value_or(platform::MediumDeclaration{})
+                .state,
+            DiscState::Blank);
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  EXPECT_EQ(host.events.last(), "Task stop by user.");
   EXPECT_FALSE(state.gPlayChime);
 }
 

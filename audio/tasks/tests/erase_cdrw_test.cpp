@@ -144,5 +144,22 @@ TEST_F(EraseTest, StopWhileADiscIsLoadedLeavesItUntouchedAndEjectsIt) {
   EXPECT_EQ(host.events.last(), "Task stop by user.");
 }
 
+TEST_F(EraseTest, AnEraseThatNeverEndsFailsItsDiscAndTheTask) {
+  Machine machine({used("stuck", kCdRw), used("untouched", kCdRw)});
+  host.loader = machine.selected();
+  int started = 0;
+  // The burner takes the erase and never reports its end.
+  doEraseCDRW(host, {.quick = std::chrono::milliseconds(200), .full = std::chrono::seconds(30)},
+              [&](bool) {
+                ++started;
+                return std::int16_t{1};
+              });
+  EXPECT_EQ(started, 1);
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Failed");
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "no other disc goes into a busy burner";
+  EXPECT_TRUE(host.hasEvent("Task interrupted by device error."));
+}
+
 }  // namespace
 }  // namespace audio::testing

@@ -142,6 +142,24 @@ TEST_F(RipTest, StopFinishesTheTrackBeingGrabbed) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+TEST_F(RipTest, StopWhileADiscIsLoadedRipsNothingAndEjectsIt) {
+  host.ripList = {{"Live", "<ALL>"}, {"Next", "<ALL>"}};
+  Machine machine({audioCd("live", 2), audioCd("next", 1)});
+  host.onEvent = [&](const QString& line) {
+    if (line == "Load disc #1") state.gCancel = true;
+  };
+  rip(machine);
+  EXPECT_TRUE(host.tracks.empty());
+  EXPECT_TRUE(QDir(out_.path()).isEmpty()) << "no folder and no file for a stopped disc";
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Stop");
+  EXPECT_EQ(host.rows[0][TaskResultRow::Note], "Stop by user.");
+  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"live"});
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  EXPECT_EQ(host.events.last(), "Task stop by user.");
+  EXPECT_FALSE(state.gPlayChime);
+}
+
 // A track judged by the grabber's report and by its file: data despite used-up retries is
 // "Error", no data is "Failed", retries left over leave it "OK".
 TEST_F(RipTest, UnreadableSectorsJudgeTheTrackByItsFile) {

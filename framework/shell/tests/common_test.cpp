@@ -1,5 +1,5 @@
 // The routines of general use, without a main window: lamp, option settings, links, menu
-// rules, tab switching, menu buttons and the geometry rules.
+// rules, tab switching, menu buttons, the task pane's commands and the geometry rules.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include "framework/shell/menu_button.h"
 #include "framework/shell/menu_rules.h"
 #include "framework/shell/option_settings.h"
+#include "framework/shell/start_page_controls.h"
 #include "framework/shell/status_lamp.h"
 #include "framework/shell/task_tabs.h"
 #include "framework/file_helpers.h"
@@ -275,6 +276,15 @@ TEST(TaskTabs, TheStartPageAlwaysResetsTheTabsAndAShownPageIsLeftAlone) {
   ShowTaskPage(tabs, 0, true);
   for (int tab = 1; tab < 9; ++tab) EXPECT_FALSE(tabs.isTabVisible(tab)) << tab;
   EXPECT_TRUE(tabs.isTabVisible(0));
+}
+
+// ---- start page's task pane -----------------------------------------------------------------
+
+TEST(StartPaneCommandTest, TaskItemsOpenTheirPageAndMoreOpensTheOptions) {
+  const std::pair<const char*, int> cases[] = {
+      {"TASK01", 101}, {"TASK08", 108}, {"MORE", 201},  {"OPTIONS", 0},
+      {"TASK", 0},     {"TASKxx", 0},   {"TASK00", 0}, {"", 0}};
+  for (const auto& [key, command] : cases) EXPECT_EQ(StartPaneCommand(key), command) << key;
 }
 
 // ---- geometry rules ---------------------------------------------------------------------------

@@ -1,0 +1,119 @@
+#pragma once
+// The fixture a framed main window's tests start from: a fresh application state for each test
+// with its settings in a private program folder, a scripted prompt and scripted modal windows,
+// a recorder for opened links, and optionally simulated loaders whose system root is in force
+// while the test runs. Header only, for test programs. Thread: UI. The fixture owns the state,
+// the scripted parts and the window; the window is destroyed first.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/app_profile.h"
+#include "framework/app_state.h"
+#include "framework/prompt.h"
+#include "framework/shell/modal_windows.h"
+#include "framework/testing/window_activation.h"
+#include "platform/program_folder.h"
+#include "sim/simulator.h"
+
+namespace mainwindow::testing {
+
+/// Counts what was opened; the language chooser picks `chosenLanguage`; the options dialog
+/// runs `options` when set.
+class ScriptedWindows final : public ModalWindows {
+ public:
+  int chosenLanguage = 1;
+  int languageChoosers = 0;
+  int optionDialogs = 0;
+  int aboutBoxes = 0;
+  std::function<void(const OptionsWindowHost&)> options;
+
+  void showLanguageChooser(QWidget*) override {
+    ++languageChoosers;
+    framework::G().gLangIndex = static_cast<std::int16_t>(chosenLanguage);
+  }
+  void showOptions(const OptionsWindowHost& host) override {
+    ++optionDialogs;
+    if (options) options(host);
+  }
+  void showAbout(QWidget*, const QPixmap&) override { ++aboutBoxes; }
+};
+
+inline QString ProgramFolder() {
+  return QString::fromStdString(platform::programFolder().string());
+}
+
+/// The folder `path` (made when missing), where a test program leaves its screenshots.
+inline QString OutputFolder(const QString& path) {
+  QDir().mkpath(path);
+  return path;
+}
+
+/// `State` is the application's state, `Window` its main window made from `Services`.
+template <typename State, typename Window, typename Services>
+class WindowTestBase : public ::testing::Test {
+ protected:
+  /// The state of `profile`, with its settings file `optionsFile` in the program folder.
+  WindowTestBase(const framework::AppProfile& profile, const QString& optionsFile) {
+    QDir program(ProgramFolder());
+    program.removeRecursively();
+    QDir().mkpath(ProgramFolder());
+    state.profile = profile;
+    state.gAppTitle = state.profile.title;
+    state.gOptionsFile = program.filePath(optionsFile);
+    framework::bindAppState(state);
+    services.prompt = &prompt;
+    services.windows = &windows;
+    services.openUrl = [this](const QUrl& url) {
+      openedLinks.push_back(url);
+      return true;
+    };
+    services.showSplash = false;
+  }
+  ~WindowTestBase() override {
+    window.reset();
+    if (system) ::unsetenv("MIRABANT_SYSROOT");
+    framework::unbindAppState();
+  }
+
+  /// Starts `loaders` simulated loaders and puts their root in force.
+  void attachLoaders(int loaders, int discsPerTank = 3) {
+    system = std::make_unique<sim::SimulatedSystem>(sim::loadersWithDiscs(loaders, discsPerTank));
+    ::setenv("MIRABANT_SYSROOT", system->root().c_str(), 1);
+  }
+
+  Window& open() {
+    window = std::make_unique<Window>(services);
+    return *window;
+  }
+
+  /// Shows the window and waits for its first activation to have run.
+  void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window)); }
+
+  void writeProgramFile(const QString& name, const QByteArray& text) {
+    QFile file(QDir(ProgramFolder()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+
+  template <typename T>
+  T* control(const QString& name) const {
+    return window->template findChild<T*>(name);
+  }
+
+  State state;
+  framework::ScriptedPrompt prompt;
+  ScriptedWindows windows;
+  std::vector<QUrl> openedLinks;
+  Services services;
+  std::unique_ptr<sim::SimulatedSystem> system;
+  std::unique_ptr<Window> window;
+};
+
+}  // namespace mainwindow::testing
