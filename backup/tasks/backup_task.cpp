@@ -1,6 +1,7 @@
 #include "backup/tasks/backup_task.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include "framework/app_state.h"
 #include "framework/disc_texts.h"
@@ -72,6 +73,18 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
     }
     kept = std::move(fresh);
   }
+  if (kept->end == AnalysisEnd::RowNeverFits || kept->end == AnalysisEnd::LogNotWritten) {
+    // A layout that could not be finished has no discs to burn: the task ends on its reason.
+    const QString reason =
+        kept->end == AnalysisEnd::RowNeverFits
+            ? GetLangText(texts::kRowNeverFits, kept->failedName)
+            : GetLangText(texts::kLogNotWritten, QDir::toNativeSeparators(kept->logPath));
+    host.doAddEvent(reason);
+    host.prompt().showMessage(reason, GetLangText(kErrorTitle), MessageButtons::Ok,
+                              MessageIcon::Critical);
+    kept.reset();
+    return nullptr;
+  }
   if (kept->rows.isEmpty()) {
     stopWith(host, kNoSourceEvent, kNoSourceMessage, kErrorTitle);
     kept.reset();
@@ -102,7 +115,7 @@ bool loaderAnswers(BackupTaskHost& host) {
   return false;
 }
 
-void confirmAndBurn(BackupTaskHost& host, const BackupProject& project,
+void confirmAndBurn(BackupTaskHost& host, const BackupTaskProject& project,
                     const BackupAnalysis& analysis) {
   showTotals(host, analysis, project.discTypeText);
   const int discs = static_cast<int>(analysis.summary.discCount);
@@ -143,7 +156,7 @@ void confirmAndBurn(BackupTaskHost& host, const BackupProject& project,
 
 }  // namespace
 
-void doBackupTask(BackupTaskHost& host, const BackupProject& project,
+void doBackupTask(BackupTaskHost& host, const BackupTaskProject& project,
                   std::optional<BackupAnalysis>& analysis) {
   if (!project.hasContents) {
     stopWith(host, kEmptyEvent, kEmptyMessage, kTaskTitle);
