@@ -112,6 +112,7 @@ class EngineWindow : public mainwindow::TaskWindowBase, public virtual BackupHos
   void updateLoaderItems();
 
   // BackupHost.
+  void addBoldEvent(const QString& text) override { doAddEvent(text, true); }
   void appendErrorRow(const ErrorListRow& row) override;
   QString lastErrorPath() override;
 

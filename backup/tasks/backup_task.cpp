@@ -95,7 +95,7 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
 
 void showTotals(BackupTaskHost& host, const BackupAnalysis& analysis, const QString& discType) {
   const auto line = [&](const framework::LangRef& label, const QString& value) {
-    host.doAddEvent(GetLangText(label) + u' ' + value);
+    host.addBoldEvent(GetLangText(label) + u' ' + value);
   };
   line(kTotalFiles, framework::FormatGrouped(analysis.summary.fileCount));
   line(kSplitFiles, framework::FormatGrouped(analysis.summary.splitCount));
@@ -127,7 +127,7 @@ void confirmAndBurn(BackupTaskHost& host, const BackupTaskProject& project,
     return;
   }
   if (discs != 1)
-    host.doAddEvent(range->first == range->last
+    host.addBoldEvent(range->first == range->last
                         ? GetLangText(kBurnOne) + QString::number(range->first)
                         : GetLangText(kBurnFrom) + QString::number(range->first) + u' ' +
                               GetLangText(kBurnTo) + QString::number(range->last));

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -294,8 +295,14 @@ TEST_F(ProjectWindowTest, TheEditButtonsMoveDeleteAndClearItems) {
   EXPECT_EQ(names(project), (QStringList{"b", "c", "a"}));
   EXPECT_FALSE(c.PBMoveDown->isEnabled()) << "the last row";
   c.PBMoveUp->click();
+  EXPECT_EQ(names(project), (QStringList{"b", "a", "c"}));
+  emit list.horizontalHeader()->sectionClicked(kContentsIcon);
+  EXPECT_EQ(names(project), (QStringList{"a", "b", "c"})) << "the icon's title sorts by name";
+  emit list.horizontalHeader()->sectionClicked(kContentsIcon);
+  EXPECT_EQ(names(project), (QStringList{"c", "b", "a"})) << "and then the other way";
+  EXPECT_EQ(list.currentRow(), 2) << "the current item stays current";
   c.PBDeleteFile->click();
-  EXPECT_EQ(names(project), (QStringList{"b", "c"}));
+  EXPECT_EQ(names(project), (QStringList{"c", "b"}));
   list.setCurrentCell(0, 1);
   EXPECT_EQ(list.currentColumn(), kContentsName) << "the icon column is never current";
 

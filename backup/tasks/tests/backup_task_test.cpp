@@ -82,6 +82,9 @@ TEST_F(BackupTaskTest, AKeptAnalysisIsOfferedAndTheCancelsEndTheTask) {
   EXPECT_EQ(host.asked[0].projectName, QStringLiteral("Mail"));
   EXPECT_TRUE(host.hasEvent(QStringLiteral("Total File(s): 1")));
   EXPECT_TRUE(host.hasEvent(QStringLiteral("Required Disc(s): 1 (DVD 4.7 GB)")));
+  ASSERT_EQ(host.boldEvents.size(), 4) << "the totals stand out";
+  EXPECT_EQ(host.boldEvents[0], QStringLiteral("Total File(s): 1"));
+  EXPECT_EQ(host.boldEvents[3], QStringLiteral("Required Disc(s): 1 (DVD 4.7 GB)"));
   EXPECT_EQ(host.events.back(), QStringLiteral("Task cancelled by user."));
 
   struct Case {
