@@ -4,14 +4,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFont>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QValidator>
 
 #include "backup/engine/backup_options.h"
@@ -21,11 +17,10 @@
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
 #include "framework/shell/chime.h"
-#include "framework/shell/grid.h"
 #include "framework/shell/layout_rules.h"
+#include "framework/shell/grid.h"
 #include "framework/wait_pointer.h"
 #include "framework/windows/browse_selection.h"
-#include "framework/windows/frm_add_files.h"
 #include "framework/windows/frm_browse.h"
 
 namespace backup {
@@ -147,7 +142,6 @@ void frmProject::doLoadProjectFile() {
 }
 
 void frmProject::showProjectSettings(const ProjectSettings& settings) {
-  storedSettings_ = settings;
   c_.DiscTypes->setCurrentIndex(static_cast<int>(settings.discType));
   c_.WriteSpeedDVD->setCurrentIndex(settings.dvdSpeedIndex);
   c_.WriteSpeedCD->setCurrentIndex(settings.cdSpeedIndex);

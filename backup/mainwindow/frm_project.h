@@ -32,7 +32,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -167,7 +166,6 @@ class frmProject final : public EngineWindow,
   bool loading_ = true;  // changes while loading never count
   std::optional<BackupAnalysis> analysis_;  // mAnalyzed: the last completed analysis
   std::optional<ProjectRowSummary> runSummary_;  // a run's summary kept for a first save
-  ProjectSettings storedSettings_;  // of the file read, for what the window does not show
 };
 
 }  // namespace backup

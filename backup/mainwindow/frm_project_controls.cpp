@@ -144,7 +144,7 @@ void frmProject::buildOptionStep() {
   f.label(plain("LBCD"), {3700, 360, 400, kRow}, plain("CD"));
   c_.WriteSpeedCD = fixedList(f, "WriteSpeedCD", {4100, 330, 1200, kList});
   c_.Finalize = f.check(plain("Finalize"), {240, 780, 7000, kRow},
-                        plain("&Finalize disc (No further writing possible)"));
+                        plain("Finalize disc (No further writing possible)"));
   c_.AutoErase = f.check(plain("AutoErase"), {240, 1140, 7000, kRow},
                          plain("Automatically erase non-empty &rewritable disc"));
   desc(f, 36, {240, 1530, 4200, kRow}, "Stop task on disc burning error counted:");
