@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +277,26 @@ TEST_F(ProjectWindowTest, NewItemsArePassedOverWhenMissingReservedOrDuplicated) 
   ASSERT_EQ(prompt.asked.size(), 1u);
   EXPECT_EQ(prompt.asked[0].text, "Open error.\n" + browser.paths[0]);
   EXPECT_EQ(browser.marked, (std::vector<bool>{false, false, false}));
+  delete &project;
+}
+
+TEST_F(ProjectWindowTest, ADropOnTheListAddsItsFilesThroughTheAddFilesWindow) {
+  openMain({});
+  frmProject& project = openProject(101);
+  activateProject(project);
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(source(QStringLiteral("x.txt"))),
+                   QUrl::fromLocalFile(source(QStringLiteral("y.txt")))});
+  QWidget& target = *project.contents().grid().viewport();
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "a list of files is taken";
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  EXPECT_EQ(names(project), (QStringList{"x.txt", "y.txt"}));
+  EXPECT_TRUE(state.gDropData.isEmpty()) << "the drop is released after the add";
+  EXPECT_EQ(state.gAddFilesMode, 0);
+  EXPECT_TRUE(project.changed());
   delete &project;
 }
 
