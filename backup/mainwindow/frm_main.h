@@ -12,8 +12,12 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "backup/engine/disc_allocation.h"
+#include "backup/tasks/ready_to_burn.h"
 #include "framework/loader_control.h"
 #include "framework/shell/language_table.h"
 #include "framework/shell/links.h"
@@ -77,6 +81,9 @@ struct StowmateServices {
   mainwindow::UrlOpener openUrl;               // web site and support mail
   framework::DeviceNameList deviceNames;       // the scan's device names; none: the library's
   bool showSplash = true;
+  DiscCapacities capacities;                   // what a backup CD and DVD hold
+  /// The ready-to-burn question of a backup; none: the dialog with its countdown.
+  std::function<std::optional<DiscRange>(const ReadyToBurnFacts&)> askRange;
 };
 
 /// The window's child windows, opened modeless while the main window hides.

@@ -7,11 +7,13 @@
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/commands.h"
 #include "backup/mainwindow/frm_log.h"
+#include "backup/mainwindow/frm_project.h"
 #include "backup/mainwindow/frm_main.h"
 #include "backup/mainwindow/loader_strip.h"
 #include "backup/mainwindow/project_list.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/shell/chime.h"
 #include "framework/shell/loader_routines.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/modal_windows.h"
@@ -165,7 +167,19 @@ QWidget* frmMain::createChild(ChildWindow kind, int) {
       connect(window, &frmLog::unloaded, this, &QWidget::show);
       return window;
     }
-    case ChildWindow::Project:
+    case ChildWindow::Project: {
+      ProjectWindowLinks links;
+      links.engine = {&prompt(), record_.get(), [this] { return c_.DCombo->currentText(); },
+                      [this] { ScanLoaders(); }, services_.deviceNames};
+      links.projects = projects_.get();
+      links.refreshMainMenus = [this] { doSetcmdItems(framework::kMenuRulesOfShownPage); };
+      links.chimeFile = PWAV_->soundFile();
+      links.capacities = services_.capacities;
+      links.askRange = services_.askRange;
+      auto* window = new frmProject(links);
+      connect(window, &EngineWindow::unloaded, this, &QWidget::show);
+      return window;
+    }
     case ChildWindow::Restore: return nullptr;
   }
   return nullptr;

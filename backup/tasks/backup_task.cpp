@@ -1,6 +1,7 @@
 #include "backup/tasks/backup_task.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include "framework/app_state.h"
 #include "framework/disc_texts.h"
@@ -72,6 +73,18 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
     }
     kept = std::move(fresh);
   }
+  if (kept->end == AnalysisEnd::RowNeverFits || kept->end == AnalysisEnd::LogNotWritten) {
+    // A layout that could not be finished has no discs to burn: the task ends on its reason.
+    const QString reason =
+        kept->end == AnalysisEnd::RowNeverFits
+            ? GetLangText(texts::kRowNeverFits, kept->failedName)
+            : GetLangText(texts::kLogNotWritten, QDir::toNativeSeparators(kept->logPath));
+    host.doAddEvent(reason);
+    host.prompt().showMessage(reason, GetLangText(kErrorTitle), MessageButtons::Ok,
+                              MessageIcon::Critical);
+    kept.reset();
+    return nullptr;
+  }
   if (kept->rows.isEmpty()) {
     stopWith(host, kNoSourceEvent, kNoSourceMessage, kErrorTitle);
     kept.reset();
@@ -82,7 +95,7 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
 
 void showTotals(BackupTaskHost& host, const BackupAnalysis& analysis, const QString& discType) {
   const auto line = [&](const framework::LangRef& label, const QString& value) {
-    host.doAddEvent(GetLangText(label) + u' ' + value);
+    host.addBoldEvent(GetLangText(label) + u' ' + value);
   };
   line(kTotalFiles, framework::FormatGrouped(analysis.summary.fileCount));
   line(kSplitFiles, framework::FormatGrouped(analysis.summary.splitCount));
@@ -102,7 +115,7 @@ bool loaderAnswers(BackupTaskHost& host) {
   return false;
 }
 
-void confirmAndBurn(BackupTaskHost& host, const BackupProject& project,
+void confirmAndBurn(BackupTaskHost& host, const BackupTaskProject& project,
                     const BackupAnalysis& analysis) {
   showTotals(host, analysis, project.discTypeText);
   const int discs = static_cast<int>(analysis.summary.discCount);
@@ -114,7 +127,7 @@ void confirmAndBurn(BackupTaskHost& host, const BackupProject& project,
     return;
   }
   if (discs != 1)
-    host.doAddEvent(range->first == range->last
+    host.addBoldEvent(range->first == range->last
                         ? GetLangText(kBurnOne) + QString::number(range->first)
                         : GetLangText(kBurnFrom) + QString::number(range->first) + u' ' +
                               GetLangText(kBurnTo) + QString::number(range->last));
@@ -143,7 +156,7 @@ void confirmAndBurn(BackupTaskHost& host, const BackupProject& project,
 
 }  // namespace
 
-void doBackupTask(BackupTaskHost& host, const BackupProject& project,
+void doBackupTask(BackupTaskHost& host, const BackupTaskProject& project,
                   std::optional<BackupAnalysis>& analysis) {
   if (!project.hasContents) {
     stopWith(host, kEmptyEvent, kEmptyMessage, kTaskTitle);

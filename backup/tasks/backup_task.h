@@ -36,7 +36,7 @@ class BackupTaskHost : public virtual BackupHost {
 };
 
 /// The project as the window holds it when the task starts.
-struct BackupProject {
+struct BackupTaskProject {
   bool hasContents = false;
   QString name;            // the name box's text
   QString discTypeText;    // the disc-type choice's text
@@ -53,7 +53,7 @@ struct BackupProject {
 
 /// Runs the task. `analysis` is the window's last completed analysis (kept across runs until
 /// the user goes back to the first two pages); the task replaces it when it analyses anew.
-void doBackupTask(BackupTaskHost& host, const BackupProject& project,
+void doBackupTask(BackupTaskHost& host, const BackupTaskProject& project,
                   std::optional<BackupAnalysis>& analysis);
 
 }  // namespace backup

@@ -5,6 +5,7 @@
 
 #include "backup/mainwindow/frm_disc.h"
 #include "backup/mainwindow/frm_options.h"
+#include "backup/mainwindow/frm_project.h"
 #include "backup/mainwindow/project_list.h"
 #include "backup/mainwindow/tests/window_fixture.h"
 #include "framework/settings.h"
@@ -50,6 +51,10 @@ TEST_F(WindowTest, TheEnglishFileHoldsEveryTextAsDesigned) {
       << differences(ready, readyTexts).join(u'\n').toStdString();
   EXPECT_TRUE(ready.LB(2)->text().startsWith(framework::ReadIniValue(
       QStringLiteral("Ready_Prompt"), QStringLiteral("05"), {}, kEnglishFile)));
+  main.doTask(101);  // File, New: the project window
+  const QWidget& project = *main.childWindow(ChildWindow::Project);
+  EXPECT_TRUE(differences(project, frmProject::TextTable()).isEmpty())
+      << differences(project, frmProject::TextTable()).join(u'\n').toStdString();
   const QTableWidget& list = *main.controls().vsProject;
   for (int column = kProjectNumber; column < kProjectColumns; ++column) {
     const QString key = QStringLiteral("%1").arg(column - 1, 2, 10, QLatin1Char('0'));

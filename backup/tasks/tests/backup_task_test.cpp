@@ -57,7 +57,7 @@ class BackupTaskTest : public ::testing::Test, protected BoundState {
   QTemporaryDir sourceDir_;
   QTemporaryDir workDir_;
   TaskHost host;
-  BackupProject project;
+  BackupTaskProject project;
   std::optional<BackupAnalysis> analysis;
 };
 
@@ -82,6 +82,9 @@ TEST_F(BackupTaskTest, AKeptAnalysisIsOfferedAndTheCancelsEndTheTask) {
   EXPECT_EQ(host.asked[0].projectName, QStringLiteral("Mail"));
   EXPECT_TRUE(host.hasEvent(QStringLiteral("Total File(s): 1")));
   EXPECT_TRUE(host.hasEvent(QStringLiteral("Required Disc(s): 1 (DVD 4.7 GB)")));
+  ASSERT_EQ(host.boldEvents.size(), 4) << "the totals stand out";
+  EXPECT_EQ(host.boldEvents[0], QStringLiteral("Total File(s): 1"));
+  EXPECT_EQ(host.boldEvents[3], QStringLiteral("Required Disc(s): 1 (DVD 4.7 GB)"));
   EXPECT_EQ(host.events.back(), QStringLiteral("Task cancelled by user."));
 
   struct Case {
@@ -104,6 +107,18 @@ TEST_F(BackupTaskTest, AKeptAnalysisIsOfferedAndTheCancelsEndTheTask) {
   }
   EXPECT_EQ(host.summaries.size(), 0u);
   EXPECT_EQ(host.chimes, 0);
+}
+
+TEST_F(BackupTaskTest, AnAnalysisThatCouldNotLayTheDiscsOutEndsTheTaskBeforeTheQuestion) {
+  host.workFolder = QString::fromStdString((fs::path(workDir_.path().toStdString()) / "gone/").string());
+  doBackupTask(host, project, analysis);
+  EXPECT_TRUE(host.asked.empty()) << "no range is asked for a set of no discs";
+  EXPECT_FALSE(analysis) << "nothing is kept";
+  ASSERT_FALSE(host.events.isEmpty());
+  EXPECT_TRUE(host.events.back().startsWith(QStringLiteral("Error: the backup log ")));
+  EXPECT_EQ(host.prompt_.asked.back().text, host.events.back());
+  EXPECT_TRUE(host.rows.empty());
+  EXPECT_FALSE(state.gTaskBusy);
 }
 
 TEST_F(BackupTaskTest, WithoutALoaderTheTaskRescansOnceAndStops) {

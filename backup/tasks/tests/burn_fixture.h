@@ -32,9 +32,14 @@ inline sim::Disc pressed(const std::string& name) { return {name, kDvdRom, DiscS
 
 class TestHost : public framework::tasks::testing::RecordingHost, public virtual BackupHost {
  public:
+  void addBoldEvent(const QString& text) override {
+    doAddEvent(text);
+    boldEvents << text;
+  }
   void appendErrorRow(const ErrorListRow& row) override { errorRows.push_back(row); }
   QString lastErrorPath() override { return errorRows.empty() ? QString() : errorRows.back().path; }
   std::vector<ErrorListRow> errorRows;
+  QStringList boldEvents;
 };
 
 class SilentLoaderHost final : public framework::LoaderHost {

@@ -1,0 +1,337 @@
+#include "backup/mainwindow/project_contents.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QUrl>
+
+#include "backup/engine/backup_options.h"
+#include "backup/engine/project_rules.h"
+#include "framework/app_state.h"
+#include "framework/disc_texts.h"
+#include "framework/file_helpers.h"
+#include "framework/lang_text.h"
+#include "framework/prompt.h"
+#include "framework/shell/grid.h"
+#include "framework/windows/browse_selection.h"
+#include "framework/windows/file_icon.h"
+#include "framework/windows/frm_add_files.h"
+
+namespace backup {
+namespace {
+
+using framework::GetLangText;
+using mainwindow::CellText;
+using mainwindow::SetCellText;
+
+const QString kSection = QStringLiteral("Burn_Backup");
+constexpr int kFirstHiddenColumn = 8;
+constexpr int kModifiedCut = 3;  // the seconds of the date-time text
+
+bool cancelled() { return framework::G().gCancel; }
+
+/// The name an item gets on disc: the last part of its path, or the whole path (a root).
+QString nameOnDisc(const QString& path) {
+  const QString name = framework::FileNameOfPath(path);
+  return name.isEmpty() ? path : name;
+}
+
+QString modifiedText(const QFileInfo& info) {
+  const QString text =
+      QLocale().toString(info.lastModified(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  return text.left(text.size() - kModifiedCut);
+}
+
+QTableWidgetItem* subfolderBox(bool checked) {
+  auto* box = new QTableWidgetItem;
+  box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  box->setTextAlignment(Qt::AlignCenter);
+  return box;
+}
+
+}  // namespace
+
+/// Where new items come from: the browser's marked items or a drop.
+struct ProjectContents::Source {
+  bool fromBrowser = false;
+};
+
+ProjectContents::ProjectContents(QWidget& parent, framework::Prompt& prompt)
+    : QObject(&parent), prompt_(prompt) {
+  QList<mainwindow::GridColumn> columns(kContentsColumns);
+  const QStringList titles{{},
+                           {},
+                           QStringLiteral("Name on Disc"),
+                           QStringLiteral("Size"),
+                           QStringLiteral("Type"),
+                           QStringLiteral("Modified"),
+                           QStringLiteral("Subfolder"),
+                           QStringLiteral("Source Folder/File")};
+  const int widths[] = {1, 3, 28, 11, 16, 20, 11, 50};
+  for (int column = 0; column < titles.size(); ++column)
+    columns[column] = {titles[column], Qt::AlignLeft, widths[column]};
+  columns[kContentsSize].alignment = Qt::AlignRight;
+  columns[kContentsSubfolder].alignment = Qt::AlignHCenter;
+  grid_ = mainwindow::MakeGrid({QStringLiteral("vsContents"), columns, 1, 9.0, true}, &parent);
+  grid_->setColumnHidden(0, true);
+  for (int column = kFirstHiddenColumn; column < kContentsColumns; ++column)
+    grid_->setColumnHidden(column, true);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->horizontalHeader()->setSectionResizeMode(kContentsIcon, QHeaderView::Fixed);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  grid_->setAcceptDrops(true);
+  grid_->viewport()->setAcceptDrops(true);
+  grid_->viewport()->installEventFilter(this);
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &ProjectContents::sortByTitle);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (row >= 0 && column >= 0 && column < kContentsName) grid_->setCurrentCell(row, kContentsName);
+    emit buttonsNeedUpdate();
+  });
+}
+
+void ProjectContents::applyTitles() {
+  const auto texts = ContentsTitleTexts();
+  for (int column = kContentsName; column <= kContentsSource; ++column)
+    mainwindow::SetColumnTitle(*grid_, column,
+                               GetLangText(texts[static_cast<std::size_t>(column - 1)]));
+  // The icon column stands under the name's title: its own title cell stays blank.
+  mainwindow::SetColumnTitle(*grid_, kContentsIcon, {});
+  grid_->setColumnHidden(0, true);
+}
+
+int ProjectContents::itemCount() const { return grid_->rowCount(); }
+
+std::vector<ProjectItem> ProjectContents::items() const {
+  std::vector<ProjectItem> items;
+  for (int row = 0; row < grid_->rowCount(); ++row) {
+    const QTableWidgetItem* box = grid_->item(row, kContentsSubfolder);
+    const bool hasBox = box && box->data(Qt::CheckStateRole).isValid();
+    items.push_back({CellText(*grid_, row, kContentsName), CellText(*grid_, row, kContentsSize),
+                     CellText(*grid_, row, kContentsType),
+                     CellText(*grid_, row, kContentsModified),
+                     !hasBox                             ? SubfolderBox::None
+                     : box->checkState() == Qt::Checked ? SubfolderBox::Checked
+                                                        : SubfolderBox::Unchecked,
+                     CellText(*grid_, row, kContentsSource)});
+  }
+  return items;
+}
+
+void ProjectContents::setItems(const std::vector<ProjectItem>& items) {
+  mainwindow::CutToTitleRow(*grid_);
+  for (const ProjectItem& item : items) appendRow(item, item.sourcePath);
+  if (!items.empty()) grid_->setCurrentCell(0, kContentsName);
+  emit buttonsNeedUpdate();
+}
+
+void ProjectContents::appendRow(const ProjectItem& item, const QString& iconPath) {
+  const int row = grid_->rowCount();
+  grid_->insertRow(row);
+  for (int column = 0; column < kContentsColumns; ++column) SetCellText(*grid_, row, column, {});
+  auto* icon = new QLabel;
+  icon->setAlignment(Qt::AlignCenter);
+  QString displayName;
+  QString typeName;
+  framework::GetFileIconInfo(iconPath, icon, displayName, typeName);
+  grid_->setCellWidget(row, kContentsIcon, icon);
+  SetCellText(*grid_, row, kContentsName, item.nameOnDisc);
+  SetCellText(*grid_, row, kContentsSize, item.sizeText);
+  grid_->item(row, kContentsSize)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetCellText(*grid_, row, kContentsType, item.typeName);
+  SetCellText(*grid_, row, kContentsModified, item.modifiedText);
+  SetCellText(*grid_, row, kContentsSource, item.sourcePath);
+  if (item.subfolders != SubfolderBox::None)
+    grid_->setItem(row, kContentsSubfolder, subfolderBox(item.subfolders == SubfolderBox::Checked));
+}
+
+// ---- adding ------------------------------------------------------------------------------------
+
+void ProjectContents::showAddMessage(const QString& path) const {
+  if (auto* window =
+          qobject_cast<framework::windows::frmAddFiles*>(framework::G().gAddFilesForm.data()))
+    window->setMessage(0, path);
+  QCoreApplication::processEvents();
+}
+
+void ProjectContents::addFromBrowser(framework::windows::BrowseItems& browser) {
+  for (int item = 1; item <= browser.itemCount(); ++item) {
+    if (!browser.isSelected(item)) continue;
+    browser.setSelected(item, false);
+    browser.clearAvailable(item);
+    if (!addOne({true}, browser.itemPath(item))) break;
+  }
+  emit buttonsNeedUpdate();
+  framework::G().gDone.store(true, std::memory_order_release);
+}
+
+void ProjectContents::addDropped(const QStringList& paths) {
+  for (const QString& path : paths)
+    if (!addOne({false}, path)) break;
+  emit buttonsNeedUpdate();
+  framework::G().gDone.store(true, std::memory_order_release);
+}
+
+// False when the adding stops (Cancel in a box or in the add-files window).
+bool ProjectContents::addOne(const Source& source, const QString& path) {
+  const QString name = nameOnDisc(path);
+  const QFileInfo info(path);
+  const bool exists = info.exists();
+  if (!exists && !source.fromBrowser) return true;  // a dropped item that is gone
+  showAddMessage(path);
+  if (!exists) {
+    prompt_.showMessage(GetLangText(kSection, 44, QStringLiteral("Open error.")) + u'\n' + path,
+                        GetLangText(kSection, 43, QStringLiteral("Error")),
+                        framework::MessageButtons::Ok, framework::MessageIcon::Critical);
+    return true;
+  }
+  if (cancelled()) return false;
+  QStringList names;
+  for (int row = 0; row < grid_->rowCount(); ++row) names << CellText(*grid_, row, kContentsName);
+  if (const std::optional<ItemRefusal> refusal = RefusalOfNewItem(name, names)) {
+    if (refusal->duplicateOf >= 0) {
+      grid_->setCurrentCell(refusal->duplicateOf, kContentsName);
+      grid_->scrollToItem(grid_->item(refusal->duplicateOf, kContentsName));
+    }
+    if (cancelled()) return false;
+    return prompt_.showMessage(refusal->message, GetLangText(kSection, 43, QStringLiteral("Error")),
+                               framework::MessageButtons::OkCancel,
+                               framework::MessageIcon::Critical) != framework::MessageAnswer::Cancel;
+  }
+  if (cancelled()) return false;
+
+  QString displayName;
+  QString typeName;
+  framework::GetFileIconInfo(path, nullptr, displayName, typeName);
+  const bool folder = info.isDir();
+  appendRow({name, folder ? QString() : framework::FormatSize(3, true, info.size()), typeName,
+             modifiedText(info), folder ? SubfolderBox::Checked : SubfolderBox::None, path},
+            path);
+  const int row = grid_->rowCount() - 1;
+  grid_->setCurrentCell(row, kContentsName);
+  grid_->scrollToItem(grid_->item(row, kContentsName));
+  emit changed();
+  return true;
+}
+
+bool ProjectContents::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != grid_->viewport()) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (drag->mimeData()->hasUrls()) {
+      drag->acceptProposedAction();
+      return true;
+    }
+    return false;
+  }
+  if (event->type() != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  QStringList paths;
+  for (const QUrl& url : drop->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return false;
+  drop->acceptProposedAction();
+  framework::AppState& state = framework::G();
+  state.gDropData = paths;
+  state.gAddFilesMode = 1;
+  {
+    framework::windows::frmAddFiles window(framework::windows::stowmateWindows(), prompt_,
+                                           grid_->window());
+    window.exec();
+  }
+  state.gDropData.clear();
+  return true;
+}
+
+// ---- editing -----------------------------------------------------------------------------------
+
+void ProjectContents::deleteCurrent() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  grid_->removeRow(row);
+  if (grid_->rowCount() > 0)
+    grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), kContentsName);
+  grid_->setFocus();
+  emit buttonsNeedUpdate();
+  emit changed();
+}
+
+bool ProjectContents::clearAll() {
+  const auto answer = prompt_.showMessage(
+      GetLangText(kSection, 28,
+                  QStringLiteral("Are you sure you want to clear current backup project contents?")),
+      GetLangText(kSection, 27, QStringLiteral("Confirm")), framework::MessageButtons::YesNo,
+      framework::MessageIcon::Question);
+  if (answer != framework::MessageAnswer::Yes) return false;
+  mainwindow::CutToTitleRow(*grid_);
+  grid_->setFocus();
+  emit changed();
+  emit buttonsNeedUpdate();
+  return true;
+}
+
+bool ProjectContents::canMoveUp() const { return itemCount() > 0 && grid_->currentRow() >= 1; }
+
+bool ProjectContents::canMoveDown() const {
+  return itemCount() > 0 && grid_->currentRow() >= 0 && grid_->currentRow() < itemCount() - 1;
+}
+
+void ProjectContents::moveUp() {
+  if (canMoveUp()) moveRow(grid_->currentRow(), grid_->currentRow() - 1);
+}
+
+void ProjectContents::moveDown() {
+  if (canMoveDown()) moveRow(grid_->currentRow(), grid_->currentRow() + 1);
+}
+
+void ProjectContents::moveRow(int from, int to) {
+  std::vector<ProjectItem> moved = items();
+  std::swap(moved[static_cast<std::size_t>(from)], moved[static_cast<std::size_t>(to)]);
+  {
+    const QSignalBlocker quiet(this);
+    setItems(moved);
+    grid_->setCurrentCell(to, kContentsName);
+  }
+  grid_->scrollToItem(grid_->item(to, kContentsName));
+  emit changed();
+  emit buttonsNeedUpdate();
+}
+
+void ProjectContents::sortByTitle(int column) {
+  if (column == kContentsIcon) column = kContentsName;
+  if (column < kContentsName || column > kContentsSource) return;
+  sortOrder_ = (sortColumn_ == column && sortOrder_ == Qt::AscendingOrder) ? Qt::DescendingOrder
+                                                                           : Qt::AscendingOrder;
+  sortColumn_ = column;
+  const int row = grid_->currentRow();
+  const QString current = row >= 0 ? CellText(*grid_, row, kContentsSource) : QString();
+  std::vector<ProjectItem> sorted = items();
+  const auto key = [column](const ProjectItem& item) {
+    switch (column) {
+      case kContentsName: return item.nameOnDisc;
+      case kContentsSize: return item.sizeText;
+      case kContentsType: return item.typeName;
+      case kContentsModified: return item.modifiedText;
+      case kContentsSubfolder: return QString::number(static_cast<int>(item.subfolders));
+      default: return item.sourcePath;
+    }
+  };
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const ProjectItem& a, const ProjectItem& b) {
+                     return sortOrder_ == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
+                   });
+  setItems(sorted);
+  for (int at = 0; at < grid_->rowCount(); ++at)
+    if (CellText(*grid_, at, kContentsSource) == current) grid_->setCurrentCell(at, kContentsName);
+}
+
+}  // namespace backup
