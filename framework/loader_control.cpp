@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "framework/lang_text.h"
 #include "framework/wait_pointer.h"
 #include "loader/MBAPI3.h"
+#include "platform/device_access.h"
+#include "platform/device_facts.h"
 
 namespace framework {
 namespace {
@@ -113,6 +116,23 @@ void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceN
       for (std::int32_t n = 1; n <= state.gLoaderCount; ++n) mbResetArm(n);
   }
   host.doSetcmdItems(kMenuRulesOfShownPage);
+  if (const QStringList problems = LoaderAccessProblems(); !problems.isEmpty())
+    host.doTellAccessProblems(problems);
+}
+
+void LoaderHost::doTellAccessProblems(const QStringList& lines) {
+  for (const QString& line : lines) std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+QStringList LoaderAccessProblems() {
+  std::vector<std::filesystem::path> nodes;
+  for (const int port : platform::listPl2303PortNumbers()) nodes.push_back(platform::serialPortNode(port));
+  for (const platform::OpticalDrive& drive : platform::listOpticalDrives()) nodes.push_back(drive.node);
+  QStringList lines;
+  for (const auto& node : nodes)
+    if (const std::string line = platform::accessProblem(node); !line.empty())
+      lines << QString::fromStdString(line);
+  return lines;
 }
 
 QString GetCommandErrorText() { return GetLangText(G().profile.commandError); }

@@ -82,6 +82,11 @@ void TaskWindowBase::setDriveList(const QStringList& entries) {
 
 void TaskWindowBase::doSetLight(int code) { lamp_->doSetLight(code); }
 
+void TaskWindowBase::doTellAccessProblems(const QStringList& lines) {
+  prompt().showMessage(lines.join(u'\n'), framework::G().gAppTitle, framework::MessageButtons::Ok,
+                       framework::MessageIcon::Warning);
+}
+
 void TaskWindowBase::doTask(int command) {
   const framework::AppState& state = framework::G();
   if (state.gTaskBusy || state.gCommandBusy) return;

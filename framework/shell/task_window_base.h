@@ -78,6 +78,8 @@ class TaskWindowBase : public QWidget,
   // framework::LoaderHost (doSetcmdItems is the window's own).
   void setDriveList(const QStringList& entries) override;
   void doSetLight(int code) override;
+  /// In a warning box.
+  void doTellAccessProblems(const QStringList& lines) override;
 
   /// The dispatcher of every menu and task-pane command: drops it while a task or a loader
   /// command runs, and an unknown number.
