@@ -31,6 +31,10 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
+namespace platform {
+class AutomountInhibitor;
+}
+
 namespace framework::tasks {
 class OperationProgress;
 class ProgressTimer;
@@ -169,6 +173,8 @@ class TaskWindowBase : public QWidget,
   std::map<int, TaskPageFrame*> frames_;
   framework::tasks::TaskWindowVariables vars_;
   std::unique_ptr<framework::tasks::OperationProgress> ownOperation_;
+  // The desktop automounts no disc while the window lives: the loader feeds them.
+  std::unique_ptr<platform::AutomountInhibitor> automount_;
   framework::tasks::ProgressTimer* progressTimer_ = nullptr;
   framework::tasks::SettleTimer* settleTimer_ = nullptr;
   Chime* PWAV_ = nullptr;
