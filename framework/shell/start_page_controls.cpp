@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -96,6 +97,11 @@ void buildOptions(StartPageControls& c) {
   c.ETOptions->resize(Px(3675), Px(915));
   c.ETOptions->setFixedHeight(Px(915));
   c.ETOptions->hide();
+  // The pane keeps its designed width; its two options are set a point smaller so that their
+  // captions fit it whole.
+  QFont paneType = c.ETOptions->font();
+  paneType.setPointSizeF(paneType.pointSizeF() - 1);
+  c.ETOptions->setFont(paneType);
   PageBuilder options(*c.ETOptions);
   c.OPChk[0] = options.check(Indexed(QStringLiteral("OPChk"), 0), {15, 30, 3075, 375},
                              QStringLiteral("Play sound when task done/abort"));
