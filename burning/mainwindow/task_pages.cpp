@@ -205,12 +205,13 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       PageBuilder b(frame.inputStep(0));
       data.DESC21 = b.label(named("DESC", 21), {180, 120, 6300, kRowHeight},
                             QStringLiteral("&Input disc title and press New button to create a new data disc: "));
-      data.FileName = b.textBox(named("FileName", 1), {180, 450, 3700, kListHeight});
+      data.FileName = b.textBox(named("FileName", 1), {180, 450, 3600, kListHeight});
       data.DESC21->setBuddy(data.FileName);
-      data.PBAdd = b.button(named("PBAdd", 1), {3960, 420, 800, kButtonHeight}, QStringLiteral("&New"));
+      // The three list buttons end with the list; "Clear All" needs the widest.
+      data.PBAdd = b.button(named("PBAdd", 1), {3860, 420, 800, kButtonHeight}, QStringLiteral("&New"));
       data.PBDelete =
-          b.button(named("PBDelete", 1), {4800, 420, 800, kButtonHeight}, QStringLiteral("&Delete"));
-      data.PBClearAll = b.button(named("PBClearAll", 1), {5640, 420, 870, kButtonHeight},
+          b.button(named("PBDelete", 1), {4700, 420, 800, kButtonHeight}, QStringLiteral("&Delete"));
+      data.PBClearAll = b.button(named("PBClearAll", 1), {5540, 420, 970, kButtonHeight},
                                  QStringLiteral("Clear All"));
       data.DESC22 = b.label(named("DESC", 22), {6630, 120, 3000, kRowHeight},
                             QStringLiteral("Edit disc content:"));
@@ -356,7 +357,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       options.vsPH =
           MakeGrid({named("vsPH", 5), {{QString(), Qt::AlignLeft, 60}}, 1, 9.0, false}, frameBox);
       options.vsPH->setGeometry(Px(240), Px(3600), Px(7640), Px(kListHeight));
-      grab.PBBrowse = f.button(named("PBBrowse", 5), {7980, 3570, 1000, kButtonHeight},
+      grab.PBBrowse = f.button(named("PBBrowse", 5), {7980, 3570, 1080, kButtonHeight},
                                QStringLiteral("Bro&wse..."));
       pressNewOnEnter(grab.FileName, grab.PBAdd);
       break;

@@ -83,8 +83,9 @@ class DataDiscBurn final : public WritingPass {
     const LayoutWalk walk = fillDiscLayout(host_, content_, {.yieldAfterEveryRow = true});
     host_.yieldOnce();
     const QString preparing = GetLangText(texts::kPreparationStarted);
-    host_.doAddEvent(preparing);
+    host_.setProgressFill(0);
     host_.setProgressCaption(preparing);
+    host_.doAddEvent(preparing);
     const std::int32_t prepared = do_Prepare();
     host_.yieldOnce();
     if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
