@@ -92,16 +92,23 @@ void buildLists(const StartPageLook& look, StartPageControls& c) {
   c.vsLOG->setGeometry(Px(120), Px(4735), Px(9435), Px(2835));
 }
 
+/// The pane keeps its designed width whatever the system's type: a caption that would not fit
+/// its box is set in smaller type, down to a legible size.
+void fitCaption(QCheckBox& box, int room) {
+  constexpr double kSmallestPoints = 6.5;
+  QFont type = box.parentWidget()->font();
+  box.setFont(type);
+  while (box.sizeHint().width() > room && type.pointSizeF() - 0.5 >= kSmallestPoints) {
+    type.setPointSizeF(type.pointSizeF() - 0.5);
+    box.setFont(type);
+  }
+}
+
 void buildOptions(StartPageControls& c) {
   c.ETOptions = new Panel(c.startPage, QStringLiteral("ETOptions"));
   c.ETOptions->resize(Px(3675), Px(915));
   c.ETOptions->setFixedHeight(Px(915));
   c.ETOptions->hide();
-  // The pane keeps its designed width; its two options are set a point smaller so that their
-  // captions fit it whole.
-  QFont paneType = c.ETOptions->font();
-  paneType.setPointSizeF(paneType.pointSizeF() - 1);
-  c.ETOptions->setFont(paneType);
   PageBuilder options(*c.ETOptions);
   c.OPChk[0] = options.check(Indexed(QStringLiteral("OPChk"), 0), {15, 30, 3075, 375},
                              QStringLiteral("Play sound when task done/abort"));
@@ -109,7 +116,11 @@ void buildOptions(StartPageControls& c) {
                              QStringLiteral("Separate bad disc from output tub"));
   Panel* holder = c.ETOptions;
   QObject::connect(holder, &Panel::resized, holder, [holder, boxes = c.OPChk] {
-    for (QCheckBox* box : boxes) box->resize(holder->width() - box->x(), box->height());
+    for (QCheckBox* box : boxes) {
+      const int room = holder->width() - box->x();
+      box->resize(room, box->height());
+      fitCaption(*box, room);
+    }
   });
 }
 

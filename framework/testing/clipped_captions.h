@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 namespace framework::testing {
 
@@ -46,9 +47,13 @@ inline QStringList ClippedCaptions(const QWidget& root) {
       for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section)) continue;
         const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+        // The title is cut by its column, or by the grid's edge when the column runs past it
+        // (a column scrolled wholly out of sight is the grid's to show).
         const int needs = header->fontMetrics().horizontalAdvance(text) + margins;
-        if (!text.trimmed().isEmpty() && needs > header->sectionSize(section))
-          note(*header->parentWidget(), text, needs, header->sectionSize(section));
+        const int shown = std::min(header->sectionSize(section),
+                                   header->width() - header->sectionViewportPosition(section));
+        if (!text.trimmed().isEmpty() && shown > 0 && needs > shown)
+          note(*header->parentWidget(), text, needs, shown);
       }
     }
   }
