@@ -14,13 +14,15 @@ PathCombo::PathCombo(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // a typed path stays as typed
+  // Keys reach the box or its line edit, by where the focus is.
+  installEventFilter(this);
   lineEdit()->installEventFilter(this);
   connect(this, &QComboBox::activated, this,
           [this](int index) { emit placeChosen(itemData(index).toString()); });
 }
 
 bool PathCombo::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != lineEdit() || event->type() != QEvent::KeyPress) return false;
+  if ((watched != this && watched != lineEdit()) || event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   const QString typed = lineEdit()->text().trimmed();

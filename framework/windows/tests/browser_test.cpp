@@ -148,7 +148,7 @@ TEST_F(Browser, aPathTypedIntoThePathBoxIsWhereEnterGoes) {
   for (const auto& c : cases) {
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), c.typed);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);  // the box holds the focus and passes keys on
     EXPECT_EQ(browser.fileList().folder(), c.shown) << c.typed.toStdString();
     EXPECT_EQ(box->currentText(), c.shown) << "the box shows the folder shown";
   }
