@@ -9,6 +9,7 @@
 #include "disclib/disclib.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
+#include "framework/off_thread.h"
 #include "framework/wait_pointer.h"
 #include "loader/MBAPI3.h"
 #include "platform/device_access.h"
@@ -96,7 +97,7 @@ std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool clo
   if (state.gCommandBusy) return kLoaderBusy;
   const QScopedValueRollback busy(state.gCommandBusy, true);
   const WaitPointer wait;
-  return runLoaderCommand(deviceIndex, code, closeAfter);
+  return RunOffTheWindow([=] { return runLoaderCommand(deviceIndex, code, closeAfter); });
 }
 
 void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames) {
@@ -109,11 +110,15 @@ void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceN
     host.setDriveList({GetLangText(kCommandSection, 2, QStringLiteral("Scan..."))});
     QCoreApplication::processEvents();
 
-    state.gLoaderCount = mbDeviceCount();
+    state.gLoaderCount = RunOffTheWindow([] { return mbDeviceCount(); });
     host.setDriveList(readyLoaders(host, state.gLoaderCount, deviceNames));
 
-    if (resetArms)
-      for (std::int32_t n = 1; n <= state.gLoaderCount; ++n) mbResetArm(n);
+    if (resetArms) {
+      RunOffTheWindow([count = state.gLoaderCount] {
+        for (std::int32_t n = 1; n <= count; ++n) mbResetArm(n);
+        return true;
+      });
+    }
   }
   host.doSetcmdItems(kMenuRulesOfShownPage);
   if (const QStringList problems = LoaderAccessProblems(); !problems.isEmpty())

@@ -55,7 +55,8 @@ inline constexpr std::int32_t kLoaderBusy = 9;
 /// (1 success, 0 failure); for a removal with `closeAfter` that succeeded, the result of
 /// closing the tray. 0 for any other code (nothing runs). kLoaderBusy, with nothing touched,
 /// while gCommandBusy is set. Shows the wait pointer while it runs. Ignores gTaskBusy: the
-/// task engines call it while their task runs.
+/// task engines call it while their task runs. The command runs on a thread of its own while
+/// this thread waits in its event loop (RunOffTheWindow): windows paint and Stop is taken.
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter);
 
 /// The device names ("a:t:l,E: VENDOR MODEL REV") of the disc library's drive list (built by
@@ -80,7 +81,8 @@ QStringList LoaderAccessProblems();
 /// one stays selected), sets the lamp (yellow, gray or red) and, with `resetArms`, resets every
 /// loader's arm in order. Dropped silently while gCommandBusy or gTaskBusy is set. Lets pending
 /// events run once, after showing "Scan...". Ends by telling the host of LoaderAccessProblems,
-/// when there are any.
+/// when there are any. The discovery and the arm resets run off this thread while it waits in
+/// its event loop, as LoaderCommand's command does.
 void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames = {});
 
 /// The message shown when a loader action failed.
