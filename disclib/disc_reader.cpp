@@ -12,6 +12,7 @@
 #include "disclib/disc_tree.h"
 #include "disclib/disclib.h"
 #include "disclib/drive_access.h"
+#include "disclib/file_system_probe.h"
 #include "disclib/layout.h"
 
 namespace disclib {
@@ -21,6 +22,8 @@ using namespace detail;
 namespace {
 
 constexpr const char* kFileSystemName = "ISO9660";
+constexpr const char* kUdfName = "UDF";
+constexpr std::int64_t kBlockBytes = 2048;
 
 std::string lowerAscii(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -178,9 +181,15 @@ std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath) {
   if (!ensureBurnLibraries()) return std::nullopt;
   const auto drive = resolveDrive(drivePath);
   if (!drive) return std::nullopt;
-  const auto tree = DiscTree::read(*drive);
-  if (!tree) return std::nullopt;
-  return VolumeInfo{tree->volumeId(), kFileSystemName};
+  const auto start = DiscTree::newestSessionStart(*drive);
+  if (!start) return std::nullopt;
+  const auto tree = DiscTree::readSession(*drive, *start);
+  const auto probed = probeFileSystem(drive->node, std::int64_t{*start} * kBlockBytes);
+  const bool udf = probed && probed->type == "udf";
+  if (tree) return VolumeInfo{tree->volumeId(), udf ? kUdfName : kFileSystemName};
+  // A disc with UDF alone: named, though its files cannot be read here.
+  if (udf) return VolumeInfo{probed->label, kUdfName};
+  return std::nullopt;
 }
 
 }  // namespace disclib

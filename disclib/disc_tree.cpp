@@ -5,10 +5,7 @@
 
 namespace disclib::detail {
 
-namespace {
-
-/// Block where the newest session of the disc starts; empty for a blank or unreadable disc.
-std::optional<int> newestSessionStart(const DriveAddress& address) {
+std::optional<int> DiscTree::newestSessionStart(const DriveAddress& address) {
   if (address.simulated) {
     // A disc declared blank may still hold an older image in its file: it does not count.
     const auto declared = platform::readMediumDeclaration(address.node);
@@ -23,18 +20,19 @@ std::optional<int> newestSessionStart(const DriveAddress& address) {
   return start;
 }
 
-}  // namespace
-
 std::shared_ptr<const DiscTree> DiscTree::read(const DriveAddress& address) {
   const auto start = newestSessionStart(address);
-  if (!start) return nullptr;
+  return start ? readSession(address, *start) : nullptr;
+}
+
+std::shared_ptr<const DiscTree> DiscTree::readSession(const DriveAddress& address, int start) {
   IsoDataSource* rawSource = nullptr;
   if (iso_data_source_new_from_file(address.node.c_str(), &rawSource) < 0) return nullptr;
   IsoDataSourcePtr source(rawSource);
   IsoReadOpts* rawOpts = nullptr;
   if (iso_read_opts_new(&rawOpts, 0) < 0) return nullptr;
   IsoReadOptsPtr opts(rawOpts);
-  iso_read_opts_set_start_block(opts.get(), static_cast<uint32_t>(*start));
+  iso_read_opts_set_start_block(opts.get(), static_cast<uint32_t>(start));
   IsoImage* rawImage = nullptr;
   if (iso_image_new("", &rawImage) < 0) return nullptr;
   IsoImagePtr image(rawImage);

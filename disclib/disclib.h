@@ -69,13 +69,15 @@ enum MediumCode : std::int32_t {
 /// The medium code of an MMC profile number; kMediumNone for any profile not in the table.
 MediumCode mediumCodeForProfile(int profile);
 
-/// Volume label and file-system name of the disc in a drive ("ISO9660"; no UDF is written).
+/// Volume label and file-system name of the disc in a drive: "UDF" for a disc with UDF (alone or
+/// as the bridge beside ISO 9660; this library writes none), "ISO9660" otherwise.
 struct VolumeInfo {
   std::string label;
   std::string fileSystem;
 };
 /// `drivePath` is "E", "E:" or "E:\..." (only the letter counts). Blocks while the disc is
-/// read. Empty when there is no drive, no disc or no readable file system on it.
+/// read. Empty when there is no drive, no disc or no readable file system on it; a UDF-only
+/// disc gives its UDF label.
 std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath);
 
 /// One file or folder of a disc, as reading a disc's tree gives it.

@@ -72,4 +72,12 @@ burn_drive* GrabbedDrive::drive() const {
   return toIso(sameCStruct<burn::burn_drive_info>(infos_.get())[0].drive);
 }
 
+bool setReadSpeed(const DriveAddress& address, int kBs) {
+  if (address.simulated) return platform::recordReadSpeed(address.node, kBs);
+  const auto grabbed = GrabbedDrive::acquire(address, kGrabPlain);
+  if (!grabbed) return false;
+  burn::burn_drive_set_speed(toBurn(grabbed->drive()), kBs, 0);
+  return true;
+}
+
 }  // namespace disclib::detail

@@ -37,6 +37,11 @@ enum GrabFlag : int {
   kGrabTruncateAtWrite = 4,     // a simulated disc file is cut at the start of the write
 };
 
+/// Sets the speed at which the drive reads its disc (kB/s; 0: as fast as it can) until the
+/// next change. A real drive is grabbed for it; a simulated one records the speed beside its
+/// node (platform::recordReadSpeed). False when the drive refused or could not be held.
+bool setReadSpeed(const DriveAddress& address, int kBs);
+
 /// A drive held through libisoburn; released (tray unlocked, not ejected) when destroyed.
 class GrabbedDrive {
  public:

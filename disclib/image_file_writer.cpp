@@ -1,6 +1,7 @@
 #include "disclib/image_file_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,10 +48,16 @@ class TemporaryFile {
   }
   /// Flushes, closes and renames onto `target`. False leaves the target as it was.
   bool commit(const fs::path& target) {
-    // A file image keeps the usual permissions rather than mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    // A file that is replaced keeps its permissions (a private one stays private); a new one
+    // gets the usual permissions rather than mkstemp's private ones.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+      ::fchmod(fd_, existing.st_mode & 07777);
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(fd_, 0666 & ~mask);
+    }
     const bool flushed = ::fdatasync(fd_) == 0;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;

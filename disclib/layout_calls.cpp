@@ -8,6 +8,8 @@
 #include "disclib/disclib.h"
 #include "disclib/image_composer.h"
 #include "disclib/library_state.h"
+#include "disclib/medium_facts.h"
+#include "disclib/speed_choice.h"
 
 namespace fs = std::filesystem;
 using namespace disclib;
@@ -73,6 +75,9 @@ std::int32_t do_InsertDir(const std::string& destination, const std::string& sou
   if (wholeDisc != 0 || driveRoot) {
     const auto drive = resolveDrive(sourcePath);
     if (!drive) return fail(kErrorNoDevice);
+    // The disc is read at the speed that do_GetReadSpeed announced, from here on.
+    if (const auto facts = readMediumFacts(*drive))
+      setReadSpeed(*drive, chooseSpeed(facts->readSpeedsKBs, s.speeds.readKBs));
     auto tree = DiscTree::read(*drive);
     if (!tree) return fail(kErrorNotReady);
     return s.layout.addDiscContents(*target, std::move(tree)) ? 1 : fail(kErrorDevice);

@@ -5,6 +5,8 @@
 
 #include "framework/app_state.h"
 #include "framework/prompt.h"
+#include "platform/private_folder.h"
+#include "platform/program_folder.h"
 
 namespace framework {
 namespace {
@@ -19,9 +21,9 @@ QString withFinalSeparator(QString folder) {
 }  // namespace
 
 QString GetTempFolder() {
-  QString folder = QDir::tempPath();
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
+  if (const auto own = platform::privateTempFolder())
+    return withFinalSeparator(QString::fromStdString(own->string()));
+  return EnsureTempFolder(QString(), QString::fromStdString(platform::programFolder().string()));
 }
 
 bool FileExists(const QString& path) {

@@ -9,7 +9,8 @@ namespace framework {
 
 class Prompt;
 
-/// The system's temporary folder, ending in '/'.
+/// The user's private temporary folder (platform::privateTempFolder: 0700, made when missing),
+/// ending in '/'. Where another user holds its name: the folder "TEMP" in the program folder.
 QString GetTempFolder();
 /// True when `path` is an existing file that can be examined; an existing folder gives true
 /// only in an application whose profile asks for it (fileExistsForFolders).

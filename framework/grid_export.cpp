@@ -65,8 +65,16 @@ bool SaveGridToTextFile(Prompt& prompt, const GridSource& grid, const QString& h
   return written;
 }
 
+QString GeneralDateText(const QDateTime& moment, const QLocale& locale) {
+  QString date = locale.dateFormat(QLocale::ShortFormat);
+  if (!date.contains(QStringLiteral("yyyy"))) date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  QString time = locale.timeFormat(QLocale::ShortFormat);
+  if (!time.contains(u's')) time.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+  return locale.toString(moment, date + u' ' + time);
+}
+
 QString DatedPrintTitle(const QString& title) {
-  const QString now = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+  const QString now = GeneralDateText(QDateTime::currentDateTime(), QLocale());
   return G().profile.printDateAfterTitle ? title + QStringLiteral(" - ") + now
                                          : now + QStringLiteral(" - ") + title;
 }

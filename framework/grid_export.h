@@ -2,6 +2,8 @@
 // Saving a grid as a text file, and the dated title of a printed grid (windows/grid_print.h
 // prints it). Thread: UI; the dialogs go through the prompt and are modal; the wait pointer
 // shows while the file is written.
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include "framework/grid_source.h"
@@ -29,8 +31,11 @@ bool SaveGridToTextFile(Prompt& prompt, const GridSource& grid, const QString& h
 
 enum class PrintOrientation { Portrait = 1, Landscape = 2 };
 
-/// The printed title: date and time in the locale's short format, " - ", `title` (the reverse
-/// order in an application whose profile asks for it).
+/// `moment` in the locale's general date format: its short date with a four-digit year, a
+/// blank, its time with seconds.
+QString GeneralDateText(const QDateTime& moment, const QLocale& locale);
+/// The printed title: now as GeneralDateText gives it, " - ", `title` (the reverse order in an
+/// application whose profile asks for it).
 QString DatedPrintTitle(const QString& title);
 
 }  // namespace framework

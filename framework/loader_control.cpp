@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "disclib/disclib.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
+#include "framework/off_thread.h"
 #include "framework/wait_pointer.h"
 #include "loader/MBAPI3.h"
+#include "platform/device_access.h"
+#include "platform/device_facts.h"
 
 namespace framework {
 namespace {
@@ -93,7 +97,7 @@ std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool clo
   if (state.gCommandBusy) return kLoaderBusy;
   const QScopedValueRollback busy(state.gCommandBusy, true);
   const WaitPointer wait;
-  return runLoaderCommand(deviceIndex, code, closeAfter);
+  return RunOffTheWindow([=] { return runLoaderCommand(deviceIndex, code, closeAfter); });
 }
 
 void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames) {
@@ -106,13 +110,34 @@ void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceN
     host.setDriveList({GetLangText(kCommandSection, 2, QStringLiteral("Scan..."))});
     QCoreApplication::processEvents();
 
-    state.gLoaderCount = mbDeviceCount();
+    state.gLoaderCount = RunOffTheWindow([] { return mbDeviceCount(); });
     host.setDriveList(readyLoaders(host, state.gLoaderCount, deviceNames));
 
-    if (resetArms)
-      for (std::int32_t n = 1; n <= state.gLoaderCount; ++n) mbResetArm(n);
+    if (resetArms) {
+      RunOffTheWindow([count = state.gLoaderCount] {
+        for (std::int32_t n = 1; n <= count; ++n) mbResetArm(n);
+        return true;
+      });
+    }
   }
   host.doSetcmdItems(kMenuRulesOfShownPage);
+  if (const QStringList problems = LoaderAccessProblems(); !problems.isEmpty())
+    host.doTellAccessProblems(problems);
+}
+
+void LoaderHost::doTellAccessProblems(const QStringList& lines) {
+  for (const QString& line : lines) std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+QStringList LoaderAccessProblems() {
+  std::vector<std::filesystem::path> nodes;
+  for (const int port : platform::listPl2303PortNumbers()) nodes.push_back(platform::serialPortNode(port));
+  for (const platform::OpticalDrive& drive : platform::listOpticalDrives()) nodes.push_back(drive.node);
+  QStringList lines;
+  for (const auto& node : nodes)
+    if (const std::string line = platform::accessProblem(node); !line.empty())
+      lines << QString::fromStdString(line);
+  return lines;
 }
 
 QString GetCommandErrorText() { return GetLangText(G().profile.commandError); }

@@ -31,6 +31,10 @@ class LoaderHost {
   virtual void doSetLight(int code) = 0;
   /// Recomputes the menu states for `page` (kMenuRulesOfShownPage: the page shown).
   virtual void doSetcmdItems(int page) = 0;
+  /// Tells the user of the loader ports and drives that this user may not use, one line each
+  /// (LoaderAccessProblems). A host without a way to tell writes them to the standard error,
+  /// as this default does.
+  virtual void doTellAccessProblems(const QStringList& lines);
 };
 
 enum LoaderCommandCode : std::int16_t {
@@ -51,7 +55,8 @@ inline constexpr std::int32_t kLoaderBusy = 9;
 /// (1 success, 0 failure); for a removal with `closeAfter` that succeeded, the result of
 /// closing the tray. 0 for any other code (nothing runs). kLoaderBusy, with nothing touched,
 /// while gCommandBusy is set. Shows the wait pointer while it runs. Ignores gTaskBusy: the
-/// task engines call it while their task runs.
+/// task engines call it while their task runs. The command runs on a thread of its own while
+/// this thread waits in its event loop (RunOffTheWindow): windows paint and Stop is taken.
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter);
 
 /// The device names ("a:t:l,E: VENDOR MODEL REV") of the disc library's drive list (built by
@@ -65,13 +70,19 @@ QStringList LibraryDeviceNames();
 /// no device name gets no entry, so positions need not match loader numbers.
 QStringList LoaderDeviceEntries(std::int32_t count, const QStringList& deviceNames);
 
+/// For every loader serial port (PL2303 adapter) and every optical drive under the system root
+/// that this user may not open, the line of platform::accessProblem; empty when all may be used.
+QStringList LoaderAccessProblems();
+
 /// Finds the loaders and readies their burners: sets gLoaderCount, fills the host's drive
 /// list ("Scan..." while it runs; then one "X:" per loader, or, in an application whose profile
 /// asks for device names, LoaderDeviceEntries of `deviceNames` (none given: the library's);
 /// or "Nil", or "Error"), has the disc library select and unlock each loader's burner (the last
 /// one stays selected), sets the lamp (yellow, gray or red) and, with `resetArms`, resets every
 /// loader's arm in order. Dropped silently while gCommandBusy or gTaskBusy is set. Lets pending
-/// events run once, after showing "Scan...".
+/// events run once, after showing "Scan...". Ends by telling the host of LoaderAccessProblems,
+/// when there are any. The discovery and the arm resets run off this thread while it waits in
+/// its event loop, as LoaderCommand's command does.
 void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames = {});
 
 /// The message shown when a loader action failed.

@@ -22,8 +22,9 @@ MessageAnswer ScriptedPrompt::showMessage(const QString& text, const QString& ti
   return takeFront(messageAnswers, MessageAnswer::Cancel);
 }
 
-QString ScriptedPrompt::askSaveFileName(const QString& title, const QString& filter, bool) {
-  asked.push_back({QStringLiteral("save"), title, filter});
+QString ScriptedPrompt::askSaveFileName(const QString& title, const QString& filter, bool,
+                                        const QString& proposedName) {
+  asked.push_back({QStringLiteral("save"), title, filter, proposedName});
   return takeFront(saveFileNames, QString());
 }
 

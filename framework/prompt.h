@@ -23,10 +23,11 @@ class Prompt {
   virtual MessageAnswer showMessage(const QString& text, const QString& title,
                                     MessageButtons buttons, MessageIcon icon) = 0;
   /// `filter` as the language files give it: "Description|pattern|Description|pattern".
+  /// The dialog starts with `proposedName` (a file name or path; may be empty) in its name box.
   /// The chosen path, or empty on cancel. With `confirmOverwrite` an existing file is only
   /// returned after the user agreed to replace it.
   virtual QString askSaveFileName(const QString& title, const QString& filter,
-                                  bool confirmOverwrite) = 0;
+                                  bool confirmOverwrite, const QString& proposedName = {}) = 0;
   /// The chosen existing files (one unless `multiple`), or none on cancel.
   virtual QStringList askOpenFileNames(const QString& title, const QString& filter,
                                        bool multiple) = 0;
@@ -47,6 +48,7 @@ class ScriptedPrompt final : public Prompt {
     QString title;
     QString text;   // the message text, the label of an input box, or the filter of a file
                     // dialog
+    QString proposed = {};  // the name a save dialog proposed
   };
 
   std::deque<MessageAnswer> messageAnswers;
@@ -59,8 +61,8 @@ class ScriptedPrompt final : public Prompt {
 
   MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
                             MessageIcon icon) override;
-  QString askSaveFileName(const QString& title, const QString& filter,
-                          bool confirmOverwrite) override;
+  QString askSaveFileName(const QString& title, const QString& filter, bool confirmOverwrite,
+                          const QString& proposedName = {}) override;
   QStringList askOpenFileNames(const QString& title, const QString& filter,
                                bool multiple) override;
   QString askFolder(const QString& title) override;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "platform/atomic_file.h"
@@ -152,6 +153,25 @@ bool writeMediumDeclaration(const fs::path& node, const MediumDeclaration& mediu
       << "read_speeds_kBs=" << joinSpeeds(medium.readSpeedsKBs) << "\r\n"
       << "write_speeds_kBs=" << joinSpeeds(medium.writeSpeedsKBs) << "\r\n";
   return writeFileAtomically(mediumDeclarationPath(node), out.str());
+}
+
+namespace {
+fs::path readSpeedPath(const fs::path& node) {
+  fs::path path = node;
+  path += ".speed";
+  return path;
+}
+}  // namespace
+
+std::optional<int> recordedReadSpeed(const fs::path& node) {
+  std::ifstream in(readSpeedPath(node));
+  int kBs = 0;
+  if (!(in >> kBs)) return std::nullopt;
+  return kBs;
+}
+
+bool recordReadSpeed(const fs::path& node, int kBs) {
+  return writeFileAtomically(readSpeedPath(node), std::to_string(kBs) + "\n");
 }
 
 }  // namespace platform

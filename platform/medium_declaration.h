@@ -42,4 +42,10 @@ std::filesystem::path cueSheetPath(const std::filesystem::path& node);
 std::optional<MediumDeclaration> readMediumDeclaration(const std::filesystem::path& node);
 bool writeMediumDeclaration(const std::filesystem::path& node, const MediumDeclaration& medium);
 
+/// The read speed last set on a simulated drive, what a real drive keeps in itself: kB/s as
+/// decimal text in "<node>.speed". The disc library records it; tests read it. nullopt when
+/// none was set or the file does not hold a number.
+std::optional<int> recordedReadSpeed(const std::filesystem::path& node);
+bool recordReadSpeed(const std::filesystem::path& node, int kBs);
+
 }  // namespace platform

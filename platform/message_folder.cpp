@@ -1,12 +1,12 @@
 #include "platform/message_folder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/private_folder.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -29,15 +29,7 @@ std::string hexOf(std::uint64_t value) {
 
 }  // namespace
 
-std::optional<fs::path> messageFolder() {
-  const fs::path folder = folderPath();
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  struct stat facts {};
-  if (::lstat(folder.c_str(), &facts) != 0) return std::nullopt;
-  if (!S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid()) return std::nullopt;
-  if ((facts.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return std::nullopt;
-  return folder;
-}
+std::optional<fs::path> messageFolder() { return ownPrivateFolder(folderPath()); }
 
 std::string fileStemForTitle(std::string_view title) {
   std::string stem;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/desktop_discs.h"
 #include "platform/device_facts.h"
 
 namespace platform {
@@ -30,6 +31,8 @@ class DriveTrayDoor final : public TrayDoor {
       writeFileAtomically(doorStatePath(*node), toOpen ? "open\n" : "closed\n");
       return;
     }
+    // A disc the desktop mounted holds the node: the eject would fail while the arm goes on.
+    if (toOpen) releaseDesktopMount(*node);
     const int fd = ::open(node->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     ::ioctl(fd, toOpen ? CDROMEJECT : CDROMCLOSETRAY, 0);

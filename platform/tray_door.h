@@ -9,7 +9,8 @@ class TrayDoor {
  public:
   virtual ~TrayDoor() = default;
   /// `driveLetter` as the loader library keeps it ("E" or "E:"). Failures are ignored: a
-  /// missing drive or a refused command leaves the door as it was.
+  /// missing drive or a refused command leaves the door as it was. Before opening a real
+  /// drive, a disc the desktop mounted is unmounted (releaseDesktopMount).
   virtual void open(std::string_view driveLetter) = 0;
   virtual void close(std::string_view driveLetter) = 0;
 };

@@ -12,6 +12,7 @@ packages=(
   libcdio-dev libcdio-paranoia-dev libmp3lame-dev
   cd-paranoia ffmpeg
   poppler-utils
+  udftools genisoimage dbus-daemon
   clang libclang-rt-dev
   xvfb xauth
 )

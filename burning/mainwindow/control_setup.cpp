@@ -1,11 +1,14 @@
 // doInitControls: the option lists, progress controls and grids of the task pages in their
 // starting state, the chime, and the two limits of the data-disc editing. Each run empties
-// every list before filling it, so repeated runs (one per language change) never pile up.
+// every list before filling it, so repeated runs (one per language change) never pile up; a
+// choice made in a list stays, and the data-disc grids show the data-disc list again, so that
+// after a language change the page shows exactly what a run would burn.
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/frm_main.h"
 #include "burning/mainwindow/frm_main_parts.h"
 #include "framework/lang_text.h"
@@ -31,19 +34,27 @@ QString autoDetectText() {
 }
 QString maxText() { return framework::GetLangText(kDefaultSection, 3, QStringLiteral("Max")); }
 
+/// Sets the list's choice back to `chosen` (its index before the list was refilled), or to the
+/// first entry when there was none.
+void keepChoice(QComboBox& list, int chosen) {
+  list.setCurrentIndex(chosen > 0 && chosen < list.count() ? chosen : 0);
+}
+
 void fillNumbers(QComboBox& list, const QString& first, int highest) {
+  const int chosen = list.currentIndex();
   list.clear();
   if (!first.isEmpty()) list.addItem(first);
   for (int number = 1; number <= highest; ++number) list.addItem(QString::number(number));
-  list.setCurrentIndex(0);
+  keepChoice(list, chosen);
 }
 
 void fillSpeeds(QComboBox& list, int fastest) {
+  const int chosen = list.currentIndex();
   list.clear();
   list.addItem(maxText());
   for (int speed = fastest; speed >= kSlowest; speed -= 2)
     list.addItem(QStringLiteral("%1x").arg(speed));
-  list.setCurrentIndex(0);
+  keepChoice(list, chosen);
 }
 
 }  // namespace
@@ -84,6 +95,8 @@ void frmMain::doInitControls() {
   CutToTitleRow(contents);
   for (int column : {0, 6, 7, 8}) contents.setColumnHidden(column, true);
   SetTitleRow(contents, kTitleRowTwips, kTitlePoints);
+  // An empty list keeps the page's texts as the language gave them.
+  if (dataPage_ && dataDiscList().discCount() > 0) dataPage_->showAll();
 }
 
 }  // namespace mainwindow

@@ -53,6 +53,7 @@ DataPage::DataPage(frmMain& window)
       discs_(window.dataDiscList()),
       vsDisc_(window.pages().data.vsDisc),
       vsContents_(window.pages().data.vsContents),
+      contentViewport_(vsContents_->viewport()),
       FileName_(window.pages().data.FileName),
       DESC22_(window.pages().data.DESC22),
       PIC_(new QLabel(vsContents_)),
@@ -91,8 +92,8 @@ DataPage::DataPage(frmMain& window)
                  vsContents_));
   for (int column : {kKind, kIcon})
     vsContents_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-  vsContents_->viewport()->setAcceptDrops(true);
-  vsContents_->viewport()->installEventFilter(this);
+  contentViewport_->setAcceptDrops(true);
+  contentViewport_->installEventFilter(this);
 
   connect(vsDisc_, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int previousRow, int) { onDiscChanged(row, previousRow); });
@@ -422,7 +423,8 @@ void DataPage::onContentCellChanged(int row, int column) {
 }
 
 bool DataPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == vsContents_->viewport()) {
+  // Compared, never called: the filter also sees the events of the grid's own destruction.
+  if (watched == contentViewport_) {
     switch (event->type()) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {

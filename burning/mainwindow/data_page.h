@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QWidget;
 
 namespace burning {
 class DataDiscList;
@@ -91,6 +92,7 @@ class DataPage final : public QObject {
   burning::DataDiscList& discs_;
   QTableWidget* vsDisc_;
   QTableWidget* vsContents_;
+  QWidget* const contentViewport_;  // the drop target, watched by eventFilter
   QLineEdit* FileName_;
   QLabel* DESC22_;
   QLabel* PIC_;  // receives each item's icon

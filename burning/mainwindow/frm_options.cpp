@@ -73,7 +73,7 @@ void frmOptions::buildControls() {
          {420, 420, 6555, 315});
   option(3, FRM_[1],
          QStringLiteral("Automatically erase non-empty rewritable disc (CD-RW, DVD-RW, DVD+RW)"),
-         {420, 780, 6555, 435});
+         {420, 780, 7395, 435});
 
   LB_ = new QLabel(QStringLiteral("Folder path:"), FRM_[2]);
   LB_->setObjectName(QStringLiteral("LB(0)"));

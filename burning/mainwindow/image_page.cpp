@@ -136,7 +136,7 @@ void ImagePage::doSaveImageProject() {
   }
   // A cancelled dialog gives no name: nothing is written and the recent list stays.
   const QString file = window_.prompt().askSaveFileName(
-      text(31, "Save to Burn Image Project File"), kProjectFilter, true);
+      text(31, "Save to Burn Image Project File"), kProjectFilter, true, ProjectName);
   if (file.isEmpty() || !burning::hasProjectExtension(file)) return;
   const framework::WaitPointer wait;
   QStringList titles;

@@ -173,12 +173,13 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       PageBuilder b(frame.inputStep(0));
       data.DESC21 = b.label(named("DESC", 21), {180, 120, 6300, kRowHeight},
                             QStringLiteral("&Input disc title and press New button to create a new data disc: "));
-      data.FileName = b.textBox(named("FileName", 1), {180, 450, 3700, kListHeight});
+      data.FileName = b.textBox(named("FileName", 1), {180, 450, 3600, kListHeight});
       data.DESC21->setBuddy(data.FileName);
-      data.PBAdd = b.button(named("PBAdd", 1), {3960, 420, 800, kButtonHeight}, QStringLiteral("&New"));
+      // The three list buttons end with the list; "Clear All" needs the widest.
+      data.PBAdd = b.button(named("PBAdd", 1), {3860, 420, 800, kButtonHeight}, QStringLiteral("&New"));
       data.PBDelete =
-          b.button(named("PBDelete", 1), {4800, 420, 800, kButtonHeight}, QStringLiteral("&Delete"));
-      data.PBClearAll = b.button(named("PBClearAll", 1), {5640, 420, 870, kButtonHeight},
+          b.button(named("PBDelete", 1), {4700, 420, 800, kButtonHeight}, QStringLiteral("&Delete"));
+      data.PBClearAll = b.button(named("PBClearAll", 1), {5540, 420, 970, kButtonHeight},
                                  QStringLiteral("Clear All"));
       data.DESC22 = b.label(named("DESC", 22), {6630, 120, 3000, kRowHeight},
                             QStringLiteral("Edit disc content:"));
@@ -195,8 +196,8 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
           MakeGrid({named("vsDisc", 1),
                     {{blank, Qt::AlignLeft, 4},
                      {QStringLiteral("Disc #"), Qt::AlignHCenter, 12},
-                     {QStringLiteral("Title (Volume ID)"), Qt::AlignLeft, 23},
-                     {QStringLiteral("Data size"), Qt::AlignRight, 23},
+                     {QStringLiteral("Title (Volume ID)"), Qt::AlignLeft, 20},
+                     {QStringLiteral("Data size"), Qt::AlignRight, 19},
                      {QStringLiteral("Disc Required"), Qt::AlignLeft, 21},
                      {blank, Qt::AlignLeft, 4}, {blank, Qt::AlignLeft, 4}, {blank, Qt::AlignLeft, 4}},
                     1, 9.0, true},
@@ -324,7 +325,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
       options.vsPH =
           MakeGrid({named("vsPH", 5), {{QString(), Qt::AlignLeft, 60}}, 1, 9.0, false}, frameBox);
       options.vsPH->setGeometry(Px(240), Px(3600), Px(7640), Px(kListHeight));
-      grab.PBBrowse = f.button(named("PBBrowse", 5), {7980, 3570, 1000, kButtonHeight},
+      grab.PBBrowse = f.button(named("PBBrowse", 5), {7980, 3570, 1080, kButtonHeight},
                                QStringLiteral("Bro&wse..."));
       PressOnEnter(*grab.FileName, *grab.PBAdd);
       break;
@@ -347,7 +348,7 @@ void frmMain::buildTaskContents(TaskPageFrame& frame) {
                                   QStringLiteral("&Clear All"));
       image.vsDisc = MakeGrid({named("vsDisc", 6),
                                {{QStringLiteral("Disc #"), Qt::AlignHCenter, 13},
-                                {QStringLiteral("Disc image file to burn"), Qt::AlignLeft, 76},
+                                {QStringLiteral("Disc image file to burn"), Qt::AlignLeft, 60},
                                 {QStringLiteral("Size"), Qt::AlignLeft, 4},
                                 {QStringLiteral("Image size"), Qt::AlignRight, 24},
                                 {QStringLiteral("Disc Required"), Qt::AlignLeft, 28}},

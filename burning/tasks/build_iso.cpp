@@ -12,6 +12,7 @@
 #include "framework/disc_texts.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/off_thread.h"
 #include "framework/tasks/file_error_log.h"
 #include "framework/tasks/operation_starters.h"
 
@@ -133,7 +134,8 @@ class IsoBuilder {
     const QString writing = GetLangText(texts::kWriteIsoFile);
     host_.doAddEvent(writing);
     host_.setProgressCaption(writing);
-    const std::int32_t prepared = do_Prepare();
+    // A large tree takes long to lay out: the window stays live meanwhile.
+    const std::int32_t prepared = framework::RunOffTheWindow([] { return do_Prepare(); });
     host_.yieldOnce();
     if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
       settle(row, texts::kError, texts::kDataAccessError);

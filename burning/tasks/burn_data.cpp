@@ -1,6 +1,7 @@
 #include "burning/tasks/burn_data.h"
 
 #include "burning/tasks/disc_layout.h"
+#include "framework/off_thread.h"
 #include "framework/tasks/file_error_log.h"
 #include "framework/tasks/operation_starters.h"
 #include "burning/tasks/pressmate_tasks.h"
@@ -83,9 +84,11 @@ class DataDiscBurn final : public WritingPass {
     const LayoutWalk walk = fillDiscLayout(host_, content_, {.yieldAfterEveryRow = true});
     host_.yieldOnce();
     const QString preparing = GetLangText(texts::kPreparationStarted);
-    host_.doAddEvent(preparing);
+    host_.setProgressFill(0);
     host_.setProgressCaption(preparing);
-    const std::int32_t prepared = do_Prepare();
+    host_.doAddEvent(preparing);
+    // A large tree takes long to lay out: the window stays live meanwhile.
+    const std::int32_t prepared = framework::RunOffTheWindow([] { return do_Prepare(); });
     host_.yieldOnce();
     if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
       pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),

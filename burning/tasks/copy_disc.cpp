@@ -140,7 +140,8 @@ class DiscCopier {
     }
     const WatchedRun run = watchOperation(host_, false, [&] {
       readImagePath_ = temporaryImagePath(state_.gTempFolder, QDate::currentDate());
-      framework::DeleteFileIfExists(readImagePath_);
+      clearStalePartialImages(withTrailingSeparator(QFileInfo(readImagePath_).path()));
+      if (!makePrivateFile(readImagePath_)) return std::int16_t{0};
       return framework::tasks::doStartBuildImage(readImagePath_);
     });
     if (!run.started) {

@@ -4,6 +4,7 @@
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
+#include "framework/off_thread.h"
 
 namespace burning {
 namespace {
@@ -28,8 +29,13 @@ QString takeVolumeOf(framework::tasks::TaskHost& host, const QString& driveRoot)
 }
 
 bool layOutWholeDisc(framework::tasks::TaskHost& host, const QString& driveRoot) {
-  if (do_InsertDir("\\", driveRoot.toStdString(), "*", disclib::kOn, disclib::kOn) == 0) return false;
-  const std::int32_t prepared = do_Prepare();
+  // Reading a disc's tree and laying it out take long: the window stays live meanwhile.
+  const std::string drive = driveRoot.toStdString();
+  if (framework::RunOffTheWindow([&drive] {
+        return do_InsertDir("\\", drive, "*", disclib::kOn, disclib::kOn);
+      }) == 0)
+    return false;
+  const std::int32_t prepared = framework::RunOffTheWindow([] { return do_Prepare(); });
   host.yieldOnce();
   return prepared != 0;
 }

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "disclib/disclib.h"
 #include "pseudo_drive.h"
@@ -157,6 +160,44 @@ TEST(DriveList, NamesCarryTheLetterAtCharactersSevenAndEight) {
   EXPECT_EQ(do_SelectDeviceByLetter('G'), 0);
   EXPECT_EQ(do_GetErrorNumber(), kErrorNoDevice);
   EXPECT_EQ(do_DiscIs(), 0);  // nothing stays selected
+}
+
+TEST_F(PseudoDriveTest, TheFileSystemOfTheDiscIsReadFromIt) {
+  const std::filesystem::path scratch = system_.scratch();
+  writeFile(scratch / "src" / "a.txt", "some data");
+  const std::string src = "'" + (scratch / "src").string() + "'";
+  struct Case {
+    const char* name;
+    std::string make;  // writes the disc image to the file named by the last argument
+    DiscState state;
+    std::optional<VolumeInfo> expected;
+  };
+  const Case cases[] = {
+      {"iso", "xorriso -as mkisofs -quiet -V PLAIN_ISO -o IMG " + src, DiscState::Closed,
+       VolumeInfo{"PLAIN_ISO", "ISO9660"}},
+      {"bridge", "genisoimage -quiet -udf -V BRIDGED -o IMG " + src, DiscState::Closed,
+       VolumeInfo{"BRIDGED", "UDF"}},
+      {"udf", "truncate -s 8M IMG && mkudffs --media-type=dvd --label=ONLY_UDF IMG",
+       DiscState::Closed, VolumeInfo{"ONLY_UDF", "UDF"}},
+      {"stale", "xorriso -as mkisofs -quiet -V OLD -o IMG " + src, DiscState::Blank, std::nullopt},
+      {"nothing", "truncate -s 8M IMG", DiscState::Closed, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path image = scratch / (std::string(c.name) + ".img");
+    std::string command = c.make;
+    for (std::size_t at; (at = command.find("IMG")) != std::string::npos;)
+      command.replace(at, 3, "'" + image.string() + "'");
+    ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command;
+    system_.insertDisc(0x10, c.state);
+    std::filesystem::copy_file(image, system_.node(),
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto info = readVolumeInfo("D:");
+    ASSERT_EQ(info.has_value(), c.expected.has_value());
+    if (!info) continue;
+    EXPECT_EQ(info->label, c.expected->label);
+    EXPECT_EQ(info->fileSystem, c.expected->fileSystem);
+  }
 }
 
 }  // namespace

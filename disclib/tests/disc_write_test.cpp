@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "disclib/disclib.h"
@@ -149,6 +151,22 @@ TEST_F(DiscWriteTest, ImageFileIsBuiltAndAFailedBuildKeepsTheOldFile) {
   EXPECT_EQ(Completions::lastResult.load(), 1);
   EXPECT_EQ(readFile(target), built);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(DiscWriteTest, ImageFileKeepsThePermissionsOfTheFileItReplaces) {
+  const fs::path aPath = source("a.bin", "aaa");
+  ASSERT_EQ(do_InsertFileWithName("\\", aPath.string(), "a.bin", "", 0, 0, 0, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+  const mode_t mask = ::umask(022);
+  const fs::path fresh = system_.scratch() / "fresh.iso";
+  const fs::path kept = system_.scratch() / "private.iso";
+  { std::ofstream(kept) << "old"; }
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(buildImage(fresh));
+  EXPECT_TRUE(buildImage(kept));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
 }
 
 TEST_F(DiscWriteTest, ImageFileIsBurnedOntoABlankDisc) {

@@ -1,6 +1,7 @@
 #include "framework/shell/menu_button.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 
 namespace mainwindow {
@@ -14,6 +15,14 @@ MenuButton::MenuButton(const QString& caption, QWidget* parent) : QToolButton(pa
   setMenu(menu);
   connect(menu, &QMenu::triggered, this, [this](QAction* action) {
     if (action->data().isValid()) emit itemClicked(action->data().toInt());
+  });
+  // The open menu takes the mouse, so the button never hears it leave: without this it keeps
+  // its hover frame after the menu closes.
+  connect(menu, &QMenu::aboutToHide, this, [this] {
+    if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+      setAttribute(Qt::WA_UnderMouse, false);
+      update();
+    }
   });
 }
 

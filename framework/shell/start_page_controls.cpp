@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
@@ -94,6 +95,18 @@ void buildLists(const StartPageLook& look, StartPageControls& c) {
   c.vsLOG->setGeometry(Px(120), Px(4735), Px(9435), Px(2835));
 }
 
+/// The pane keeps its designed width whatever the system's type: a caption that would not fit
+/// its box is set in smaller type, down to a legible size.
+void fitCaption(QCheckBox& box, int room) {
+  constexpr double kSmallestPoints = 6.5;
+  QFont type = box.parentWidget()->font();
+  box.setFont(type);
+  while (box.sizeHint().width() > room && type.pointSizeF() - 0.5 >= kSmallestPoints) {
+    type.setPointSizeF(type.pointSizeF() - 0.5);
+    box.setFont(type);
+  }
+}
+
 void buildOptions(StartPageControls& c) {
   c.ETOptions = new Panel(c.startPage, QStringLiteral("ETOptions"));
   c.ETOptions->resize(Px(3675), Px(915));
@@ -106,7 +119,11 @@ void buildOptions(StartPageControls& c) {
                              QStringLiteral("Separate bad disc from output tub"));
   Panel* holder = c.ETOptions;
   QObject::connect(holder, &Panel::resized, holder, [holder, boxes = c.OPChk] {
-    for (QCheckBox* box : boxes) box->resize(holder->width() - box->x(), box->height());
+    for (QCheckBox* box : boxes) {
+      const int room = holder->width() - box->x();
+      box->resize(room, box->height());
+      fitCaption(*box, room);
+    }
   });
 }
 

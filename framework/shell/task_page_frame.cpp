@@ -262,7 +262,13 @@ void TaskPageFrame::showIdle() {
   }
 }
 
-void TaskPageFrame::setProgressFill(int percent) { c_.Progress->setValue(percent); }
+void TaskPageFrame::setProgressFill(int percent) {
+  // A bar paints a new value at once, before the caption that goes with it is set: held back,
+  // the two are painted together.
+  c_.Progress->setUpdatesEnabled(false);
+  c_.Progress->setValue(percent);
+  c_.Progress->setUpdatesEnabled(true);
+}
 
 void TaskPageFrame::setProgressCaption(const QString& caption) { c_.Progress->setFormat(caption); }
 

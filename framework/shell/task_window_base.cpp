@@ -21,6 +21,7 @@
 #include "framework/tasks/task_timers.h"
 #include "framework/wait.h"
 #include "framework/wait_pointer.h"
+#include "platform/desktop_discs.h"
 #include "platform/program_folder.h"
 
 namespace mainwindow {
@@ -33,6 +34,8 @@ constexpr int kEventRowsKeptForRun = 10;
 
 TaskWindowBase::TaskWindowBase(const TaskWindowDesign& design, QWidget* parent)
     : QWidget(parent), design_(design) {
+  automount_ = std::make_unique<platform::AutomountInhibitor>(
+      framework::G().gAppTitle, QStringLiteral("The disc loader feeds discs to its drives"));
   PWAV_ = new Chime(this);
   framework::tasks::OperationProgress* operation = design_.operation;
   if (!operation) {
@@ -87,6 +90,11 @@ void TaskWindowBase::setDriveList(const QStringList& entries) {
 }
 
 void TaskWindowBase::doSetLight(int code) { lamp_->doSetLight(code); }
+
+void TaskWindowBase::doTellAccessProblems(const QStringList& lines) {
+  prompt().showMessage(lines.join(u'\n'), framework::G().gAppTitle, framework::MessageButtons::Ok,
+                       framework::MessageIcon::Warning);
+}
 
 void TaskWindowBase::doTask(int command) {
   const framework::AppState& state = framework::G();

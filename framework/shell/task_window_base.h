@@ -32,6 +32,10 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
+namespace platform {
+class AutomountInhibitor;
+}
+
 namespace framework::tasks {
 class OperationProgress;
 class ProgressTimer;
@@ -79,6 +83,8 @@ class TaskWindowBase : public QWidget,
   // framework::LoaderHost (doSetcmdItems is the window's own).
   void setDriveList(const QStringList& entries) override;
   void doSetLight(int code) override;
+  /// In a warning box.
+  void doTellAccessProblems(const QStringList& lines) override;
 
   /// The dispatcher of every menu and task-pane command: drops it while a task or a loader
   /// command runs, and an unknown number.
@@ -172,6 +178,8 @@ class TaskWindowBase : public QWidget,
   std::map<int, TaskPageFrame*> frames_;
   framework::tasks::TaskWindowVariables vars_;
   std::unique_ptr<framework::tasks::OperationProgress> ownOperation_;
+  // The desktop automounts no disc while the window lives: the loader feeds them.
+  std::unique_ptr<platform::AutomountInhibitor> automount_;
   framework::tasks::ProgressTimer* progressTimer_ = nullptr;
   framework::tasks::SettleTimer* settleTimer_ = nullptr;
   Chime* PWAV_ = nullptr;

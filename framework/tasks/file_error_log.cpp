@@ -1,24 +1,30 @@
 #include "framework/tasks/file_error_log.h"
 
-#include <QDir>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QTemporaryFile>
+
+#include "framework/file_helpers.h"
 
 namespace framework::tasks {
 
 FileErrorLog::FileErrorLog() {
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/mbfileerrors-XXXXXX.log"));
-  file.setAutoRemove(false);
-  if (file.open()) path_ = file.fileName();
+  QByteArray pattern = QFile::encodeName(GetTempFolder()) + "mbfileerrors-XXXXXX.log";
+  fd_ = ::mkstemps(pattern.data(), 4);
+  if (fd_ < 0) return;
+  ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  ::unlink(pattern.constData());
+  path_ = QStringLiteral("/proc/self/fd/%1").arg(fd_);
 }
 
 FileErrorLog::~FileErrorLog() {
-  if (!path_.isEmpty()) QFile::remove(path_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 QStringList FileErrorLog::failedSources() const {
-  QFile file(path_);
   QStringList sources;
+  QFile file(path_);
   if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return sources;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const int tab = line.indexOf('\t');

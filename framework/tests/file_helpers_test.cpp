@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,8 +80,29 @@ TEST(PathTexts, NamesCountsAndReplacements) {
 
   EXPECT_EQ(ReplaceInvalidNameChars("a\"b<c>d|e/f\\g*h?i:j", "_"), "a_b_c_d_e_f_g_h_i:j");
   EXPECT_EQ(ReplaceInvalidNameChars("Best of: 1/2", ""), "Best of: 12");
+}
 
-  EXPECT_TRUE(GetTempFolder().endsWith('/'));
+TEST_F(FileHelpersTest, TheTemporaryFolderIsPrivateOrTheProgramFolders) {
+  const QByteArray previousTmp = qgetenv("TMPDIR");
+  const QByteArray previousHome = qgetenv("MIRABANT_HOME");
+  qputenv("TMPDIR", root().toUtf8());
+  qputenv("MIRABANT_HOME", (root() + "/program").toUtf8());
+  const QString own = root() + "/mirabant-temp-" + QString::number(::geteuid());
+
+  EXPECT_EQ(GetTempFolder(), own + '/');
+  struct stat facts {};
+  ASSERT_EQ(::stat(own.toUtf8().constData(), &facts), 0);
+  EXPECT_EQ(facts.st_mode & 0777, 0700u);
+
+  // Someone planted the name first: nothing goes where they can reach it.
+  ASSERT_TRUE(QDir(own).removeRecursively());
+  ASSERT_TRUE(QFile::link(root() + "/folder", own));
+  EXPECT_EQ(GetTempFolder(), root() + "/program/TEMP/");
+
+  if (previousTmp.isNull()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", previousTmp);
+  if (previousHome.isNull()) qunsetenv("MIRABANT_HOME");
+  else qputenv("MIRABANT_HOME", previousHome);
 }
 
 TEST(BrowseForFolderTest, GivesTheChoiceOrEmptyOnCancel) {

@@ -84,6 +84,38 @@ TEST_F(LoaderControlTest, RefusesWhileBusyAndRunsNothingForUnknownCodes) {
   expectIdle();
 }
 
+TEST_F(LoaderControlTest, TheWindowTakesStopWhileALoaderCommandOrAScanRuns) {
+  MachineInForce machine(sim::loadersWithDiscs(1, 3));
+  RecordingHost host;
+  ScanLoaders(host, false);
+  ASSERT_EQ(state.gLoaderCount, 1);
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } actions[] = {
+      {"change disc", [] { EXPECT_EQ(LoaderCommand(1, kLoaderChangeDisc, false), 1); }},
+      {"scan with arm reset", [&host] { ScanLoaders(host, true); }},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    state.gCancel = false;
+    bool takenWhileBusy = false;
+    // The user clicks Stop once the loader has been sent the command's first frame.
+    const std::size_t framesBefore = machine.loader(0).receivedFrames().size();
+    QTimer stopClick;
+    QObject::connect(&stopClick, &QTimer::timeout, [&] {
+      if (state.gCancel || machine.loader(0).receivedFrames().size() == framesBefore) return;
+      state.gCancel = true;
+      takenWhileBusy = state.gCommandBusy;
+    });
+    stopClick.start(5);
+    action.run();
+    EXPECT_TRUE(state.gCancel) << "the click waited for the command's end";
+    EXPECT_TRUE(takenWhileBusy);
+    expectIdle();
+  }
+}
+
 TEST_F(LoaderControlTest, RemovalWithCloseAfterGivesTheCloseResult) {
   MachineInForce machine(sim::loadersWithDiscs(1, 0));
   auto& loader = machine.loader(0);

@@ -69,10 +69,10 @@ MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& titl
 }
 
 QString DialogPrompt::askSaveFileName(const QString& title, const QString& filter,
-                                      bool confirmOverwrite) {
+                                      bool confirmOverwrite, const QString& proposedName) {
   const QFileDialog::Options options =
       confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner_, title, QString(), QtNameFilters(filter), nullptr,
+  return QFileDialog::getSaveFileName(owner_, title, proposedName, QtNameFilters(filter), nullptr,
                                       options);
 }
 

@@ -15,8 +15,8 @@ class DialogPrompt final : public Prompt {
   explicit DialogPrompt(QWidget* owner) : owner_(owner) {}
   MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
                             MessageIcon icon) override;
-  QString askSaveFileName(const QString& title, const QString& filter,
-                          bool confirmOverwrite) override;
+  QString askSaveFileName(const QString& title, const QString& filter, bool confirmOverwrite,
+                          const QString& proposedName = {}) override;
   QStringList askOpenFileNames(const QString& title, const QString& filter,
                                bool multiple) override;
   QString askFolder(const QString& title) override;

@@ -10,12 +10,12 @@
 #include <QPalette>
 #include <QStorageInfo>
 
-#include "framework/number_format.h"
+#include "framework/disc_texts.h"
 
 namespace framework::windows {
 namespace {
 
-constexpr std::int64_t kKilobyte = 1024;
+constexpr std::int16_t kSizeGiven = 3;  // FormatSize's mode for a size it is given
 
 const QString kNewFolderName = QStringLiteral("New Folder");
 
@@ -29,10 +29,8 @@ bool isPicture(const QFileInfo& info) {
   return info.isFile() && formats.contains(info.suffix().toLower().toLatin1());
 }
 
-// Explorer's way: whole kilobytes, rounded up, grouped.
-QString sizeText(std::int64_t bytes) {
-  return FormatGrouped((bytes + kKilobyte - 1) / kKilobyte) + QStringLiteral(" KB");
-}
+// As the disc lists show a file, so that the two never disagree.
+QString sizeText(std::int64_t bytes) { return FormatSize(kSizeGiven, true, bytes); }
 
 bool isUsableNewName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStorageInfo>
 #include <QToolButton>
 #include <QTreeView>
@@ -230,8 +231,9 @@ void frmBrowse::applyTexts() {
 }
 
 void frmBrowse::showStartFolder() {
+  // Never saved: the top of the file system, as the system drive's root is elsewhere.
   QString start =
-      ReadIniValue(kSettingsSection, kSettingsKey, QDir::homePath(), G().gOptionsFile);
+      ReadIniValue(kSettingsSection, kSettingsKey, QDir::rootPath(), G().gOptionsFile);
   if (!FolderListingModel::canShow(start)) start = rootOfProgramDrive();
   goTo(start);  // not recorded: the first folder change only arms the history
   BT_[kUp]->setEnabled(!fileview_->showsComputer());
@@ -260,7 +262,9 @@ bool frmBrowse::goTo(const QString& folder) {
 }
 
 void frmBrowse::followInTree(const QString& folder) {
-  const QSignalBlocker blocker(folderView_->selectionModel());
+  // The tree's own signals must flow, or it would not repaint the rows it leaves; only the
+  // window's answer to them is held back.
+  const QScopedValueRollback following(followingList_, true);
   const QModelIndex index = folder.isEmpty() ? QModelIndex() : folderModel_->index(folder);
   if (!index.isValid()) {
     folderView_->selectionModel()->clear();
@@ -268,7 +272,7 @@ void frmBrowse::followInTree(const QString& folder) {
   }
   for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
     folderView_->expand(parent);
-  folderView_->setCurrentIndex(index);
+  folderView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   folderView_->scrollTo(index);
 }
 
@@ -297,10 +301,15 @@ void frmBrowse::doGoBack() {
   RecordHistory_ = true;
 }
 
-void frmBrowse::onPlaceChosen(const QString& folder) { goTo(folder); }
+void frmBrowse::onPlaceChosen(const QString& folder) {
+  // A typed path counts from the folder shown; one that is no folder leaves the box as it was.
+  const QString target =
+      folder.isEmpty() || QDir::isAbsolutePath(folder) ? folder : QDir(CurrentFolder_).filePath(folder);
+  if (!goTo(target)) shComboBox_->showPlace(CurrentFolder_);
+}
 
 void frmBrowse::onTreeCurrentChanged(const QModelIndex& index) {
-  if (index.isValid()) goTo(folderModel_->filePath(index));
+  if (!followingList_ && index.isValid()) goTo(folderModel_->filePath(index));
 }
 
 void frmBrowse::onToolbarClicked(int index) {

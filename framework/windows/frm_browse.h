@@ -92,6 +92,7 @@ class frmBrowse final : public QDialog {
   BrowseHistory history_;
   QString CurrentFolder_;
   bool RecordHistory_ = false;
+  bool followingList_ = false;  // the tree is being moved to the folder the list shows
   int ViewModeItem_ = 5;
   std::int16_t SelectedCount_ = 0;
   bool HandleSelection_ = false;

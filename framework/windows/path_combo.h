@@ -1,7 +1,7 @@
 #pragma once
 // The browser's path box: the place shown, as a drop-down list of its ancestors from the top
-// of the namespace (the computer's places, which has no path) down to the place itself.
-// Thread: UI.
+// of the namespace (the computer's places, which has no path) down to the place itself. A path
+// typed into the box and ended with Enter is chosen as the user's place. Thread: UI.
 #include <QComboBox>
 
 namespace framework::windows {
@@ -21,8 +21,12 @@ class PathCombo final : public QComboBox {
   QString parentPath() const;
 
  signals:
-  /// The user chose an item of the list; `folder` is empty for the computer's places.
+  /// The user chose an item of the list or typed a path (as typed; it may name no folder);
+  /// `folder` is empty for the computer's places.
   void placeChosen(const QString& folder);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace framework::windows

@@ -243,6 +243,34 @@ TEST_F(DataPageTest, EachDiscShowsOnlyItsOwnContent) {
   state.gCommandBusy = false;
 }
 
+TEST_F(DataPageTest, ALanguageChangeShowsWhatARunWouldBurnAndKeepsTheChoices) {
+  newDisc(QStringLiteral("one"));
+  drop({makeFile(QStringLiteral("a.txt"), 1), makeFile(QStringLiteral("b.txt"), 1)});
+  newDisc(QStringLiteral("two"));
+  drop({makeFile(QStringLiteral("c.txt"), 1)});
+  selectDisc(1);
+  const struct {
+    const char* list;
+    int chosen;
+  } choices[] = {{"DiscNum", 2}, {"StopTask", 4}, {"WriteSpeedDVD", 3}, {"WriteSpeedCD", 1}};
+  for (const auto& choice : choices) named<QComboBox>(choice.list, 1)->setCurrentIndex(choice.chosen);
+
+  const int choosersBefore = windows.languageChoosers;
+  windows.chosenLanguage = state.gLangIndex == 2 ? 1 : 2;
+  window->doTask(203);
+  ASSERT_EQ(windows.languageChoosers, choosersBefore + 1);
+
+  ASSERT_EQ(discList().rowCount(), 2);
+  EXPECT_EQ(CellText(discList(), 0, kTitle), "one");
+  EXPECT_EQ(CellText(discList(), 1, kTitle), "two");
+  EXPECT_EQ(discList().currentRow(), 0);
+  EXPECT_EQ(shownNames(), (QStringList{"a.txt", "b.txt"}));
+  selectDisc(2);
+  EXPECT_EQ(shownNames(), QStringList{"c.txt"});
+  for (const auto& choice : choices)
+    EXPECT_EQ(named<QComboBox>(choice.list, 1)->currentIndex(), choice.chosen) << choice.list;
+}
+
 TEST_F(DataPageTest, RenamingKeepsTheRulesOfANameOnTheDisc) {
   newDisc(QStringLiteral("one"));
   drop({makeFile(QStringLiteral("a.txt"), 1), makeFile(QStringLiteral("b.txt"), 1)});

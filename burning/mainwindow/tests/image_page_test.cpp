@@ -140,6 +140,11 @@ TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {
   EXPECT_EQ(caption(), "Burn Image Project:  set.bip");
   EXPECT_EQ(framework::ReadListFile(project).value(1).value(0), "Mirabant Burn Image Project");
   EXPECT_EQ(column(0), (QStringList{"1", "2"})) << "the marker row never shows";
+
+  QStringList proposed;  // the save dialog offers the project last saved
+  for (const auto& question : prompt.asked)
+    if (question.kind == "save") proposed << question.proposed;
+  EXPECT_EQ(proposed, (QStringList{"", "", "", "", "set.bip", "other.BIP"}));
 }
 
 TEST_F(ImagePageTest, AProjectOpensFromTheRecentListAndDropsItsMissingImages) {

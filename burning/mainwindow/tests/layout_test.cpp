@@ -10,12 +10,14 @@
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/panel.h"
 #include "burning/mainwindow/tests/window_fixture.h"
+#include "framework/testing/clipped_captions.h"
 #include "framework/windows/app_main.h"
 
 namespace mainwindow::testing {
 namespace {
 
 using layout::Tw;
+
 
 class LayoutTest : public WindowTest {
  protected:
@@ -45,10 +47,10 @@ class LayoutTest : public WindowTest {
       QFile::copy(source.filePath(name), target.filePath(name));
   }
   /// Saves the window as shown, which must be the design size and painted.
-  void screenshot(frmMain& main, const QString& name) {
+  void screenshot(frmMain& main, const QString& name, QSize size = QSize(1280, 800)) {
     const QString path = OutputFolder() + QLatin1Char('/') + name;
     const QImage shot = main.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(1280, 800)) << name.toStdString();
+    EXPECT_EQ(shot.size(), size) << name.toStdString();
     EXPECT_GT(distinctColours(shot), 16) << name.toStdString();
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
   }
@@ -122,6 +124,31 @@ TEST_F(LayoutTest, AtALargeWindowPanelsFollowTheRules) {
   }
   auto* images = main.findChild<QTableWidget*>(QStringLiteral("vsDisc(6)"));
   EXPECT_NEAR(Tw(images->height()), h - 600 - 1650, 2 * layout::kTwipsPerPixel);
+}
+
+TEST_F(LayoutTest, AtTheDesignSizeNoCaptionIsCut) {
+  copyResources();
+  frmMain& main = openSized(943, 700);
+  QStringList clipped;
+  for (int page = 0; page <= kTaskPages; ++page) {
+    main.doTask(100 + page);
+    if (page == 0) {
+      QTest::qWait(20);
+      clipped << framework::testing::ClippedCaptions(main);
+      continue;
+    }
+    QTabWidget* steps = main.controls().page[page]->controls().CPageTab;
+    for (int step = 0; step < steps->count(); ++step) {
+      steps->setCurrentIndex(step);
+      QTest::qWait(5);
+      clipped << framework::testing::ClippedCaptions(main);
+    }
+  }
+  clipped.removeDuplicates();
+  EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+  main.doTask(100);
+  QTest::qWait(20);
+  screenshot(main, QStringLiteral("design_size_start_page.png"), QSize(943, 700));
 }
 
 TEST_F(LayoutTest, ScreenshotsOfTheStartPageAndATaskPage) {

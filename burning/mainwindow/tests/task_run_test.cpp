@@ -1,6 +1,7 @@
 // The task run: the loader requirement, the running state of the page, Stop, the record after
 // the task, and a whole task walked through on the offscreen window with a scripted engine.
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -57,6 +58,39 @@ TEST_F(TaskRunTest, WithoutALoaderOneRescanThenTheMessageAndNoTask) {
     (void)main;
     window.reset();
   }
+}
+
+TEST_F(TaskRunTest, TheBarIsNeverPaintedWithTheCaptionOfAnotherFill) {
+  openShown();
+  window->doShowTaskPage(1, false);
+  TaskPageFrame& frame = *window->controls().page[1];
+  QProgressBar& bar = *frame.controls().Progress;
+  bar.show();
+  frame.setProgressFill(50);
+  frame.setProgressCaption(QStringLiteral("50%"));
+  QCoreApplication::processEvents();
+
+  struct PaintedStates final : QObject {
+    QStringList seen;  // "fill caption" at each paint
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        const auto* painted = static_cast<QProgressBar*>(watched);
+        seen << QStringLiteral("%1 %2").arg(painted->value()).arg(painted->text());
+      }
+      return false;
+    }
+  } recorder;
+  bar.installEventFilter(&recorder);
+  // As an engine ends a burn and starts preparing the next disc.
+  frame.setProgressFill(100);
+  frame.setProgressCaption(QStringLiteral("100%"));
+  QCoreApplication::processEvents();
+  frame.setProgressFill(0);
+  frame.setProgressCaption(QStringLiteral("Preparation started..."));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(recorder.seen.isEmpty());
+  for (const QString& painted : recorder.seen)
+    EXPECT_TRUE(painted == "100 100%" || painted == "0 Preparation started...") << painted.toStdString();
 }
 
 TEST_F(TaskRunTest, BuildIsoModeNeedsNoLoaderAndNoDeviceCheck) {

@@ -65,8 +65,13 @@ TEST_F(BurnDataTest, TwoDiscsTwiceFillFourBlankDiscs) {
   host.options.copies = 2;
   host.options.plannedCount = 4;
   host.options.separateBadDisc = true;
+  std::vector<int> fillAtPreparation;  // no disc starts with the bar of the one before
+  host.onEvent = [&](const QString& line) {
+    if (line == "Preparation started...") fillAtPreparation.push_back(host.progressFill);
+  };
   testing::Machine machine(tankOf({blank("d1"), blank("d2"), blank("d3"), blank("d4")}));
   burn(machine);
+  EXPECT_EQ(fillAtPreparation, (std::vector<int>{0, 0, 0, 0}));
 
   EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"d1", "d2", "d3", "d4"}));
   EXPECT_TRUE(machine.loader().rejectDiscs().empty());

@@ -73,6 +73,8 @@ TEST_F(CopyDiscTest, EachSourceIsCopiedOntoTheEmptyDiscsThatFollowIt) {
   EXPECT_EQ(imageAtSourceRead, (std::vector<bool>{false, false}));
   EXPECT_EQ(state.gTempImageFile, QString::fromStdString(tempImage().string()));
   ASSERT_TRUE(fs::exists(tempImage()));
+  EXPECT_EQ(fs::status(tempImage()).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+      << "no other user may read a copied disc";
   EXPECT_EQ(state.gTempImageSize, static_cast<std::int64_t>(fs::file_size(tempImage())));
   const auto copied = testing::readIsoFile(tempImage());
   ASSERT_TRUE(copied.has_value());

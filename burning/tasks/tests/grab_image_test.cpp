@@ -115,6 +115,44 @@ TEST_P(GrabImageLanguageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldF
 INSTANTIATE_TEST_SUITE_P(Languages, GrabImageLanguageTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "English" : "Builtin"; });
 
+/// The kB/s of the "Read speed: ..." event line; 0 without one.
+int announcedReadSpeed(const QStringList& events) {
+  for (const QString& line : events) {
+    if (!line.startsWith("Read speed: ")) continue;
+    const qsizetype open = line.indexOf('(');
+    return line.mid(open + 1, line.indexOf(" KB/s)") - open - 1).remove(',').toInt();
+  }
+  return 0;
+}
+
+TEST_F(GrabImageTest, TheAnnouncedReadSpeedIsSetOnTheDriveBeforeTheDiscIsRead) {
+  const struct {
+    int profile;
+    std::int16_t dvdIndex, cdIndex;
+    bool slowerThanTheFastest;
+  } cases[] = {{kDvdRom, 0, 5, false}, {kDvdRom, 4, 0, true}, {kCdRom, 0, 0, false},
+               {kCdRom, 3, 9, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "profile " << c.profile << ", lists " << c.dvdIndex
+                                      << "/" << c.cdIndex);
+    host.targets.clear();
+    host.targets.add("speed");
+    host.events.clear();
+    host.options.readSpeedDvdIndex = c.dvdIndex;
+    host.options.readSpeedCdIndex = c.cdIndex;
+    testing::Machine machine(tankOf({{"first", c.profile, DiscState::Closed, root_ / "first.iso"}}));
+    const fs::path node = machine.loader().driveNode();
+    grab(machine);
+    ASSERT_TRUE(fs::exists(out_ / "speed.iso"));
+
+    const auto recorded = platform::recordedReadSpeed(node);
+    ASSERT_TRUE(recorded.has_value()) << "no read speed was set";
+    EXPECT_EQ(*recorded / 100 * 100, announcedReadSpeed(host.events));
+    const int fastest = platform::typicalMedium(c.profile, DiscState::Closed).readSpeedsKBs.front();
+    EXPECT_EQ(*recorded < fastest, c.slowerThanTheFastest);
+  }
+}
+
 TEST_F(GrabImageTest, ADiscOfUnknownTypeIsSeparatedAndUsesUpItsRow) {
   for (const char* name : {"x", "y"}) host.targets.add(name);
   testing::Machine machine(tankOf({{"odd", kUnknownProfile, DiscState::Closed, {}},

@@ -2,6 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeView>
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -11,7 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "framework/disc_texts.h"
 #include "framework/settings.h"
+#include "framework/windows/folder_listing_model.h"
 #include "framework/windows/browse_selection.h"
 #include "framework/windows/file_list.h"
 #include "framework/windows/frm_add_files.h"
@@ -121,6 +128,60 @@ TEST_F(Browser, upGoesToTheParentAndFromTheRootToTheComputer) {
   toolbarButton(browser, frmBrowse::kUp)->click();
   EXPECT_TRUE(browser.fileList().showsComputer());
   EXPECT_FALSE(toolbarButton(browser, frmBrowse::kUp)->isEnabled());
+}
+
+TEST_F(Browser, aPathTypedIntoThePathBoxIsWhereEnterGoes) {
+  frmBrowse browser(profile, prompt);
+  auto* box = browser.findChild<QComboBox*>(QStringLiteral("shComboBox"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isEditable());
+  const struct {
+    QString typed;
+    QString shown;  // the folder shown afterwards
+  } cases[] = {
+      {alpha, alpha},
+      {QStringLiteral("../beta"), beta},           // from the folder shown
+      {folder.filePath("nowhere"), beta},           // no folder: nothing moves
+      {work + QStringLiteral("/one.txt"), beta},    // a file: likewise
+      {QStringLiteral("/"), QStringLiteral("/")},
+  };
+  for (const auto& c : cases) {
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), c.typed);
+    QTest::keyClick(box, Qt::Key_Return);  // the box holds the focus and passes keys on
+    EXPECT_EQ(browser.fileList().folder(), c.shown) << c.typed.toStdString();
+    EXPECT_EQ(box->currentText(), c.shown) << "the box shows the folder shown";
+  }
+}
+
+TEST_F(Browser, theTreeHearsOfEveryMoveOfTheListSoItRepaintsTheFolderItLeaves) {
+  frmBrowse browser(profile, prompt);
+  auto* tree = browser.findChild<QTreeView*>(QStringLiteral("folderView"));
+  ASSERT_NE(tree, nullptr);
+  const auto* model = static_cast<const QFileSystemModel*>(tree->model());
+  ASSERT_EQ(model->filePath(tree->currentIndex()), work);
+  // The view repaints the rows it leaves and enters on these signals; a silent move would
+  // leave the old folder highlighted.
+  QSignalSpy moves(tree->selectionModel(), &QItemSelectionModel::currentChanged);
+  emit browser.fileList().openRequested(alpha);  // a double click on a folder of the list
+  ASSERT_EQ(moves.count(), 1);
+  EXPECT_EQ(model->filePath(moves[0][0].toModelIndex()), alpha);
+  EXPECT_EQ(model->filePath(moves[0][1].toModelIndex()), work);
+  EXPECT_EQ(tree->selectionModel()->selectedIndexes(), QModelIndexList{tree->currentIndex()});
+  EXPECT_EQ(browser.fileList().folder(), alpha) << "the tree's own signal moved nothing else";
+  EXPECT_EQ(browser.history().newestIndex(), 0) << "one move, recorded once";
+}
+
+TEST_F(Browser, aFilesSizeReadsAsTheDiscListShowsIt) {
+  writeFile(work + QStringLiteral("/sized.bin"), QByteArray(108'700, 'x'));  // 106.15 KB
+  frmBrowse browser(profile, prompt);
+  QAbstractItemModel* model = browser.fileList().currentView()->model();
+  QString shown;
+  for (int row = 0; row < model->rowCount(); ++row)
+    if (model->index(row, 0).data().toString() == QStringLiteral("sized.bin"))
+      shown = model->index(row, FolderListingModel::kSize).data().toString();
+  EXPECT_EQ(shown, FormatSize(3, true, 108'700));
+  EXPECT_EQ(shown, QStringLiteral("106 KB"));
 }
 
 TEST_F(Browser, selectAllFollowsTheUsersSelection) {
@@ -285,10 +346,12 @@ TEST_F(Browser, closingSavesTheFolderShownAndAnEmptyValueForTheComputer) {
     browser.goTo(QString());
     browser.reject();  // closing the window saves as Done does
   }
-  // An empty value reads as missing: the next start uses the default, the home folder.
+  // An empty value reads as missing: the next start uses the default, the top of the file
+  // system, which shows something to every user.
   EXPECT_EQ(savedFolder(state.gOptionsFile), QStringLiteral("<none>"));
   frmBrowse browser(profile, prompt);
-  EXPECT_EQ(browser.fileList().folder(), QDir::homePath());
+  EXPECT_EQ(browser.fileList().folder(), QDir::rootPath());
+  EXPECT_GT(browser.fileList().itemCount(), 0);
 }
 
 TEST_F(Browser, aSavedFolderThatIsGoneGivesTheRootOfTheProgramsDrive) {

@@ -120,10 +120,31 @@ TEST_F(GridExportTest, TitleOrderFollowsTheApplication) {
   const QString title = DatedPrintTitle("Disc Output Tub");
   EXPECT_TRUE(title.endsWith(" - Disc Output Tub"));
   const QString date = title.left(title.size() - QStringLiteral(" - Disc Output Tub").size());
-  EXPECT_TRUE(QLocale().toDateTime(date, QLocale::ShortFormat).isValid()) << date.toStdString();
+  EXPECT_EQ(date.count(u':'), 2) << "seconds shown: " << date.toStdString();
+  EXPECT_TRUE(date.contains(QString::number(QDate::currentDate().year()))) << date.toStdString();
 
   state.profile = stowmateProfile();
   EXPECT_TRUE(DatedPrintTitle("Output Record").startsWith("Output Record - "));
+}
+
+TEST(GeneralDateText, ShowsTheFullYearAndTheSeconds) {
+  const QDateTime moment(QDate(2026, 3, 7), QTime(14, 5, 9));
+  const struct {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {QLocale::English, QLocale::UnitedStates, "3/7/2026", "2:05:09"},
+      {QLocale::German, QLocale::Germany, "07.03.2026", "14:05:09"},
+      {QLocale::French, QLocale::France, "07/03/2026", "14:05:09"},
+      {QLocale::Japanese, QLocale::Japan, "2026/03/07", "14:05:09"},
+  };
+  for (const auto& c : cases) {
+    const QString text = GeneralDateText(moment, QLocale(c.language, c.territory));
+    EXPECT_TRUE(text.startsWith(QLatin1String(c.date))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String(c.time))) << text.toStdString();
+  }
 }
 
 TEST_F(GridExportTest, PrintsTitleAndRowsToPdf) {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "framework/shell/option_settings.h"
+#include "framework/testing/clipped_captions.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
 
 namespace mainwindow::testing {
@@ -46,6 +47,11 @@ class OptionsTest : public ListTest {
 
 TEST_F(OptionsTest, ShowsTheStateWithDesignTexts) {
   const auto dialog = open();
+  dialog->show();
+  QTest::qWait(5);
+  const QStringList clipped = framework::testing::ClippedCaptions(*dialog);
+  EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+
   EXPECT_TRUE(dialog->OPT(0)->isChecked());
   EXPECT_FALSE(dialog->OPT(1)->isChecked());
   EXPECT_FALSE(dialog->OPT(2)->isChecked());

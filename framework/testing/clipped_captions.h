@@ -1,0 +1,63 @@
+#pragma once
+// Finding the captions that a window cuts: every shown button, label and grid column title
+// whose text needs more room than its control has. For screenshot tests at a window's design
+// size. Thread: UI.
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace framework::testing {
+
+/// The captions of the controls shown in `root` that their control cuts:
+/// "name: text (needs N px, has M)".
+inline QStringList ClippedCaptions(const QWidget& root) {
+  QStringList clipped;
+  const auto note = [&clipped](const QWidget& control, const QString& text, int needs, int has) {
+    clipped << QStringLiteral("%1: %2 (needs %3 px, has %4)")
+                   .arg(control.objectName(), text)
+                   .arg(needs)
+                   .arg(has);
+  };
+  for (const QWidget* control : root.findChildren<QWidget*>()) {
+    if (!control->isVisible() || control->width() <= 0) continue;
+    if (const auto* push = qobject_cast<const QPushButton*>(control)) {
+      // A push button asks for a minimum width beyond its text: only the text must fit.
+      const QStyle& style = *push->style();
+      const int room = push->width() - 2 * style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) -
+                       2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push) -
+                       (push->icon().isNull() ? 0 : push->iconSize().width());
+      const QString plain = QString(push->text()).remove(u'&');
+      const int needs = push->fontMetrics().horizontalAdvance(plain);
+      if (!plain.isEmpty() && needs > room) note(*push, push->text(), needs, room);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+      if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
+        note(*button, button->text(), button->sizeHint().width(), button->width());
+    } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+      if (!label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull() &&
+          label->sizeHint().width() > label->width())
+        note(*label, label->text(), label->sizeHint().width(), label->width());
+    } else if (const auto* header = qobject_cast<const QHeaderView*>(control)) {
+      if (header->orientation() != Qt::Horizontal || !header->model()) continue;
+      const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section)) continue;
+        const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+        // The title is cut by its column, or by the grid's edge when the column runs past it
+        // (a column scrolled wholly out of sight is the grid's to show).
+        const int needs = header->fontMetrics().horizontalAdvance(text) + margins;
+        const int shown = std::min(header->sectionSize(section),
+                                   header->width() - header->sectionViewportPosition(section));
+        if (!text.trimmed().isEmpty() && shown > 0 && needs > shown)
+          note(*header->parentWidget(), text, needs, shown);
+      }
+    }
+  }
+  return clipped;
+}
+
+}  // namespace framework::testing
