@@ -111,8 +111,9 @@ class TaskWindowBase : public QWidget,
   /// Writes the summary of `page` as its first event lines (a page whose event list grew long
   /// starts the next run afresh this way).
   virtual void doShowTaskSummary(int page) = 0;
-  /// The 1-based loader chosen in the drive list (0 when none is selected).
-  int chosenLoader() const;
+  /// The 1-based loader chosen in the drive list (0 when none is selected): its position + 1,
+  /// unless the application finds the loader otherwise (by the entry's drive letter).
+  virtual int chosenLoader() const;
   /// Adjust Loader on the chosen loader (see loader_routines.h).
   void doAdjustLoader();
   /// Finds the loaders again, resetting their arms, with the wait pointer.
@@ -132,6 +133,7 @@ class TaskWindowBase : public QWidget,
   /// The status bar's parts: the lamp's ball and the drive list (both must live as long as the
   /// window). Call once while building.
   void attachStatus(QLabel& ball, QComboBox& driveList);
+  QComboBox& driveList() const { return *driveList_; }
   /// Takes `frame` as the window's task page of its number; Stop on it asks the task to stop.
   void addTaskPage(TaskPageFrame* frame);
   CommandTable& commands() { return commands_; }
