@@ -111,7 +111,9 @@ void frmReplace::fill(const ReplaceQuestion& question) {
   for (int side : {0, 1}) {
     SZ(side)->setText(framework::FormatSize(3, true, sides[side].size));
     DT(side)->setText(dated + StampText(sides[side].stamp));
-    PIMG(side)->setPixmap(icons.icon(QFileInfo(sides[side].file)).pixmap(kIconPixels));
+    // A file on the disc is not in the local file system: it shows as the file it replaces.
+    const QFileInfo shown(QFileInfo::exists(sides[side].file) ? sides[side].file : question.target);
+    PIMG(side)->setPixmap(icons.icon(shown).pixmap(kIconPixels));
   }
 }
 
