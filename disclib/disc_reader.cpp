@@ -6,6 +6,7 @@
 #include <utility>
 #include <cctype>
 #include <cerrno>
+#include <unordered_map>
 #include <vector>
 
 #include "disclib/burn_libraries.h"
@@ -53,6 +54,7 @@ struct DiscReader::Impl {
   VolumeInfo volume;
   std::vector<DiscEntry> entries;
   std::vector<IsoNode*> nodes;   // parallel to entries; owned by the tree
+  std::unordered_map<std::string, std::size_t> byLowerPath;  // restores look up every file
 
   void collect(IsoDir* dir, LayoutPath& path) {
     IsoDirIter* iter = nullptr;
@@ -73,6 +75,7 @@ struct DiscReader::Impl {
       entry.isFolder = type == LIBISO_DIR;
       if (!entry.isFolder)
         entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
+      byLowerPath.emplace(lowerAscii(entry.path), entries.size());
       entries.push_back(entry);
       nodes.push_back(child);
       if (entry.isFolder) collect(reinterpret_cast<IsoDir*>(child), path);
@@ -83,10 +86,9 @@ struct DiscReader::Impl {
   std::optional<std::size_t> indexOf(std::string_view discPath) const {
     const auto parts = discPathOf(discPath);
     if (!parts || parts->empty()) return std::nullopt;
-    const std::string wanted = lowerAscii(joinDiscPath(*parts));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (lowerAscii(entries[i].path) == wanted) return i;
-    return std::nullopt;
+    const auto found = byLowerPath.find(lowerAscii(joinDiscPath(*parts)));
+    if (found == byLowerPath.end()) return std::nullopt;
+    return found->second;
   }
 };
 
