@@ -4,8 +4,9 @@
 # extracts the same images with `xorriso -osirrox on -indev IMAGE -extract / DIR`; prints each
 # round, the median times of both, their ratio (ours / xorriso, goal <= 1.0) and the peak
 # memory of each. The set is backed up once (by the backup burn, onto discs of 400 MB, so that
-# large files are split over discs); the rounds run pinned to cores 0 and 1. Our time runs from
-# the start of each disc's copying to its result row; the loader's fixed pauses lie outside it.
+# large files are split over discs); the rounds run pinned to cores 0 and 1. Our time runs, for
+# each disc, from the moment its type is known (its tree and the backup log read, the files
+# copied) to its result row; the loader's fixed pauses lie outside it.
 # Usage: scripts/bench-restore.sh [build dir] [size in MB]   (defaults: build-restore, 1024)
 set -euo pipefail
 

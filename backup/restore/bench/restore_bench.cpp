@@ -2,9 +2,9 @@
 //   make <tree> <images folder> <disc MB>: backs the tree up onto discs of that size (burned
 //     by the backup burn on a simulated loader) and keeps their images as backup<n>.img;
 //   restore <images folder> <target folder>: restores the set from those images, fed by a
-//     simulated loader, and prints the seconds spent restoring: from the start of each disc's
-//     copying to its result row. The loader's fixed
-//     pauses (disc change, settle wait, eject) lie outside that span.
+//     simulated loader, and prints the seconds spent restoring: for each disc, from the moment
+//     its type is known (reading its tree and, on disc 1, the backup log included) to its
+//     result row. The loader's fixed pauses (disc change, settle wait, eject) lie outside.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -126,7 +126,7 @@ int restore(const fs::path& images, const fs::path& target) {
   QElapsedTimer clock;
   std::int64_t elapsedMs = 0;
   host.onEvent = [&](const QString& line) {
-    if (line == QStringLiteral("Start restoring backup data...")) clock.start();
+    if (line.startsWith(QStringLiteral("Disc type:"))) clock.start();
   };
   host.onRow = [&](const framework::tasks::TaskResultRow&) {
     if (!clock.isValid()) return;
