@@ -45,11 +45,18 @@ xorriso_extract() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
 
+# warm_images: the images in the page cache, so that neither run pays for reading them first.
+warm_images() { cat "$work"/images/backup*.img > /dev/null; }
+
 for round in $(seq 1 "$rounds"); do
   rm -rf "$work/ours" "$work/xorriso"
   mkdir -p "$work/ours"
+  sync
+  warm_images
   ours=$(taskset -c 0,1 /usr/bin/time -f %M -o "$work/ours.mem" \
     "$bench" restore "$work/images" "$work/ours" 2>/dev/null)
+  sync
+  warm_images
   reference=$(xorriso_extract "$work/xorriso")
   echo "$ours $reference $(cat "$work/ours.mem") $(cat "$work/xorriso.mem")"
 done | awk '
