@@ -6,6 +6,7 @@
 #include <utility>
 #include <cctype>
 #include <cerrno>
+#include <unordered_map>
 #include <vector>
 
 #include "disclib/burn_libraries.h"
@@ -56,6 +57,7 @@ struct DiscReader::Impl {
   VolumeInfo volume;
   std::vector<DiscEntry> entries;
   std::vector<IsoNode*> nodes;   // parallel to entries; owned by the tree
+  std::unordered_map<std::string, std::size_t> byLowerPath;  // restores look up every file
 
   void collect(IsoDir* dir, LayoutPath& path) {
     IsoDirIter* iter = nullptr;
@@ -76,6 +78,7 @@ struct DiscReader::Impl {
       entry.isFolder = type == LIBISO_DIR;
       if (!entry.isFolder)
         entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
+      byLowerPath.emplace(lowerAscii(entry.path), entries.size());
       entries.push_back(entry);
       nodes.push_back(child);
       if (entry.isFolder) collect(reinterpret_cast<IsoDir*>(child), path);
@@ -86,10 +89,9 @@ struct DiscReader::Impl {
   std::optional<std::size_t> indexOf(std::string_view discPath) const {
     const auto parts = discPathOf(discPath);
     if (!parts || parts->empty()) return std::nullopt;
-    const std::string wanted = lowerAscii(joinDiscPath(*parts));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      if (lowerAscii(entries[i].path) == wanted) return i;
-    return std::nullopt;
+    const auto found = byLowerPath.find(lowerAscii(joinDiscPath(*parts)));
+    if (found == byLowerPath.end()) return std::nullopt;
+    return found->second;
   }
 };
 
@@ -128,20 +130,31 @@ std::optional<DiscEntry> DiscReader::find(std::string_view discPath) const {
 }
 
 bool DiscReader::copyFile(std::string_view discPath, const std::string& target, bool append,
-                          std::size_t chunkBytes, ChunkProgress progress, void* context) const {
+                          std::size_t chunkBytes, ChunkProgress progress, void* context,
+                          int* why) const {
+  int failure = 0;
+  const auto fail = [&](int errorNumber) {
+    if (failure == 0) failure = errorNumber;
+    return false;
+  };
+  const auto report = [&](bool ok) {
+    if (!ok && why != nullptr) *why = failure;
+    return ok;
+  };
   const auto index = impl_->indexOf(discPath);
-  if (!index || impl_->entries[*index].isFolder || chunkBytes == 0) return false;
+  if (!index || impl_->entries[*index].isFolder) return report(fail(ENOENT));
+  if (chunkBytes == 0) return report(fail(EINVAL));
   IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(impl_->nodes[*index]));
   iso_stream_ref(stream);
   if (iso_stream_open(stream) < 0) {
     iso_stream_unref(stream);
-    return false;
+    return report(fail(EIO));
   }
   std::unique_ptr<IsoStream, StreamCloser> open(stream);
 
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   const int fd = ::open(target.c_str(), flags, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return report(fail(errno));
   const off_t startSize = ::lseek(fd, 0, SEEK_END);
   std::vector<char> buffer(chunkBytes);
   std::int32_t chunks = 0;
@@ -154,27 +167,27 @@ bool DiscReader::copyFile(std::string_view discPath, const std::string& target, 
            (n = iso_stream_read(stream, buffer.data() + filled,
                                 std::min<std::size_t>(buffer.size() - filled, 65536))) > 0)
       filled += static_cast<std::size_t>(n);
-    if (n < 0) ok = false;
+    if (n < 0) ok = fail(EIO);
     for (std::size_t done = 0; ok && done < filled;) {
       const ssize_t w = ::write(fd, buffer.data() + done, filled - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
+      if (w <= 0) ok = fail(w < 0 ? errno : ENOSPC);
       else done += static_cast<std::size_t>(w);
     }
     if (!ok || filled == 0) break;
     ++chunks;
     if (progress != nullptr && progress(chunks, context) != 0) {
-      ok = false;
+      ok = fail(ECANCELED);
       break;
     }
     if (filled < buffer.size()) break;
   }
   if (!ok && append) {
-    if (::ftruncate(fd, startSize) != 0) ok = false;
+    if (::ftruncate(fd, startSize) != 0) ok = fail(errno);
   }
-  if (::close(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = fail(errno);
   if (!ok && !append) ::unlink(target.c_str());
-  return ok;
+  return report(ok);
 }
 
 std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath) {

@@ -110,10 +110,13 @@ class DiscReader {
   using ChunkProgress = int (*)(std::int32_t chunksDone, void* context);
   /// Copies a disc file to `target` (replaced, or appended to when `append`; created when
   /// missing; missing folders of the target are not created). Blocks until done. True on
-  /// success; on failure an appended target keeps its earlier bytes.
+  /// success; on failure an appended target keeps its earlier bytes. On failure `why`, when
+  /// given, gets the errno of the call that failed: that of the target's open, write or close
+  /// (ENOSPC for a full disk), EIO when the disc could not be read, ENOENT when the disc path
+  /// names no file, ECANCELED when the progress routine abandoned the copy.
   bool copyFile(std::string_view discPath, const std::string& target, bool append,
                 std::size_t chunkBytes = 262144, ChunkProgress progress = nullptr,
-                void* context = nullptr) const;
+                void* context = nullptr, int* why = nullptr) const;
 
  private:
   struct Impl;

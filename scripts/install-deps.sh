@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev libgl-dev
-  libburn-dev libisofs-dev libisoburn-dev xorriso
+  libburn-dev libisofs-dev libisoburn-dev xorriso time
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libcdio-dev libcdio-paranoia-dev libmp3lame-dev
   cd-paranoia ffmpeg

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <cmath>
 
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/placing.h"
+#include "backup/mainwindow/ready_countdown.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
 #include "framework/settings.h"
@@ -24,7 +24,6 @@ namespace {
 using mainwindow::Indexed;
 using mainwindow::layout::Px;
 
-const QString kSection = QStringLiteral("Ready_Prompt");
 constexpr int kDialogWidth = 7200;
 constexpr int kDialogHeight = 4560;
 constexpr int kValueGap = 150;
@@ -66,9 +65,7 @@ frmDisc::frmDisc(const ReadyToBurnFacts& facts, int tickMs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   buildControls();
-  Timer_ = new QTimer(this);
-  Timer_->setInterval(tickMs);
-  connect(Timer_, &QTimer::timeout, this, &frmDisc::Timer_Timer);
+  Countdown_ = new ReadyCountdown(*SEC_, *CMD(kStart), tickMs, this);
   Form_Load();
   fill(facts);
 }
@@ -158,29 +155,11 @@ bool frmDisc::event(QEvent* event) {
   return handled;
 }
 
-void frmDisc::Form_Activate() {
-  if (Activated_) return;
-  Activated_ = true;
-  QCoreApplication::processEvents();
-  SecondsLeft_ = kCountdownTicks;
-  Timer_->start();
-}
+void frmDisc::Form_Activate() { Countdown_->start(); }
 
-bool frmDisc::counting() const { return Timer_->isActive(); }
+bool frmDisc::counting() const { return Countdown_->counting(); }
 
-void frmDisc::Timer_Timer() {
-  if (SecondsLeft_ == 1) {
-    Timer_->stop();
-    CMD(kStart)->click();
-    return;
-  }
-  --SecondsLeft_;
-  const QString unit = SecondsLeft_ == 1
-                           ? framework::GetLangText(kSection, 11, QStringLiteral("second"))
-                           : framework::GetLangText(kSection, 10, QStringLiteral("seconds"));
-  setSizedText(*SEC_, QString::number(SecondsLeft_) + u' ' + unit);
-  QCoreApplication::processEvents();
-}
+void frmDisc::Timer_Timer() { Countdown_->tick(); }
 
 void frmDisc::CMD_Click(int index) {
   switch (index) {
@@ -189,17 +168,17 @@ void frmDisc::CMD_Click(int index) {
       state.gAddFilesMode = kStartAnswer;
       state.gFromDisc = static_cast<std::int16_t>(numberOf(*FromDisc_));
       state.gToDisc = static_cast<std::int16_t>(numberOf(*ToDisc_));
-      Timer_->stop();
+      Countdown_->stop();
       accept();
       break;
     }
     case kCancel:
-      Timer_->stop();
+      Countdown_->stop();
       reject();
       break;
     case kPause:
       CMD(kPause)->setEnabled(false);
-      Timer_->stop();
+      Countdown_->stop();
       DESC(0)->hide();
       SEC_->hide();
       break;

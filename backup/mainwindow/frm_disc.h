@@ -21,9 +21,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 
 namespace backup {
+
+class ReadyCountdown;
 
 class frmDisc final : public QDialog {
   Q_OBJECT
@@ -72,9 +73,7 @@ class frmDisc final : public QDialog {
   QComboBox* FromDisc_ = nullptr;
   QComboBox* ToDisc_ = nullptr;
   std::array<QPushButton*, 3> CMD_{};
-  QTimer* Timer_ = nullptr;
-  bool Activated_ = false;
-  int SecondsLeft_ = kCountdownTicks;
+  ReadyCountdown* Countdown_ = nullptr;
 };
 
 /// Opens the dialog modally without owner (gAddFilesMode := 0 first) and reads its answer

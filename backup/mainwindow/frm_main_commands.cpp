@@ -9,6 +9,7 @@
 #include "backup/mainwindow/frm_log.h"
 #include "backup/mainwindow/frm_project.h"
 #include "backup/mainwindow/frm_main.h"
+#include "backup/mainwindow/frm_restore.h"
 #include "backup/mainwindow/loader_strip.h"
 #include "backup/mainwindow/project_list.h"
 #include "framework/lang_text.h"
@@ -180,7 +181,13 @@ QWidget* frmMain::createChild(ChildWindow kind, int) {
       connect(window, &EngineWindow::unloaded, this, &QWidget::show);
       return window;
     }
-    case ChildWindow::Restore: return nullptr;
+    case ChildWindow::Restore: {
+      auto* window = new frmRestore({&prompt(), record_.get(),
+                                     [this] { return c_.DCombo->currentText(); },
+                                     [this] { ScanLoaders(); }, services_.deviceNames});
+      connect(window, &EngineWindow::unloaded, this, &QWidget::show);
+      return window;
+    }
   }
   return nullptr;
 }

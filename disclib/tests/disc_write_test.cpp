@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -444,7 +445,15 @@ TEST_F(DiscWriteTest, DiscIsCopiedIntoAnImageAndReadForRestore) {
   EXPECT_EQ(chunks, 3);
   ASSERT_TRUE(reader->copyFile("\\Sub\\Data.bin", restored.string(), true));
   EXPECT_EQ(readFile(restored), data + data);
-  EXPECT_FALSE(reader->copyFile("\\Sub\\missing.bin", restored.string(), false));
+  int why = 0;
+  EXPECT_FALSE(reader->copyFile("\\Sub\\missing.bin", restored.string(), false, 262'144,
+                                nullptr, nullptr, &why));
+  EXPECT_EQ(why, ENOENT);
+  auto abandon = [](std::int32_t, void*) { return 1; };
+  EXPECT_FALSE(reader->copyFile("\\Sub\\Data.bin", restored.string(), true, 262'144, abandon,
+                                nullptr, &why));
+  EXPECT_EQ(why, ECANCELED);
+  EXPECT_EQ(readFile(restored), data + data) << "an abandoned append keeps the earlier bytes";
 
   do_ClearAll();
   ASSERT_EQ(do_InsertDir("\\", "D:\\", "*", -1, -1), 1);

@@ -1,0 +1,150 @@
+#include "backup/mainwindow/frm_disc2.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "backup/engine/stowmate_state.h"
+#include "backup/mainwindow/placing.h"
+#include "backup/mainwindow/ready_countdown.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/page_builder.h"
+
+namespace backup {
+namespace {
+
+using mainwindow::Indexed;
+using mainwindow::layout::Px;
+
+constexpr int kDialogWidth = 8355;
+constexpr int kDialogHeight = 6030;
+constexpr int kCountdownGap = 100;
+constexpr int kConfirmed = 1;
+
+QString at(const char* name, int index) { return Indexed(QString::fromLatin1(name), index); }
+
+QList<mainwindow::TextEntry> buildTable() {
+  QList<mainwindow::TextEntry> entries;
+  mainwindow::TextTableBuilder t(entries);
+  t.section("Ready_Prompt");
+  t.windowTitle(15, QStringLiteral("frmDisc2"));
+  t.captions({{2, at("DESC", 1)}, {16, at("DESC", 14)}, {17, at("LB", 1)}, {18, at("LB", 2)},
+              {19, at("LB", 3)}, {5, at("LB", 4)}, {20, at("LB", 5)}, {9, at("DESC", 0)},
+              {12, at("CMD", 2)}, {13, at("CMD", 1)}, {21, at("CMD", 0)}});
+  return entries;
+}
+
+}  // namespace
+
+const QList<mainwindow::TextEntry>& frmDisc2::TextTable() {
+  static const QList<mainwindow::TextEntry> table = buildTable();
+  return table;
+}
+
+frmDisc2::frmDisc2(const ReadyToRestoreFacts& facts, int tickMs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  buildControls();
+  Countdown_ = new ReadyCountdown(*SEC_, *CMD(kOk), tickMs, this);
+  Form_Load();
+  fill(facts);
+}
+
+void frmDisc2::buildControls() {
+  setObjectName(QStringLiteral("frmDisc2"));
+  setWindowTitle(QStringLiteral("Ready to Restore Backup"));
+  setFixedSize(Px(kDialogWidth), Px(kDialogHeight));
+  mainwindow::PageBuilder dialog(*this);
+  dialog.label(at("DESC", 1), {360, 300, 1600, 285}, QStringLiteral("Project Name:"));
+  dialog.label(at("LB", 0), {2100, 300, 5900, 285}, QStringLiteral("Project Name"));
+  const char* lines[] = {"Backup Date:", "Number of Disc(s):", "Total File(s):", "Total File Size:",
+                         "Splitted File(s):"};
+  for (int line = 1; line <= 5; ++line)
+    dialog.label(at("LB", line), {600, 420 + line * 360, 7400, 285},
+                 QString::fromLatin1(lines[line - 1]));
+  dialog.label(at("DESC", 14), {360, 2820, 7600, 900},
+               QStringLiteral("Press [OK] button to confirm the backup disc you are going to "
+                              "restore is correct, or press [Cancel] button to abort the task."),
+               true);
+  dialog.label(at("DESC", 0), {360, 4020, 3600, 285},
+               QStringLiteral("The task will automatically start in:"));
+  SEC_ = dialog.label(QStringLiteral("SEC"), {4080, 4020, 1500, 285}, QStringLiteral("60 Seconds"));
+  CMD_[kOk] = dialog.button(at("CMD", 0), {3240, 5280, 1455, 435}, QStringLiteral("&OK"));
+  CMD_[kCancel] = dialog.button(at("CMD", 1), {4830, 5280, 1455, 435}, QStringLiteral("&Cancel"));
+  CMD_[kPause] = dialog.button(at("CMD", 2), {6420, 5280, 1455, 435}, QStringLiteral("&Pause"));
+  for (int index : {kOk, kCancel, kPause})
+    connect(CMD(index), &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
+  CMD(kOk)->setDefault(true);
+}
+
+QLabel* frmDisc2::DESC(int index) const { return findChild<QLabel*>(at("DESC", index)); }
+QLabel* frmDisc2::LB(int index) const { return findChild<QLabel*>(at("LB", index)); }
+
+void frmDisc2::Form_Load() {
+  // 500 twips right of the screen's centre and 250 above it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move((area.width() - width()) / 2 + Px(500), (area.height() - height()) / 2 - Px(250));
+  }
+  mainwindow::ApplyTextTable(*this, TextTable());
+  PlaceAfter(*DESC(0), *SEC_, kCountdownGap);
+}
+
+void frmDisc2::fill(const ReadyToRestoreFacts& facts) {
+  LB(0)->setText(facts.projectName);
+  const ReadyToRestoreLines lines = LinesOf(facts);
+  const QString* texts[] = {&lines.backupTime, &lines.discs, &lines.files, &lines.totalSize,
+                            &lines.splitFiles};
+  for (int line = 1; line <= 5; ++line) LB(line)->setText(*texts[line - 1]);
+}
+
+bool frmDisc2::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return handled;
+}
+
+void frmDisc2::Form_Activate() { Countdown_->start(); }
+
+bool frmDisc2::counting() const { return Countdown_->counting(); }
+
+void frmDisc2::Timer_Timer() { Countdown_->tick(); }
+
+void frmDisc2::CMD_Click(int index) {
+  switch (index) {
+    case kOk:
+      StowmateG().gAddFilesMode = kConfirmed;
+      Countdown_->stop();
+      accept();
+      break;
+    case kCancel:
+      Countdown_->stop();
+      reject();
+      break;
+    case kPause:
+      CMD(kPause)->setEnabled(false);
+      Countdown_->stop();
+      DESC(0)->hide();
+      SEC_->hide();
+      break;
+    default: break;
+  }
+}
+
+bool AskReadyToRestore(const ReadyToRestoreFacts& facts, int tickMs) {
+  StowmateState& state = StowmateG();
+  state.gAddFilesMode = 0;
+  {
+    frmDisc2 dialog(facts, tickMs);
+    dialog.exec();
+  }
+  QCoreApplication::processEvents();
+  if (state.gAddFilesMode != kConfirmed) return false;
+  state.gAddFilesMode = 0;
+  return true;
+}
+
+}  // namespace backup

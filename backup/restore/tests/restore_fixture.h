@@ -1,0 +1,124 @@
+#pragma once
+// What the restore tests share: real backup discs made by the backup burn on the simulator
+// (their images kept for the restores), a restore host that records what the restore shows and
+// answers its questions from a script, and comparisons of restored trees.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backup/restore/restore_backup.h"
+#include "backup/tasks/backup_burn.h"
+#include "backup/tasks/tests/burn_fixture.h"
+#include "framework/testing/qt_printers.h"
+
+namespace backup {
+
+class RestoreTestHost : public TestHost, public virtual RestoreHost {
+ public:
+  void doAddBoldEvent(const QString& text) override {
+    boldEvents << text;
+    doAddEvent(text);
+  }
+  void enableStop() override { stopEnabled = true; }
+  bool confirmBackupSet(const ReadyToRestoreFacts& facts) override {
+    confirmed.push_back(facts);
+    return confirmAnswer;
+  }
+  ReplaceAnswer askReplace(const ReplaceQuestion& question) override {
+    asked.push_back(question);
+    if (replaceAnswers.empty()) return ReplaceAnswer::Keep;
+    const ReplaceAnswer answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return answer;
+  }
+  void setProgressFill(int percent) override {
+    fills.push_back(percent);
+    RecordingHost::setProgressFill(percent);
+    if (onFill) onFill(percent);
+  }
+
+  /// Error rows as "disc|error|target relative to `root`".
+  QStringList errorSummaries(const QString& root) const {
+    QStringList all;
+    for (const auto& row : errorRows)
+      all << row.disc + u'|' + row.error + u'|' + QString(row.path).remove(root);
+    return all;
+  }
+
+  bool confirmAnswer = true;
+  std::deque<ReplaceAnswer> replaceAnswers;
+  std::function<void(int)> onFill;
+
+  QStringList boldEvents;
+  std::vector<ReadyToRestoreFacts> confirmed;
+  std::vector<ReplaceQuestion> asked;
+  std::vector<int> fills;
+  bool stopEnabled = false;
+};
+
+/// Backup discs burned from a source tree: the images of discs 1..N, in order.
+struct BackupDiscs {
+  std::vector<fs::path> images;
+  BackupAnalysis analysis;
+};
+
+/// Analyses `source` (discs of 3 MiB, files above 1 MiB split), lets `editLog` change the
+/// backup log before the burn when given, burns every disc on the simulator and keeps the
+/// images in `keep`.
+inline BackupDiscs BurnBackupDiscs(const fs::path& source, const QString& workFolder,
+                                   const fs::path& keep,
+                                   const std::function<void(const QString&)>& editLog = {}) {
+  BackupDiscs discs;
+  discs.analysis = AnalyseFolder(source, workFolder);
+  EXPECT_EQ(discs.analysis.end, AnalysisEnd::Complete);
+  if (editLog) editLog(discs.analysis.logPath);
+  const int count = static_cast<int>(discs.analysis.summary.discCount);
+  std::vector<sim::Disc> blanks;
+  for (int n = 1; n <= count; ++n) blanks.push_back(blank("b" + std::to_string(n)));
+  Machine machine(std::move(blanks));
+  TestHost host;
+  host.loader = {1, QChar(machine.driveLetter())};
+  BackupBurnRequest request;
+  request.layout = &discs.analysis.rows;
+  request.discCount = count;
+  request.firstDisc = 1;
+  request.lastDisc = count;
+  request.projectName = QStringLiteral("Project");
+  request.discCapacity = kDiscBytes;
+  request.workFolder = workFolder;
+  request.startTime = QDateTime::currentDateTime();
+  const BackupRunOutcome outcome = doBurnBackup(host, request);
+  EXPECT_EQ(outcome.endCode, 0);
+  for (int n = 1; n <= count; ++n) {
+    const fs::path image = keep / ("backup" + std::to_string(n) + ".img");
+    fs::copy_file(machine.disc("tub", "b" + std::to_string(n)), image);
+    discs.images.push_back(image);
+  }
+  return discs;
+}
+
+/// A burned disc in the tank.
+inline sim::Disc written(const std::string& name, const fs::path& image) {
+  return {name, kDvdR, DiscState::Closed, image};
+}
+
+/// Every file under `root` with its bytes, and every folder (ending in '/'), by relative path;
+/// hidden files included.
+inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) tree[relative + "/"] = "";
+    else tree[relative] = readFile(QString::fromStdString(entry.path().string()));
+  }
+  return tree;
+}
+
+}  // namespace backup

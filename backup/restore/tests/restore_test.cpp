@@ -1,0 +1,367 @@
+// The restore end to end, in real time: backup discs burned by the backup burn on the
+// simulator are fed again by the simulated loader, restored by the real disc library's reader,
+// and the target folder is compared with the source tree.
+#include "backup/restore/restore_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "backup/restore/tests/restore_fixture.h"
+
+namespace backup {
+namespace {
+
+using Field = framework::tasks::TaskResultRow::Field;
+
+constexpr std::int64_t kMiB = 1048576;
+
+class RestoreTest : public ::testing::Test, protected BoundState {
+ protected:
+  RestoreTest() : source_(sourceDir_.path().toStdString()) {
+    request.copy.mode = kReplaceAll;
+    request.copy.skipOpen = false;
+    request.copy.skipSystem = false;
+    request.playChime = true;
+    request.separateBadDisc = true;
+  }
+
+  BackupDiscs burn(const std::function<void(const QString&)>& editLog = {}) {
+    return BurnBackupDiscs(source_, workDir_.path() + u'/', keepDir_.path().toStdString(), editLog);
+  }
+
+  /// Restores from the discs in `machine`'s tank into a fresh target folder.
+  RestoreOutcome restore(Machine& machine) {
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    return doRestoreBackup(*host, request);
+  }
+
+  QString target() const { return targetDir_.path(); }
+  /// Where the project's one item, the source folder, is restored.
+  fs::path restored() const { return fs::path(target().toStdString()) / source_.filename(); }
+
+  QStringList results() const {
+    QStringList all;
+    for (const auto& row : host->rows)
+      all << row[Field::DiscNumber] + u'|' + row[Field::TaskResult] + u'|' + row[Field::Note];
+    return all;
+  }
+
+  /// Files of the target folder whose name shows a copy in progress.
+  int leftoverTemporaries() const {
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(target().toStdString()))
+      count += entry.path().filename().string().find(".restoring-") != std::string::npos;
+    return count;
+  }
+
+  QTemporaryDir sourceDir_;
+  QTemporaryDir workDir_;
+  QTemporaryDir keepDir_;
+  QTemporaryDir targetDir_;
+  fs::path source_;
+  std::unique_ptr<RestoreTestHost> host;
+  RestoreRequest request;
+};
+
+const std::string kBig = bytesOf(7 * kMiB + 1234, 'b');
+
+/// A tree whose big file is split over three discs.
+void writeThreeDiscTree(const fs::path& source) {
+  writeFile(source / "Docs" / "Deep" / "a.txt", "alpha\n");
+  writeFile(source / "Docs" / "empty.txt", "");
+  fs::create_directories(source / "Docs" / "Empty");
+  writeFile(source / "R\xc3\xa9sum\xc3\xa9 \xc3\xbc.txt", "unicode\n");
+  writeFile(source / (std::string(120, 'n') + ".txt"), "long\n");
+  writeFile(source / "big.bin", kBig);
+}
+
+TEST_F(RestoreTest, ASetOfThreeDiscsRestoresByteForByte) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 3u);
+
+  // A longer old file in the place of the split file: the joined file starts empty.
+  writeFile(restored() / "big.bin", kBig + kBig);
+  Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1]),
+                   written("r3", discs.images[2]), written("extra", discs.images[0])});
+  const RestoreOutcome outcome = restore(machine);
+  EXPECT_EQ(outcome.endCode, 0) << host->events.join(u'\n').toStdString();
+  EXPECT_EQ(TreeOf(restored()), TreeOf(source_));
+  EXPECT_EQ(results().size(), 3);
+  for (const auto& row : host->rows) EXPECT_EQ(row[Field::TaskResult], QStringLiteral("Success"));
+  EXPECT_EQ(host->rows[2][Field::VolumeId], QStringLiteral("Backup 3/3"));
+  EXPECT_EQ(host->rows[0][Field::ProjectName], QStringLiteral("Project"));
+  EXPECT_TRUE(host->errorRows.empty());
+  EXPECT_TRUE(host->hasEvent(QStringLiteral("Task complete.")));
+  EXPECT_TRUE(host->hasEvent(QStringLiteral("3 disc(s) restored.")));
+  ASSERT_EQ(host->confirmed.size(), 1u);
+  EXPECT_EQ(host->confirmed[0].discs, 3);
+  EXPECT_EQ(host->confirmed[0].splitFiles, 1);
+  EXPECT_TRUE(state.gPlayChime);
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "the last disc of the set ends the task";
+  EXPECT_EQ(machine.loader().tubDiscs().size(), 3u);
+  for (int fill : host->fills) EXPECT_LE(fill, 100);
+  EXPECT_EQ(leftoverTemporaries(), 0);
+}
+
+TEST_F(RestoreTest, ReplaceModesDecideOverChangedFiles) {
+  // A whole file and a file split over two discs, both changed at one known second.
+  const std::string split = bytesOf(3 * kMiB + kMiB / 2, 's');
+  writeFile(source_ / "a.txt", "new a\n");
+  writeFile(source_ / "split.bin", split);
+  const auto second = std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::seconds(1));
+  const auto backedUp = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                                 std::chrono::hours(24));
+  for (const char* name : {"a.txt", "split.bin"}) fs::last_write_time(source_ / name, backedUp);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 2u);
+
+  using A = ReplaceAnswer;
+  struct Case {
+    const char* name;
+    RestoreMode mode;
+    std::deque<ReplaceAnswer> answers;
+    int laterBySeconds;  // the existing files' time against the backed-up one
+    bool written;
+    QStringList rows;
+    int questions;
+  };
+  const Case cases[] = {
+      {"replace all", kReplaceAll, {}, 5, true,
+       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 0},
+      {"confirm yes", kConfirmReplace, {A::Replace, A::Replace}, 5, true,
+       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 2},
+      {"confirm no", kConfirmReplace, {A::Keep, A::Keep}, 0, false,
+       {"1|Success|2 file(s) skipped", "2|Success|1 file(s) skipped"}, 2},
+      {"confirm cancel", kConfirmReplace, {A::StopTask}, 0, false, {"1|Stop|Stopped by user"}, 1},
+      {"older, same second", kReplaceOlder, {}, 0, true,
+       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 0},
+      {"older, one second later", kReplaceOlder, {}, 1, false,
+       {"1|Success|2 file(s) skipped", "2|Success|1 file(s) skipped"}, 0},
+      {"skip existing", kSkipExisting, {}, -5, false,
+       {"1|Success|2 file(s) skipped", "2|Success|1 file(s) skipped"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = restored();
+    fs::remove_all(folder);
+    writeFile(folder / "a.txt", "old a\n");
+    writeFile(folder / "split.bin", "old split\n");
+    for (const char* name : {"a.txt", "split.bin"})
+      fs::last_write_time(folder / name, backedUp + c.laterBySeconds * second);
+    request.copy.mode = c.mode;
+    Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1])});
+    host = std::make_unique<RestoreTestHost>();
+    host->replaceAnswers = c.answers;
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    doRestoreBackup(*host, request);
+    EXPECT_EQ(readFile(QString::fromStdString((folder / "a.txt").string())),
+              c.written ? "new a\n" : "old a\n");
+    EXPECT_EQ(readFile(QString::fromStdString((folder / "split.bin").string())),
+              c.written ? split : "old split\n");
+    EXPECT_EQ(results(), c.rows);
+    EXPECT_EQ(static_cast<int>(host->asked.size()), c.questions);
+    EXPECT_EQ(leftoverTemporaries(), 0);
+  }
+}
+
+TEST_F(RestoreTest, DiscsOutOfPlaceEndTheTaskWithTheirCodes) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 3u);
+  const fs::path& d1 = discs.images[0];
+  const fs::path& d2 = discs.images[1];
+  const fs::path& d3 = discs.images[2];
+
+  struct Case {
+    const char* name;
+    std::vector<sim::Disc> tank;
+    bool confirm;
+    std::int16_t endCode;
+    QStringList rows;
+    const char* endLine;
+    std::vector<std::string> rejected;
+  };
+  const Case cases[] = {
+      {"empty tank", {}, true, 3, {}, "Disc input tank empty!", {}},
+      {"no log on the first disc", {written("x2", d2)}, true, 9,
+       {"1|Error|Backup Log not found."}, "Unable to read Backup Log on first disc.", {}},
+      {"cancelled set", {written("x1", d1)}, false, 1, {"1|Stop|Stopped by user"},
+       "Task stopped by user.", {}},
+      {"disc 3 where disc 2 belongs", {written("x1", d1), written("x3", d3)}, true, 8,
+       {"1|Success|4 file(s) accessed", "*|Error|Incorrect backup disc"},
+       "Task stopped by incorrect backup disc.", {"x3"}},
+      {"blank disc", {written("x1", d1), blank("empty")}, true, 8,
+       {"1|Success|4 file(s) accessed", "2|Error|Disc empty."},
+       "Task stopped by incorrect backup disc.", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(restored());
+    Machine machine(c.tank);
+    host = std::make_unique<RestoreTestHost>();
+    host->confirmAnswer = c.confirm;
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    state.gPlayChime = false;
+    const RestoreOutcome outcome = doRestoreBackup(*host, request);
+    EXPECT_EQ(outcome.endCode, c.endCode);
+    EXPECT_EQ(results(), c.rows);
+    EXPECT_TRUE(host->hasEvent(QString::fromUtf8(c.endLine)));
+    EXPECT_EQ(machine.loader().rejectDiscs().size(), c.rejected.size());
+    const bool fatal = c.endCode == 3 || c.endCode == 9;
+    EXPECT_EQ(host->prompt_.asked.size(), fatal ? 1u : 0u);
+    EXPECT_EQ(state.gPlayChime, c.endCode == 8);
+  }
+}
+
+TEST_F(RestoreTest, AMissingPieceLeavesTheOldTargetUntouched) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 3u);
+  // The tank runs empty after disc 2: the last piece of big.bin never comes.
+  writeFile(restored() / "big.bin", "old big\n");
+  Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1])});
+  const RestoreOutcome outcome = restore(machine);
+  EXPECT_EQ(outcome.endCode, 0);
+  EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
+  EXPECT_EQ(host->errorSummaries(target()),
+            QStringList{"2|Split file incomplete: the existing file is kept|/" +
+                        QString::fromStdString(source_.filename().string()) + "/big.bin"});
+  EXPECT_EQ(leftoverTemporaries(), 0);
+}
+
+TEST_F(RestoreTest, StopMidCopyLeavesNoPartialFile) {
+  // Disc 1 holds the whole file (four chunks) and the first piece of the split one.
+  writeFile(source_ / "a-whole.bin", bytesOf(kMiB, 'w'));
+  writeFile(source_ / "pieces.bin", bytesOf(2 * kMiB + kMiB / 2, 'p'));
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 2u);
+
+  struct Case {
+    const char* caption;  // Stop is pressed while the progress caption starts with it
+    const char* stoppedFile;
+  };
+  for (const Case& c : {Case{"Copying", "a-whole.bin"}, Case{"Appending", "pieces.bin"}}) {
+    SCOPED_TRACE(c.caption);
+    fs::remove_all(restored());
+    writeFile(restored() / c.stoppedFile, "old\n");
+    Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1])});
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    host->onFill = [&, c](int) {
+      if (host->progressCaption.startsWith(QString::fromLatin1(c.caption))) state.gCancel = true;
+    };
+    request.copy.targetFolder = target();
+    const RestoreOutcome outcome = doRestoreBackup(*host, request);
+    EXPECT_EQ(outcome.endCode, 1);
+    EXPECT_EQ(results(), QStringList{"1|Stop|Stopped by user"});
+    EXPECT_EQ(host->errorSummaries(target()),
+              QStringList{"1|Write interrupted|/" + QString::fromStdString(source_.filename().string()) +
+                          "/" + c.stoppedFile});
+    EXPECT_EQ(readFile(QString::fromStdString((restored() / c.stoppedFile).string())), "old\n");
+    EXPECT_EQ(leftoverTemporaries(), 0);
+    EXPECT_EQ(machine.loader().tankCount(), 1u);
+  }
+}
+
+TEST_F(RestoreTest, ACatalogueWithTraversalNamesWritesNothingOutsideTheTarget) {
+  writeFile(source_ / "a.txt", "inside\n");
+  const QString item = QString::fromStdString(source_.filename().string());
+  // Lines that name a.txt on the disc but lead their copy elsewhere, and folders that climb.
+  const QStringList hostile = {
+      "2\t../escaped-folder/\t\t0\t1\t20240312100000\t\t\t\t1",
+      "2\t" + item + "/a.txt\t../escaped.txt\t7\t2\t20240312100000\t\t\t\t1",
+      "2\t" + item + "/a.txt\t/tmp/escaped-absolute.txt\t7\t2\t20240312100000\t\t\t\t1",
+      "2\t" + item + "/a.txt\tC:/escaped.txt\t7\t2\t20240312100000\t\t\t\t1",
+      "2\t" + item + "/a.txt\tsub/../../escaped.txt\t7\t2\t20240312100000\t\t\t\t1",
+      "2\t../a.txt\t\t7\t2\t20240312100000\t\t\t\t1",
+  };
+  const auto editLog = [&](const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    file.close();
+    lines.removeLast();  // after the final line break
+    QStringList summary = lines[0].split(u'\t');
+    summary[8] = QString::number(summary[8].toInt() + hostile.size());
+    lines[0] = summary.join(u'\t');
+    lines += hostile;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+  };
+  const BackupDiscs discs = burn(editLog);
+  ASSERT_EQ(discs.images.size(), 1u);
+
+  const fs::path outer = fs::path(target().toStdString()) / "outer";
+  fs::create_directories(outer / "target");
+  Machine machine({written("r1", discs.images[0])});
+  host = std::make_unique<RestoreTestHost>();
+  host->loader = {1, QChar(machine.driveLetter())};
+  request.copy.targetFolder = QString::fromStdString((outer / "target").string());
+  doRestoreBackup(*host, request);
+
+  EXPECT_EQ(readFile(QString::fromStdString((outer / "target" / source_.filename() / "a.txt").string())),
+            "inside\n");
+  EXPECT_EQ(TreeOf(outer).size(), TreeOf(outer / "target").size() + 1) << "only target/ itself";
+  EXPECT_FALSE(fs::exists("/tmp/escaped-absolute.txt"));
+  EXPECT_EQ(host->errorRows.size(), 6u);
+  for (const auto& row : host->errorRows)
+    EXPECT_EQ(row.error, QStringLiteral("Name refused: it leads outside the target folder"));
+  ASSERT_EQ(host->rows.size(), 1u);
+  EXPECT_EQ(host->rows[0][Field::TaskResult], QStringLiteral("Error")) << "failures make an error";
+  EXPECT_TRUE(host->rows[0][Field::Note].endsWith(QStringLiteral("6 file(s) error")));
+}
+
+TEST_F(RestoreTest, AFullTargetDriveEndsTheTaskAndKeepsTheOldFile) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs discs = burn();
+  writeFile(restored() / "big.bin", "old big\n");
+  Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1])});
+  // The target drive fills up at 512 KiB a file: writes beyond fail as on a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 512 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RestoreOutcome outcome = restore(machine);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+
+  EXPECT_EQ(outcome.endCode, 7);
+  EXPECT_TRUE(host->hasEvent(QStringLiteral("Task stopped by insufficient drive space.")));
+  ASSERT_EQ(host->rows.size(), 1u);
+  EXPECT_EQ(host->rows[0][Field::TaskResult], QStringLiteral("Error"));
+  EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
+  ASSERT_FALSE(host->errorRows.empty());
+  EXPECT_EQ(host->errorRows.back().error, QStringLiteral("There is not enough space on the disk."));
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "the task ends after the disc in hand";
+  EXPECT_EQ(leftoverTemporaries(), 0);
+}
+
+TEST_F(RestoreTest, ATargetThatIsAFileIsRefused) {
+  const QString file = target() + QStringLiteral("/plain.txt");
+  writeFile(file.toStdString(), "data\n");
+  Machine machine(std::vector<sim::Disc>{});
+  host = std::make_unique<RestoreTestHost>();
+  host->loader = {1, QChar(machine.driveLetter())};
+  request.copy.targetFolder = file;
+  const RestoreOutcome outcome = doRestoreBackup(*host, request);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_TRUE(host->rows.empty());
+  EXPECT_FALSE(host->hasEvent(QStringLiteral("Load Disc #1"))) << "no disc is loaded";
+  EXPECT_EQ(readFile(file), "data\n");
+}
+
+}  // namespace
+}  // namespace backup
