@@ -63,7 +63,6 @@ class frmRestore final : public EngineWindow, public virtual RestoreHost {
   void PBBrowse_Click();
 
   // RestoreHost.
-  void doAddBoldEvent(const QString& text) override { doAddEvent(text, true); }
   void enableStop() override;
   bool confirmBackupSet(const ReadyToRestoreFacts& facts) override;
   ReplaceAnswer askReplace(const ReplaceQuestion& question) override;

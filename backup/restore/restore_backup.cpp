@@ -166,7 +166,7 @@ class RestoreRun {
     for (const QString& line : {GetLangText(t::kBackupProject) + u' ' + projectName_,
                                 lines.backupTime, lines.discs, lines.files, lines.splitFiles,
                                 lines.totalSize})
-      host_.doAddBoldEvent(line);
+      host_.addBoldEvent(line);
     if (!host_.confirmBackupSet(facts)) {
       state_.gCancel = true;
       return;

@@ -65,8 +65,6 @@ class RestoreQuestions {
 /// was not restored.
 class RestoreHost : public virtual BackupHost, public virtual RestoreQuestions {
  public:
-  /// An event line in bold; a blank text adds nothing.
-  virtual void doAddBoldEvent(const QString& text) = 0;
   /// Enables the Stop button (once the set is confirmed).
   virtual void enableStop() = 0;
 };

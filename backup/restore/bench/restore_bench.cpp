@@ -42,6 +42,7 @@ class NoPrompts final : public AnalysisHost {
 
 class BurnHost final : public framework::tasks::testing::RecordingHost, public virtual BackupHost {
  public:
+  void addBoldEvent(const QString& text) override { doAddEvent(text); }
   void appendErrorRow(const ErrorListRow&) override {}
   QString lastErrorPath() override { return {}; }
 };
@@ -53,7 +54,7 @@ class BenchHost final : public framework::tasks::testing::RecordingHost,
     std::fprintf(stderr, "error: %s %s\n", qPrintable(row.error), qPrintable(row.path));
   }
   QString lastErrorPath() override { return {}; }
-  void doAddBoldEvent(const QString& text) override { doAddEvent(text); }
+  void addBoldEvent(const QString& text) override { doAddEvent(text); }
   void enableStop() override {}
   bool confirmBackupSet(const ReadyToRestoreFacts&) override { return true; }
   ReplaceAnswer askReplace(const ReplaceQuestion&) override { return ReplaceAnswer::Replace; }

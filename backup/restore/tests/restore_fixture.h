@@ -22,10 +22,6 @@ namespace backup {
 
 class RestoreTestHost : public TestHost, public virtual RestoreHost {
  public:
-  void doAddBoldEvent(const QString& text) override {
-    boldEvents << text;
-    doAddEvent(text);
-  }
   void enableStop() override { stopEnabled = true; }
   bool confirmBackupSet(const ReadyToRestoreFacts& facts) override {
     confirmed.push_back(facts);
@@ -56,7 +52,6 @@ class RestoreTestHost : public TestHost, public virtual RestoreHost {
   std::deque<ReplaceAnswer> replaceAnswers;
   std::function<void(int)> onFill;
 
-  QStringList boldEvents;
   std::vector<ReadyToRestoreFacts> confirmed;
   std::vector<ReplaceQuestion> asked;
   std::vector<int> fills;
