@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +10,6 @@
 
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/placing.h"
-#include "backup/mainwindow/ready_countdown.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
 #include "framework/settings.h"
@@ -62,10 +60,9 @@ const QList<mainwindow::TextEntry>& frmDisc::TextTable() {
 }
 
 frmDisc::frmDisc(const ReadyToBurnFacts& facts, int tickMs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ReadyDialog(parent) {
   buildControls();
-  Countdown_ = new ReadyCountdown(*SEC_, *CMD(kStart), tickMs, this);
+  startCountdownControls(tickMs);
   Form_Load();
   fill(facts);
 }
@@ -97,15 +94,9 @@ void frmDisc::buildControls() {
   CMD_[kStart] = dialog.button(at("CMD", 0), {2280, 3780, 1455, 435}, QStringLiteral("&Start"));
   CMD_[kCancel] = dialog.button(at("CMD", 1), {3870, 3780, 1455, 435}, QStringLiteral("&Cancel"));
   CMD_[kPause] = dialog.button(at("CMD", 2), {5460, 3780, 1455, 435}, QStringLiteral("&Pause"));
-  for (int index : {kStart, kCancel, kPause})
-    connect(CMD(index), &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
-  CMD(kStart)->setDefault(true);
   for (QComboBox* list : {FromDisc_, ToDisc_})
     connect(list, &QComboBox::activated, this, &frmDisc::doCheckDiscRange);
 }
-
-QLabel* frmDisc::DESC(int index) const { return findChild<QLabel*>(at("DESC", index)); }
-QLabel* frmDisc::LB(int index) const { return findChild<QLabel*>(at("LB", index)); }
 
 void frmDisc::Form_Load() {
   // 500 twips right of the screen's centre and 350 above it.
@@ -149,41 +140,11 @@ void frmDisc::fill(const ReadyToBurnFacts& facts) {
   ToDisc_->setEnabled(aRange);
 }
 
-bool frmDisc::event(QEvent* event) {
-  const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
-void frmDisc::Form_Activate() { Countdown_->start(); }
-
-bool frmDisc::counting() const { return Countdown_->counting(); }
-
-void frmDisc::Timer_Timer() { Countdown_->tick(); }
-
-void frmDisc::CMD_Click(int index) {
-  switch (index) {
-    case kStart: {
-      StowmateState& state = StowmateG();
-      state.gAddFilesMode = kStartAnswer;
-      state.gFromDisc = static_cast<std::int16_t>(numberOf(*FromDisc_));
-      state.gToDisc = static_cast<std::int16_t>(numberOf(*ToDisc_));
-      Countdown_->stop();
-      accept();
-      break;
-    }
-    case kCancel:
-      Countdown_->stop();
-      reject();
-      break;
-    case kPause:
-      CMD(kPause)->setEnabled(false);
-      Countdown_->stop();
-      DESC(0)->hide();
-      SEC_->hide();
-      break;
-    default: break;
-  }
+void frmDisc::confirm() {
+  StowmateState& state = StowmateG();
+  state.gAddFilesMode = kStartAnswer;
+  state.gFromDisc = static_cast<std::int16_t>(numberOf(*FromDisc_));
+  state.gToDisc = static_cast<std::int16_t>(numberOf(*ToDisc_));
 }
 
 void frmDisc::doCheckDiscRange() {

@@ -8,29 +8,25 @@
 // The answer travels in the state: gAddFilesMode 1 on Start (the opener sets 0 before showing
 // it, and every other way of closing leaves that 0), gFromDisc and gToDisc, written by Start
 // only. Thread: UI only; AskReadyToBurn blocks in a modal loop until the dialog closes.
-#include <QDialog>
 #include <QList>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "backup/mainwindow/ready_dialog.h"
 #include "backup/tasks/ready_to_burn.h"
 #include "framework/shell/language_table.h"
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace backup {
 
-class ReadyCountdown;
-
-class frmDisc final : public QDialog {
+class frmDisc final : public ReadyDialog {
   Q_OBJECT
 
  public:
-  enum Command { kStart = 0, kCancel = 1, kPause = 2 };
+  static constexpr int kStart = kConfirm;
   static constexpr int kCountdownTicks = 60;
   static constexpr int kTickMs = 1000;
 
@@ -41,26 +37,13 @@ class frmDisc final : public QDialog {
   /// The texts of the dialog, in the order they are applied ([Ready_Prompt]).
   static const QList<mainwindow::TextEntry>& TextTable();
 
-  void CMD_Click(int index);
-  /// The first activation: the countdown starts; later ones change nothing.
-  void Form_Activate();
-  /// One tick of the countdown: the last one presses Start.
-  void Timer_Timer();
-
   QComboBox* FromDisc() const { return FromDisc_; }
   QComboBox* ToDisc() const { return ToDisc_; }
-  QLabel* SEC() const { return SEC_; }
-  QLabel* DESC(int index) const;
-  QLabel* LB(int index) const;
   QLabel* DISC() const { return DISC_; }
   QLabel* DiscType() const { return DiscType_; }
-  QPushButton* CMD(int index) const { return CMD_.at(static_cast<std::size_t>(index)); }
-  bool counting() const;
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
+  void confirm() override;
   void buildControls();
   void Form_Load();
   void fill(const ReadyToBurnFacts& facts);
@@ -69,11 +52,8 @@ class frmDisc final : public QDialog {
 
   QLabel* DiscType_ = nullptr;
   QLabel* DISC_ = nullptr;
-  QLabel* SEC_ = nullptr;
   QComboBox* FromDisc_ = nullptr;
   QComboBox* ToDisc_ = nullptr;
-  std::array<QPushButton*, 3> CMD_{};
-  ReadyCountdown* Countdown_ = nullptr;
 };
 
 /// Opens the dialog modally without owner (gAddFilesMode := 0 first) and reads its answer

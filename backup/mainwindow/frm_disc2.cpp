@@ -1,7 +1,6 @@
 #include "backup/mainwindow/frm_disc2.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/placing.h"
-#include "backup/mainwindow/ready_countdown.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/page_builder.h"
 
@@ -45,10 +43,9 @@ const QList<mainwindow::TextEntry>& frmDisc2::TextTable() {
 }
 
 frmDisc2::frmDisc2(const ReadyToRestoreFacts& facts, int tickMs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : ReadyDialog(parent) {
   buildControls();
-  Countdown_ = new ReadyCountdown(*SEC_, *CMD(kOk), tickMs, this);
+  startCountdownControls(tickMs);
   Form_Load();
   fill(facts);
 }
@@ -75,13 +72,7 @@ void frmDisc2::buildControls() {
   CMD_[kOk] = dialog.button(at("CMD", 0), {3240, 5280, 1455, 435}, QStringLiteral("&OK"));
   CMD_[kCancel] = dialog.button(at("CMD", 1), {4830, 5280, 1455, 435}, QStringLiteral("&Cancel"));
   CMD_[kPause] = dialog.button(at("CMD", 2), {6420, 5280, 1455, 435}, QStringLiteral("&Pause"));
-  for (int index : {kOk, kCancel, kPause})
-    connect(CMD(index), &QPushButton::clicked, this, [this, index] { CMD_Click(index); });
-  CMD(kOk)->setDefault(true);
 }
-
-QLabel* frmDisc2::DESC(int index) const { return findChild<QLabel*>(at("DESC", index)); }
-QLabel* frmDisc2::LB(int index) const { return findChild<QLabel*>(at("LB", index)); }
 
 void frmDisc2::Form_Load() {
   // 500 twips right of the screen's centre and 250 above it.
@@ -101,38 +92,7 @@ void frmDisc2::fill(const ReadyToRestoreFacts& facts) {
   for (int line = 1; line <= 5; ++line) LB(line)->setText(*texts[line - 1]);
 }
 
-bool frmDisc2::event(QEvent* event) {
-  const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
-void frmDisc2::Form_Activate() { Countdown_->start(); }
-
-bool frmDisc2::counting() const { return Countdown_->counting(); }
-
-void frmDisc2::Timer_Timer() { Countdown_->tick(); }
-
-void frmDisc2::CMD_Click(int index) {
-  switch (index) {
-    case kOk:
-      StowmateG().gAddFilesMode = kConfirmed;
-      Countdown_->stop();
-      accept();
-      break;
-    case kCancel:
-      Countdown_->stop();
-      reject();
-      break;
-    case kPause:
-      CMD(kPause)->setEnabled(false);
-      Countdown_->stop();
-      DESC(0)->hide();
-      SEC_->hide();
-      break;
-    default: break;
-  }
-}
+void frmDisc2::confirm() { StowmateG().gAddFilesMode = kConfirmed; }
 
 bool AskReadyToRestore(const ReadyToRestoreFacts& facts, int tickMs) {
   StowmateState& state = StowmateG();

@@ -7,25 +7,19 @@
 // The answer travels in the state: gAddFilesMode 1 on OK or when the countdown ran out (the
 // opener sets 0 before showing it; Cancel and the close box leave that 0).
 // Thread: UI only; AskReadyToRestore blocks in a modal loop until the dialog closes.
-#include <QDialog>
 #include <QList>
-#include <array>
 
+#include "backup/mainwindow/ready_dialog.h"
 #include "backup/restore/restore_host.h"
 #include "framework/shell/language_table.h"
 
-class QLabel;
-class QPushButton;
-
 namespace backup {
 
-class ReadyCountdown;
-
-class frmDisc2 final : public QDialog {
+class frmDisc2 final : public ReadyDialog {
   Q_OBJECT
 
  public:
-  enum Command { kOk = 0, kCancel = 1, kPause = 2 };
+  static constexpr int kOk = kConfirm;
 
   /// Loads the dialog (texts, placing) and fills it from `facts`; the countdown starts at the
   /// first activation and ticks every `tickMs`.
@@ -34,29 +28,11 @@ class frmDisc2 final : public QDialog {
   /// The texts of the dialog, in the order they are applied ([Ready_Prompt]).
   static const QList<mainwindow::TextEntry>& TextTable();
 
-  void CMD_Click(int index);
-  /// The first activation: the countdown starts; later ones change nothing.
-  void Form_Activate();
-  /// One tick of the countdown: the last one presses OK.
-  void Timer_Timer();
-
-  QLabel* SEC() const { return SEC_; }
-  QLabel* DESC(int index) const;
-  QLabel* LB(int index) const;
-  QPushButton* CMD(int index) const { return CMD_.at(static_cast<std::size_t>(index)); }
-  bool counting() const;
-
- protected:
-  bool event(QEvent* event) override;
-
  private:
+  void confirm() override;
   void buildControls();
   void Form_Load();
   void fill(const ReadyToRestoreFacts& facts);
-
-  QLabel* SEC_ = nullptr;
-  std::array<QPushButton*, 3> CMD_{};
-  ReadyCountdown* Countdown_ = nullptr;
 };
 
 /// Opens the dialog modally without owner (gAddFilesMode := 0 first) and reads its answer once
