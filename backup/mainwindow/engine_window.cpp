@@ -130,18 +130,11 @@ EngineWindow::~EngineWindow() = default;
 
 void EngineWindow::buildStrip() {
   e_.ETStatus = new mainwindow::Panel(this, QStringLiteral("ETStatus"));
-  e_.DLIGHT = new QLabel(e_.ETStatus);
-  e_.DLIGHT->setObjectName(QStringLiteral("DLIGHT"));
-  e_.DLIGHT->setScaledContents(true);
-  SetPlace(e_.DLIGHT, 120, 120, 240, 240);
-  e_.LB2 = new QLabel(QStringLiteral("CD/DVD Drive"), e_.ETStatus);
-  e_.LB2->setObjectName(QStringLiteral("LB(2)"));
-  SetPlace(e_.LB2, 480, 90, 1560, 300);
-  e_.DCombo = new QComboBox(e_.ETStatus);
-  e_.DCombo->setObjectName(QStringLiteral("DCombo"));
-  SetPlace(e_.DCombo, 2100, 60, 4500, 345);
-  e_.cmdCommand = MakeCommandMenu(e_.ETStatus);
-  SetPlace(e_.cmdCommand, 6690, 60, 2145, 345);
+  const LoaderStripControls strip = MakeLoaderStrip(*e_.ETStatus);
+  e_.DLIGHT = strip.DLIGHT;
+  e_.LB2 = strip.LB2;
+  e_.DCombo = strip.DCombo;
+  e_.cmdCommand = strip.cmdCommand;
   connect(e_.cmdCommand, &mainwindow::MenuButton::itemClicked, this,
           &EngineWindow::doLoaderMenuCommand);
   connect(e_.DCombo, &QComboBox::currentTextChanged, this,

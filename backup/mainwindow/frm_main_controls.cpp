@@ -123,18 +123,11 @@ void frmMain::buildStatusBar() {
   c_.pbStatus = new mainwindow::Panel(this, QStringLiteral("pbStatus"));
   c_.ETStatus = new mainwindow::Panel(c_.pbStatus, QStringLiteral("ETStatus"));
   SetPlace(c_.ETStatus, 0, 0, 12000, kStatusHeight);
-  c_.DLIGHT = new QLabel(c_.ETStatus);
-  c_.DLIGHT->setObjectName(QStringLiteral("DLIGHT"));
-  c_.DLIGHT->setScaledContents(true);
-  SetPlace(c_.DLIGHT, 120, 120, 240, 240);
-  c_.LB2 = new QLabel(QStringLiteral("CD/DVD Drive"), c_.ETStatus);
-  c_.LB2->setObjectName(QStringLiteral("LB(2)"));
-  SetPlace(c_.LB2, 480, 90, 1560, 300);
-  c_.DCombo = new QComboBox(c_.ETStatus);
-  c_.DCombo->setObjectName(QStringLiteral("DCombo"));
-  SetPlace(c_.DCombo, 2100, 60, 4500, 345);
-  c_.cmdCommand = MakeCommandMenu(c_.ETStatus);
-  SetPlace(c_.cmdCommand, 6690, 60, 2145, 345);
+  const LoaderStripControls strip = MakeLoaderStrip(*c_.ETStatus);
+  c_.DLIGHT = strip.DLIGHT;
+  c_.LB2 = strip.LB2;
+  c_.DCombo = strip.DCombo;
+  c_.cmdCommand = strip.cmdCommand;
   c_.vsLog = mainwindow::MakeGrid({QStringLiteral("vsLog"),
                                    {{QStringLiteral("Disc #"), Qt::AlignHCenter, 6},
                                     {QStringLiteral("Output time"), Qt::AlignLeft, 20},

@@ -1,6 +1,8 @@
 #include "backup/mainwindow/loader_strip.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <algorithm>
 #include <QMenu>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "framework/lang_text.h"
 #include "framework/loader_control.h"
 #include "framework/shell/menu_button.h"
+#include "framework/shell/placement.h"
 #include "loader/MBAPI3.h"
 
 namespace backup {
@@ -23,6 +26,24 @@ QString driveLetterOf(int loader) {
 }
 
 }  // namespace
+
+LoaderStripControls MakeLoaderStrip(QWidget& panel) {
+  using mainwindow::layout::SetPlace;
+  LoaderStripControls strip;
+  strip.DLIGHT = new QLabel(&panel);
+  strip.DLIGHT->setObjectName(QStringLiteral("DLIGHT"));
+  strip.DLIGHT->setScaledContents(true);
+  SetPlace(strip.DLIGHT, 120, 120, 240, 240);
+  strip.LB2 = new QLabel(QStringLiteral("CD/DVD Drive"), &panel);
+  strip.LB2->setObjectName(QStringLiteral("LB(2)"));
+  SetPlace(strip.LB2, 480, 90, 1560, 300);
+  strip.DCombo = new QComboBox(&panel);
+  strip.DCombo->setObjectName(QStringLiteral("DCombo"));
+  SetPlace(strip.DCombo, 2100, 60, 4500, 345);
+  strip.cmdCommand = MakeCommandMenu(&panel);
+  SetPlace(strip.cmdCommand, 6690, 60, 2145, 345);
+  return strip;
+}
 
 mainwindow::MenuButton* MakeCommandMenu(QWidget* parent) {
   auto* menu = new mainwindow::MenuButton(QStringLiteral("&Command"), parent);

@@ -10,6 +10,8 @@ namespace mainwindow {
 class MenuButton;
 }
 
+class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace backup {
@@ -20,6 +22,18 @@ enum LoaderMenuItem { kRemoveDisc = 1, kCloseTray = 2, kEject = 3, kLoadDisc = 4
 /// The menu button "&Command": "Re&move Disc" (1), a separator, "&Close Tray" (2), "&Eject" (3),
 /// "&Load Disc" (4), a separator, "&Reset" (5).
 mainwindow::MenuButton* MakeCommandMenu(QWidget* parent);
+
+/// The loader strip of a window's status panel: the lamp DLIGHT, its caption LB(2), the drive
+/// list DCombo and the menu button cmdCommand.
+struct LoaderStripControls {
+  QLabel* DLIGHT = nullptr;
+  QLabel* LB2 = nullptr;
+  QComboBox* DCombo = nullptr;
+  mainwindow::MenuButton* cmdCommand = nullptr;
+};
+
+/// Builds the loader strip on `panel` at its design places.
+LoaderStripControls MakeLoaderStrip(QWidget& panel);
 
 /// doGetLoaderIndex: the loader (1 .. gLoaderCount) whose drive letter and colon are the first
 /// two characters of `entry`; 0 when none is.
