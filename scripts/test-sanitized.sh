@@ -2,6 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into a build tree of
 # its own (build-sanitized) and runs every test there. Any report fails the test that caused it:
 # undefined behaviour stops the program, and leaks are checked when each program ends.
+# The sanitizers slow the programs several times over, so each test's limit is tripled.
 # MIRABANT_BUILD_JOBS and MIRABANT_TEST_JOBS set the parallelism (default: the tools' own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-sanitized -G Ninja -DMIRABANT_WARNINGS_AS_ERRORS=OFF \
+cmake -S . -B build-sanitized -G Ninja -DMIRABANT_WARNINGS_AS_ERRORS=OFF -DMIRABANT_TEST_TIMEOUT_FACTOR=3 \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
