@@ -7,10 +7,10 @@
 #include <cctype>
 #include <fstream>
 #include <mutex>
-#include <iterator>
 #include <sstream>
 
 #include "audiolib/audio_drives.h"
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 #include "platform/tray_door.h"
 
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return platform::readWholeFile(file).value_or("");
 }
 
 std::string upper(std::string word) {

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/atomic_file.h"
 
@@ -30,8 +28,7 @@ void renameIfPresent(const fs::path& from, const fs::path& to) {
 constexpr std::int64_t kBlockBytes = 2048;
 
 std::string readWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::readWholeFile(file).value_or("");
 }
 
 bool writeAll(int fd, const std::string& bytes) {

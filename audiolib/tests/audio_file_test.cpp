@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_encoder.h"
 #include "audiolib/audio_file.h"
+#include "platform/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -137,10 +136,7 @@ TEST_F(AudioFileTest, ForcedJointStereoCodesEveryFrameAsMidSide) {
   AudioFile audio;
   audio.setMp3Encoder(mp3);
   encode(audio.outputFormat(), file("ms.mp3"), cdAudio(framesOfMs(2000), 6));
-  const std::string bytes = [&] {
-    std::ifstream in(file("ms.mp3"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
+  const std::string bytes = platform::readWholeFile(file("ms.mp3")).value_or("");
   int frames = 0, midSide = 0;
   for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
 extern "C" {
@@ -39,8 +39,7 @@ std::string msf(std::int64_t sector) {
 }
 
 std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return platform::readWholeFile(path).value_or("");
 }
 
 }  // namespace

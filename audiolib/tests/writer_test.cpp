@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_cd_grabber.h"
 #include "audiolib/audio_cd_writer.h"
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
 namespace fs = std::filesystem;
@@ -327,8 +326,7 @@ TEST_P(SimulatedWriterTest, WritesTheDiscAsItsCueSheetAndSectorsOrRefusesIt) {
     if (e.kind == 'e') errors.push_back(e.value);
   EXPECT_EQ(errors, c.errors);
   EXPECT_EQ(platform::readMediumDeclaration(system.node())->state, c.after);
-  std::ifstream node(system.node(), std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(node)), std::istreambuf_iterator<char>());
+  const std::string written = platform::readWholeFile(system.node()).value_or("");
   if (!c.errors.empty()) {
     EXPECT_TRUE(written.empty());
     EXPECT_FALSE(fs::exists(platform::cueSheetPath(system.node())));

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
 #include "disclib/disclib.h"
+#include "platform/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +100,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return platform::readWholeFile(path).value_or("");
 }
 
 std::string patternBytes(std::size_t size, unsigned seed) {

@@ -12,6 +12,7 @@
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 #include "sim/simulator.h"
 
@@ -97,8 +98,7 @@ TEST_F(DiscInfoTest, EmptinessVolumeAndErrorTexts) {
                             source.path() + "/a.txt"});
   ASSERT_TRUE(xorriso.waitForFinished(30000));
   ASSERT_EQ(xorriso.exitCode(), 0) << xorriso.readAllStandardError().toStdString();
-  std::ifstream in(image.toStdString(), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = platform::readWholeFile(image.toStdString()).value_or("");
   platform::MediumDeclaration closed = platform::typicalMedium(kProfileCdRom, DiscState::Closed);
   closed.capacityBlocks = static_cast<std::int64_t>(bytes.size()) / kBlockBytes;
   insert(closed, bytes);

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
 namespace sim {
@@ -15,8 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string fileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return platform::readWholeFile(file).value_or("");
 }
 
 TEST(DiscFiles, AnAudioCdsCueSheetTravelsWithItsDisc) {

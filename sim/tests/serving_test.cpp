@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/atomic_file.h"
 #include "platform/device_facts.h"
 #include "platform/medium_declaration.h"
 #include "platform/tray_door.h"
@@ -17,8 +18,7 @@ using namespace std::chrono_literals;
 std::string line(std::string_view reply) { return std::string(reply) + "\r\n"; }
 
 std::string fileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return platform::readWholeFile(file).value_or("");
 }
 
 class ServedLoader : public testing::Test {

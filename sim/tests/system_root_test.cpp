@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/atomic_file.h"
 #include "platform/device_facts.h"
 #include "platform/medium_declaration.h"
 #include "root_in_force.h"
@@ -11,8 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string fileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return platform::readWholeFile(file).value_or("");
 }
 
 LoaderSpec loaderAt(int sr, int tty) {

@@ -7,11 +7,11 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "framework/disc_texts.h"
 #include "headless_host.h"
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 #include "test_support.h"
 
@@ -27,8 +27,7 @@ constexpr int kCdRom = 0x08;
 constexpr int kUnknownProfile = 0x43;  // a Blu-ray profile the disc library does not know
 
 std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::readWholeFile(path).value_or("");
 }
 
 std::set<std::string> filesIn(const fs::path& folder) {

@@ -5,6 +5,7 @@
 
 #include "framework/disc_texts.h"
 #include "framework/loader_control.h"
+#include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
 namespace burning::testing {
@@ -12,8 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return platform::readWholeFile(path).value_or("");
 }
 
 void addDiskTree(const fs::path& source, const std::string& at, Tree& tree) {
