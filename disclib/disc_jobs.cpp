@@ -11,6 +11,7 @@
 #include "disclib/image_file_writer.h"
 #include "disclib/medium_codes.h"
 #include "disclib/medium_facts.h"
+#include "disclib/spawned_threads.h"
 #include "disclib/speed_choice.h"
 #include "platform/medium_declaration.h"
 
@@ -95,8 +96,10 @@ bool chooseWriteType(burn::burn_write_opts* opts, burn::burn_disc* disc) {
 /// kErrorNone when the drive reports a good write.
 std::int32_t writeAndWait(burn_drive* drive, burn::burn_write_opts* opts, burn::burn_disc* disc,
                           OperationControl& control, bool throughIsoburn) {
+  SpawnedThreads writer;
   if (throughIsoburn) isoburn_disc_write(toIso(opts), toIso(disc));
   else burn::burn_disc_write(opts, disc);
+  writer.endCall();
   burn::burn_progress progress{};
   bool cancelled = false;
   while (burn::burn_drive_get_status(toBurn(drive), &progress) != burn::BURN_DRIVE_IDLE) {
@@ -107,6 +110,10 @@ std::int32_t writeAndWait(burn_drive* drive, burn::burn_write_opts* opts, burn::
     }
     std::this_thread::sleep_for(kPollInterval);
   }
+  // libburn reports the drive idle a moment before its write thread lets go of the drive's
+  // transfer buffer: a random-access write in that moment (the session's activation) would have
+  // its buffer freed and replaced under it.
+  writer.waitForTheirEnd();
   if (cancelled || control.abortRequested.load()) return kErrorAborted;
   if (burn::burn_drive_wrote_well(toBurn(drive)) <= 0) return kErrorMedium;
   // A short write may end between two looks at the drive's progress.
