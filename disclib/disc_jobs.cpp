@@ -22,6 +22,7 @@ using platform::DiscState;
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kFlushOnlyAtEnd = 1;  // libburn's rhythm value for a single fsync at the end
 
 struct IgoptsDestroy {
   void operator()(isoburn_imgen_opts* o) const { isoburn_igopt_destroy(&o, 0); }
@@ -82,6 +83,9 @@ BurnWriteOptsPtr newBurnOptions(burn_drive* drive, const WriteOptions& options) 
     multiSession = caps->multi_session != 0;
   if (caps) burn::burn_disc_free_multi_caps(&caps);
   burn::burn_write_opts_set_multi(opts.get(), multiSession && !options.finalize ? 1 : 0);
+  // A disc file is flushed once, when it is complete: flushing it every few megabytes (the
+  // default) makes reading the sources and writing the disc wait on each other.
+  burn::burn_write_opts_set_stdio_fsync(opts.get(), kFlushOnlyAtEnd);
   return opts;
 }
 
@@ -137,6 +141,14 @@ IsoburnGenOptsPtr newDiscImageOptions(const WriteOptions& options) {
   return opts;
 }
 
+/// The layout's image on its own: the one the preparation composed, else a fresh one.
+std::shared_ptr<IsoImage> layoutImage(const LayoutSnapshot& snapshot,
+                                      const std::shared_ptr<SourceProblems>& problems,
+                                      std::int32_t& error) {
+  if (snapshot.composed.image) return snapshot.composed.image;
+  return composeFreshImage(snapshot.layout, problems, error);
+}
+
 /// The image the new session carries: the newest session's tree plus the layout when the
 /// session is imported, else the layout alone.
 std::shared_ptr<IsoImage> sessionImage(burn_drive* drive, const LayoutSnapshot& snapshot,
@@ -145,7 +157,7 @@ std::shared_ptr<IsoImage> sessionImage(burn_drive* drive, const LayoutSnapshot& 
   const bool import = snapshot.options.importSession &&
                       isoburn_disc_get_status(drive) == burn::BURN_DISC_APPENDABLE;
   if (!import) {
-    auto image = composeFreshImage(snapshot.layout, problems, error);
+    auto image = layoutImage(snapshot, problems, error);
     if (image) {
       iso_image_ref(image.get());  // the drive keeps a reference of its own
       if (isoburn_attach_image(drive, image.get()) <= 0) {
@@ -272,7 +284,7 @@ std::int32_t buildImageFileJob(const LayoutSnapshot& snapshot, const fs::path& t
                                const std::shared_ptr<SourceProblems>& problems,
                                OperationControl& control) {
   std::int32_t error = kErrorNone;
-  auto image = composeFreshImage(snapshot.layout, problems, error);
+  auto image = layoutImage(snapshot, problems, error);
   if (!image) return error;
   error = settleSourceProblems(image.get(), *problems, snapshot.options);
   if (error != kErrorNone) return error;

@@ -13,10 +13,20 @@
 
 namespace disclib::detail {
 
-/// Everything a write needs of the layout, taken when the operation starts.
+/// An image composed from the layout when it was prepared, with the problem list its file
+/// streams report into.
+struct ComposedImage {
+  std::shared_ptr<IsoImage> image;
+  std::shared_ptr<SourceProblems> problems;
+};
+
+/// Everything a write needs of the layout, taken when the operation starts. `composed`, when
+/// set, is the layout's image as the preparation listed it; the write uses it instead of
+/// listing the sources again (the files in it are still checked before they are written).
 struct LayoutSnapshot {
   Layout layout;
   WriteOptions options;
+  ComposedImage composed;
 };
 
 struct SpeedRequest {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "disclib/disclib.h"
@@ -27,8 +28,10 @@ struct StreamHeader {
 
 constexpr std::size_t kReadAhead = 1 << 20;
 
+// One per file of a layout: kept small, as a large tree holds hundreds of thousands of them
+// (a plain string for the path, where a path object would hold each of its parts apart).
 struct RangeData {
-  std::filesystem::path path;
+  std::string path;
   std::int64_t offset = 0;
   std::int64_t length = 0;
   std::shared_ptr<SourceProblems> problems;
@@ -58,7 +61,7 @@ int rangeOpen(IsoStream* stream) {
   d.failed = false;
   d.fd = ::open(d.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (d.fd < 0) {
-    d.problems->add(fileErrorNumberOf(errno), d.path.string());
+    d.problems->add(fileErrorNumberOf(errno), d.path);
     d.failed = true;
     return static_cast<int>(ISO_FILE_ACCESS_DENIED);
   }
@@ -86,7 +89,7 @@ bool refill(RangeData& d) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A read error, or the file ends before the range: what is left would be zeros.
-      d.problems->add(n < 0 ? fileErrorNumberOf(errno) : kFileReadFault, d.path.string());
+      d.problems->add(n < 0 ? fileErrorNumberOf(errno) : kFileReadFault, d.path);
       d.failed = true;
       return false;
     }
@@ -147,7 +150,7 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
     std::free(header);
     return nullptr;
   }
-  data->path = path;
+  data->path = path.string();
   data->offset = offset;
   data->length = length;
   data->problems = std::move(problems);
@@ -158,7 +161,7 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
   return reinterpret_cast<IsoStream*>(header);
 }
 
-const std::filesystem::path* fileRangeSourceOf(IsoStream* stream) {
+const std::string* fileRangeSourceOf(IsoStream* stream) {
   if (stream == nullptr || reinterpret_cast<StreamHeader*>(stream)->iface != &kRangeIface)
     return nullptr;
   return &dataOf(stream).path;

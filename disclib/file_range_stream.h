@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "disclib/burn_libraries.h"
 #include "disclib/source_problems.h"
@@ -17,7 +18,7 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
                               std::int64_t length, std::shared_ptr<SourceProblems> problems);
 
 /// When `stream` is one of ours: its source path. Null otherwise.
-const std::filesystem::path* fileRangeSourceOf(IsoStream* stream);
+const std::string* fileRangeSourceOf(IsoStream* stream);
 
 /// Opens and reads the first bytes of the stream's range: 0 when readable, else the file
 /// error number. Does not record anything.

@@ -211,10 +211,10 @@ void collectUnreadable(IsoDir* dir, SourceProblems& problems, std::vector<IsoNod
       collectUnreadable(reinterpret_cast<IsoDir*>(node), problems, unreadable);
     } else if (iso_node_get_type(node) == LIBISO_FILE) {
       IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
-      const fs::path* source = fileRangeSourceOf(stream);
+      const std::string* source = fileRangeSourceOf(stream);
       if (source == nullptr) continue;
       if (const std::int32_t error = probeFileRange(stream); error != 0) {
-        problems.add(error, source->string());
+        problems.add(error, *source);
         unreadable.push_back(node);
       }
     }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -82,31 +83,27 @@ std::int32_t writeImageFile(IsoImage* image, IsoWriteOpts* options, const fs::pa
     source->cancel(source.get());
     return kErrorTargetFile;
   }
+  // Whole chunks are taken from libisofs' ring buffer at once: a read per 2,048-byte block
+  // costs a lock and a wake-up each.
   std::vector<char> chunk(kWriteChunk);
-  std::size_t filled = 0;
-  std::int32_t blocks = 0;
-  auto readBlock = source->read_xt ? source->read_xt : source->read;
-  for (;;) {
+  const auto readChunk = source->read_xt ? source->read_xt : source->read;
+  off_t left = size;
+  while (left > 0) {
     if (control.abortRequested.load()) {
       source->cancel(source.get());
       return kErrorAborted;
     }
-    // libisofs hands its image out in whole blocks.
-    const int n = readBlock(source.get(), reinterpret_cast<unsigned char*>(chunk.data() + filled),
-                            kBlock);
-    if (n == 0) break;
-    if (n < 0) return sourcesFailed() ? kErrorSourceFile : kErrorDevice;
-    filled += static_cast<std::size_t>(n);
-    control.blocksWritten.store(++blocks, std::memory_order_relaxed);
-    if (filled + kBlock > chunk.size()) {
-      if (!file.write(chunk.data(), filled)) {
-        source->cancel(source.get());
-        return kErrorTargetFile;
-      }
-      filled = 0;
+    const int wanted = static_cast<int>(std::min<off_t>(left, static_cast<off_t>(chunk.size())));
+    const int n = readChunk(source.get(), reinterpret_cast<unsigned char*>(chunk.data()), wanted);
+    if (n <= 0) return sourcesFailed() ? kErrorSourceFile : kErrorDevice;
+    if (!file.write(chunk.data(), static_cast<std::size_t>(n))) {
+      source->cancel(source.get());
+      return kErrorTargetFile;
     }
+    left -= n;
+    control.blocksWritten.store(static_cast<std::int32_t>((size - left) / kBlock),
+                                std::memory_order_relaxed);
   }
-  if (!file.write(chunk.data(), filled)) return kErrorTargetFile;
   if (sourcesFailed()) return kErrorSourceFile;
   if (!file.commit(target)) return kErrorTargetFile;
   return kErrorNone;

@@ -1,8 +1,9 @@
 #pragma once
 // The disc layout as the programs describe it, call by call: folders to create, source folders
 // and files to put in, a source disc to copy, and the write options. It is a recipe: the disc
-// image is composed from it when it is prepared and again when it is written, so that a source
-// that went away in between is noticed.
+// image is composed from it when it is prepared, and the write that follows uses that image
+// unless the recipe changed in between; the write checks every source file again, so that a
+// source that went away in between is noticed.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,9 @@ class Layout {
  public:
   void clear();
   const std::vector<LayoutItem>& items() const { return items_; }
+  /// Changes with every change of the items, so that an image composed from them can tell
+  /// whether it still matches.
+  std::uint64_t revision() const { return revision_; }
 
   // Each returns false (and changes nothing) for input the layout cannot take.
   bool createFolder(const LayoutPath& parent, std::string_view name);
@@ -71,8 +75,11 @@ class Layout {
   bool folderKnown(const LayoutPath& folder, bool importing) const;
 
  private:
+  void append(LayoutItem item);
+
   std::vector<LayoutItem> items_;
   std::set<LayoutPath> folders_;
+  std::uint64_t revision_ = 0;
 };
 
 /// "*.*" and "*" take every name; several masks may be separated by ';'. Matching ignores

@@ -28,6 +28,7 @@ std::int32_t do_ClearAll() {
   s.layout.clear();
   s.options = WriteOptions{};
   s.prepared = false;
+  s.composed = {};
   return 1;
 }
 
@@ -123,6 +124,8 @@ std::int32_t do_Prepare() {
   const off_t bytes = source->get_size(source.get());
   source->cancel(source.get());
   s.prepared = true;
+  s.composed = {std::move(image), std::move(problems)};
+  s.composedRevision = s.layout.revision();
   return std::max<std::int32_t>(clampBlocks(blocksOf(bytes)), 1);
 }
 

@@ -24,6 +24,10 @@ struct LibraryState {
   Layout layout;
   WriteOptions options;
   bool prepared = false;
+  /// The image do_Prepare composed, while the layout is still at `composedRevision`; the next
+  /// write takes it over.
+  ComposedImage composed;
+  std::uint64_t composedRevision = 0;
   std::atomic<std::int32_t> lastError{kErrorNone};
   OperationRunner runner{[this](std::int32_t error) { lastError.store(error); }};
 };

@@ -36,10 +36,14 @@ std::int32_t startLayoutJob(LayoutJob job, DoneRoutine done, FileErrorRoutine fi
                             std::int32_t userValue, const std::string& errorLogPath) {
   auto& s = state();
   if (!s.prepared) return fail(kErrorNotPrepared);
-  LayoutSnapshot snapshot{s.layout, s.options};
+  LayoutSnapshot snapshot{s.layout, s.options, {}};
+  // The prepared image serves one write, and only the layout it was composed from.
+  if (s.composedRevision == s.layout.revision()) snapshot.composed = std::move(s.composed);
+  s.composed = {};
   auto work = [job = std::move(job), snapshot = std::move(snapshot), fileError, userValue,
                errorLogPath](OperationControl& control) {
-    auto problems = std::make_shared<SourceProblems>();
+    auto problems = snapshot.composed.problems ? snapshot.composed.problems
+                                               : std::make_shared<SourceProblems>();
     std::int32_t error = job(snapshot, problems, control);
     reportSourceProblems(*problems, fileError, userValue, errorLogPath);
     // A skipped file still leaves its mark for whoever asks why a disc lacks it.

@@ -151,6 +151,31 @@ TEST_F(DiscWriteTest, ImageFileIsBuiltAndAFailedBuildKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+TEST_F(DiscWriteTest, AWriteAfterTheLayoutChangedOrASecondWriteListsTheSourcesAfresh) {
+  const fs::path folder = system_.scratch() / "images";
+  fs::create_directories(folder);
+  source("tree/first.txt", "first");
+  ASSERT_EQ(do_InsertDir("\\", (system_.scratch() / "src/tree").string(), "*.*", -1, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+
+  // An item put into the layout after the preparation is written by the next build.
+  const fs::path late = source("late.txt", "late");
+  ASSERT_EQ(do_InsertFileWithName("\\", late.string(), "late.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_TRUE(buildImage(folder / "one.iso"));
+  const auto one = readIsoFile(folder / "one.iso");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->files.at("/first.txt"), "first");
+  EXPECT_EQ(one->files.at("/late.txt"), "late");
+
+  // A second build from the same preparation sees what the source folder holds now.
+  source("tree/second.txt", "second");
+  ASSERT_TRUE(buildImage(folder / "two.iso"));
+  const auto two = readIsoFile(folder / "two.iso");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->files.at("/second.txt"), "second");
+  EXPECT_EQ(two->files.at("/late.txt"), "late");
+}
+
 TEST_F(DiscWriteTest, ImageFileIsBurnedOntoABlankDisc) {
   const fs::path target = system_.scratch() / "burn.iso";
   const auto content = patternBytes(300'000, 7);
