@@ -269,9 +269,13 @@ std::int32_t burnLayoutJob(const DriveAddress& drive, const SpeedRequest& speeds
     return opts ? kErrorMedium : kErrorDevice;
   }
   error = writeAndWait(d, opts.get(), disc.get(), control, true);
+  // libisofs reports the end of the data before its writer thread has finished: the thread's
+  // last steps drop counts on the image and on libisofs' shared objects, which are not atomic.
+  // Joining it here, before the session is activated and before anything is released, keeps
+  // every later call into the libraries off those counts.
+  isoburn_sync_after_write(d, nullptr, 0);
   if (error == kErrorNone && !snapshot.options.testWrite && isoburn_activate_session(d) <= 0)
     error = kErrorMedium;
-  isoburn_sync_after_write(d, nullptr, 0);
   if (error == kErrorNone && !snapshot.options.testWrite)
     recordSimulatedState(drive, medium,
                          snapshot.options.finalize ? DiscState::Closed : DiscState::Appendable);
