@@ -35,6 +35,7 @@ struct RangeData {
   std::int64_t offset = 0;
   std::int64_t length = 0;
   std::shared_ptr<SourceProblems> problems;
+  SourceVersion version;
   ino_t serial = 0;
   int fd = -1;
   std::int64_t position = 0;      // bytes of the range delivered so far
@@ -51,6 +52,8 @@ RangeData& dataOf(IsoStream* stream) {
 void closeFile(RangeData& d) {
   if (d.fd >= 0) ::close(d.fd);
   d.fd = -1;
+  // A kept image keeps its streams between writes: an unfinished read-ahead goes with the file.
+  std::vector<char>().swap(d.buffer);
 }
 
 int rangeOpen(IsoStream* stream) {
@@ -141,8 +144,14 @@ IsoStreamIface kRangeIface = {
 
 }  // namespace
 
+SourceVersion versionOf(const struct stat& st) {
+  return {static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t offset,
-                              std::int64_t length, std::shared_ptr<SourceProblems> problems) {
+                              std::int64_t length, std::shared_ptr<SourceProblems> problems,
+                              SourceVersion version) {
   auto* header = static_cast<StreamHeader*>(std::calloc(1, sizeof(StreamHeader)));
   if (header == nullptr) return nullptr;
   auto* data = new (std::nothrow) RangeData;
@@ -154,6 +163,7 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
   data->offset = offset;
   data->length = length;
   data->problems = std::move(problems);
+  data->version = version;
   data->serial = ++serial_id;
   header->iface = &kRangeIface;
   header->refcount = 1;
@@ -167,20 +177,24 @@ const std::string* fileRangeSourceOf(IsoStream* stream) {
   return &dataOf(stream).path;
 }
 
-std::int32_t probeFileRange(IsoStream* stream) {
+FileProbe probeFileRange(IsoStream* stream) {
   const RangeData& d = dataOf(stream);
   const int fd = ::open(d.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fileErrorNumberOf(errno);
+  if (fd < 0) return {fileErrorNumberOf(errno), false};
   struct stat st {};
-  std::int32_t result = 0;
-  char probe[1];
-  if (::fstat(fd, &st) != 0 || st.st_size < d.offset + d.length) {
-    result = kFileReadFault;
-  } else if (d.length > 0 && ::pread(fd, probe, 1, static_cast<off_t>(d.offset)) != 1) {
-    result = fileErrorNumberOf(errno);
+  FileProbe probe;
+  char first[1];
+  if (::fstat(fd, &st) != 0) {
+    probe.error = kFileReadFault;
+  } else if (d.version.size >= 0 && !(versionOf(st) == d.version)) {
+    probe.changed = true;  // the range may no longer be the file's: composing again tells
+  } else if (st.st_size < d.offset + d.length) {
+    probe.error = kFileReadFault;
+  } else if (d.length > 0 && ::pread(fd, first, 1, static_cast<off_t>(d.offset)) != 1) {
+    probe.error = fileErrorNumberOf(errno);
   }
   ::close(fd);
-  return result;
+  return probe;
 }
 
 }  // namespace disclib::detail

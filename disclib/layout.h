@@ -1,9 +1,10 @@
 #pragma once
 // The disc layout as the programs describe it, call by call: folders to create, source folders
 // and files to put in, a source disc to copy, and the write options. It is a recipe: the disc
-// image is composed from it when it is prepared, and the write that follows uses that image
+// image is composed from it when it is prepared (or taken from an earlier preparation of the
+// same recipe whose source folders are unchanged), and the write that follows uses that image
 // unless the recipe changed in between; the write checks every source file again, so that a
-// source that went away in between is noticed.
+// source that went away or changed in between is noticed.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,8 @@ struct LayoutItem {
   std::shared_ptr<const DiscTree> disc;  // DiscContents: the source disc's tree
   std::int64_t offset = 0;             // File: first byte taken
   std::optional<std::int64_t> length;  // File: bytes taken; whole rest when empty
+
+  bool operator==(const LayoutItem&) const = default;
 };
 
 class Layout {
