@@ -6,7 +6,10 @@
 # of the disc to its result row with the disc flushed; the loader's fixed pauses (disc change,
 # settle wait, eject) are not in it, so our time beyond cat+sync is the per-disc overhead beyond
 # those pauses and the write. Cases: 300 MB in 30 files, 20,000 files of 4 KB and 100,000 files
-# of 4 KB (three rounds). The timed runs are pinned to the cores in BENCH_CORES (default 0,1).
+# of 4 KB (three rounds). The per-disc cycle burns two copies of 20,000 and of 100,000 files
+# (three rounds each) and prints each copy's time beyond cat+sync: the first copy lists and
+# composes the tree, the second finds it kept from the first. The timed runs are pinned to the
+# cores in BENCH_CORES (default 0,1).
 # Usage: scripts/bench-burn-data.sh [build dir] [size in MB]   (defaults: build-tasks, 300)
 set -euo pipefail
 
@@ -39,3 +42,20 @@ make_small_files_tree "$work/small" 20000 4
 run_case "20,000 files of 4 KB" "$work/small"
 make_small_files_tree "$work/small" 100000 4
 run_case "100,000 files of 4 KB" "$work/small" 3
+
+# run_copies_case NAME TREE: two copies per round; each copy's median against cat+sync.
+run_copies_case() {
+  local case_name="$1" tree="$2" round rounds
+  rounds="$(for round in 1 2 3; do
+    read -r first second peak < <(seconds_and_peak_kb "${pin[@]}" "$bench" "$tree" tree 2)
+    echo "$first $second $("${pin[@]}" bash -c "source '$here/scripts/lib/bench.sh'; time_cat_sync '$tree' '$work/cat.out'") $peak"
+  done)"
+  awk '{ print $1, $3, $4 }' <<<"$rounds" | report_medians "$case_name, first copy" "Burn Data" cat+sync
+  awk '{ print $2, $3, $4 }' <<<"$rounds" | report_medians "$case_name, second copy" "Burn Data" cat+sync
+  rm -rf "$tree"
+}
+
+make_small_files_tree "$work/small" 20000 4
+run_copies_case "20,000 files of 4 KB" "$work/small"
+make_small_files_tree "$work/small" 100000 4
+run_copies_case "100,000 files of 4 KB" "$work/small"
