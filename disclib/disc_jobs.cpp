@@ -23,6 +23,7 @@ using platform::DiscState;
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr int kFlushOnlyAtEnd = 1;  // libburn's rhythm value for a single fsync at the end
 
 struct IgoptsDestroy {
   void operator()(isoburn_imgen_opts* o) const { isoburn_igopt_destroy(&o, 0); }
@@ -83,6 +84,9 @@ BurnWriteOptsPtr newBurnOptions(burn_drive* drive, const WriteOptions& options) 
     multiSession = caps->multi_session != 0;
   if (caps) burn::burn_disc_free_multi_caps(&caps);
   burn::burn_write_opts_set_multi(opts.get(), multiSession && !options.finalize ? 1 : 0);
+  // A disc file is flushed once, when it is complete: flushing it every few megabytes (the
+  // default) makes reading the sources and writing the disc wait on each other.
+  burn::burn_write_opts_set_stdio_fsync(opts.get(), kFlushOnlyAtEnd);
   return opts;
 }
 
@@ -144,15 +148,46 @@ IsoburnGenOptsPtr newDiscImageOptions(const WriteOptions& options) {
   return opts;
 }
 
-/// The image the new session carries: the newest session's tree plus the layout when the
-/// session is imported, else the layout alone.
+/// What the probe of an image's files means for the write: unreadable files have left the
+/// image (skip on) or stop the write.
+std::int32_t settledError(const SourceProblems& problems, const WriteOptions& options) {
+  return !options.skipsUnreadableFiles() && !problems.empty() ? kErrorSourceFile : kErrorNone;
+}
+
+/// The layout's image on its own, its files probed once: the prepared one while its files are
+/// still those it was composed from, else a fresh one. Null with `error` set when the write
+/// cannot go on.
+std::shared_ptr<IsoImage> probedLayoutImage(const LayoutSnapshot& snapshot,
+                                            const std::shared_ptr<SourceProblems>& problems,
+                                            std::int32_t& error) {
+  const bool skip = snapshot.options.skipsUnreadableFiles();
+  if (const auto& prepared = snapshot.prepared) {
+    const SourceCheck check = checkSourceFiles(prepared->image.get(), *problems, skip);
+    if (!check.changed) {
+      // A tree that lost files (or would have) does not serve another write.
+      if (!check.allReadable) prepared->spoiled.store(true);
+      error = settledError(*problems, snapshot.options);
+      return error == kErrorNone ? prepared->image : nullptr;
+    }
+    prepared->spoiled.store(true);
+    problems->reset({});
+  }
+  auto fresh = composeFreshImage(snapshot.layout, problems, error);
+  if (!fresh) return nullptr;
+  checkSourceFiles(fresh->image.get(), *problems, skip);
+  error = settledError(*problems, snapshot.options);
+  return error == kErrorNone ? fresh->image : nullptr;
+}
+
+/// The image the new session carries, its files probed: the newest session's tree plus the
+/// layout when the session is imported, else the layout alone.
 std::shared_ptr<IsoImage> sessionImage(burn_drive* drive, const LayoutSnapshot& snapshot,
                                        const std::shared_ptr<SourceProblems>& problems,
                                        std::int32_t& error) {
   const bool import = snapshot.options.importSession &&
                       isoburn_disc_get_status(drive) == burn::BURN_DISC_APPENDABLE;
   if (!import) {
-    auto image = composeFreshImage(snapshot.layout, problems, error);
+    auto image = probedLayoutImage(snapshot, problems, error);
     if (image) {
       iso_image_ref(image.get());  // the drive keeps a reference of its own
       if (isoburn_attach_image(drive, image.get()) <= 0) {
@@ -183,22 +218,16 @@ std::shared_ptr<IsoImage> sessionImage(burn_drive* drive, const LayoutSnapshot& 
     error = outcome.errorNumber;
     return nullptr;
   }
-  return image;
-}
-
-/// Before a write: unreadable sources either leave the image (skip on) or stop the write.
-std::int32_t settleSourceProblems(IsoImage* image, SourceProblems& problems,
-                                  const WriteOptions& options) {
-  const bool skip = options.skipsUnreadableFiles();
-  checkSourceFiles(image, problems, skip);
-  return !skip && !problems.empty() ? kErrorSourceFile : kErrorNone;
+  checkSourceFiles(image.get(), *problems, snapshot.options.skipsUnreadableFiles());
+  error = settledError(*problems, snapshot.options);
+  return error == kErrorNone ? image : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<IsoImage> composeFreshImage(const Layout& layout,
-                                            const std::shared_ptr<SourceProblems>& problems,
-                                            std::int32_t& error) {
+std::shared_ptr<PreparedImage> composeFreshImage(const Layout& layout,
+                                                 std::shared_ptr<SourceProblems> problems,
+                                                 std::int32_t& error) {
   if (!ensureBurnLibraries()) {
     error = kErrorDevice;
     return nullptr;
@@ -208,13 +237,19 @@ std::shared_ptr<IsoImage> composeFreshImage(const Layout& layout,
     error = kErrorDevice;
     return nullptr;
   }
-  auto image = adoptImage(raw);
-  const auto outcome = composeLayout(image.get(), layout, problems);
+  auto prepared = std::make_shared<PreparedImage>();
+  prepared->image = adoptImage(raw);
+  auto outcome = composeLayout(prepared->image.get(), layout, problems);
   if (!outcome.ok) {
     error = outcome.errorNumber;
     return nullptr;
   }
-  return image;
+  prepared->recipe = layout.items();
+  prepared->composeProblems = problems->list();
+  prepared->problems = std::move(problems);
+  prepared->folders = std::move(outcome.folders);
+  prepared->files = outcome.files;
+  return prepared;
 }
 
 std::int32_t burnLayoutJob(const DriveAddress& drive, const SpeedRequest& speeds,
@@ -231,8 +266,6 @@ std::int32_t burnLayoutJob(const DriveAddress& drive, const SpeedRequest& speeds
   std::int32_t error = kErrorNone;
   auto image = sessionImage(d, snapshot, problems, error);
   if (!image) return error;
-  const auto sourceError = settleSourceProblems(image.get(), *problems, snapshot.options);
-  if (sourceError != kErrorNone) return sourceError;
   const auto problemsBefore = problems->list().size();
   if (!snapshot.options.volumeId.empty())
     iso_image_set_volume_id(image.get(), snapshot.options.volumeId.c_str());
@@ -264,9 +297,13 @@ std::int32_t burnLayoutJob(const DriveAddress& drive, const SpeedRequest& speeds
     return opts ? kErrorMedium : kErrorDevice;
   }
   error = writeAndWait(d, opts.get(), disc.get(), control, true);
+  // libisofs reports the end of the data before its writer thread has finished: the thread's
+  // last steps drop counts on the image and on libisofs' shared objects, which are not atomic.
+  // Joining it here, before the session is activated and before anything is released, keeps
+  // every later call into the libraries off those counts.
+  isoburn_sync_after_write(d, nullptr, 0);
   if (error == kErrorNone && !snapshot.options.testWrite && isoburn_activate_session(d) <= 0)
     error = kErrorMedium;
-  isoburn_sync_after_write(d, nullptr, 0);
   if (error == kErrorNone && !snapshot.options.testWrite)
     recordSimulatedState(drive, medium,
                          snapshot.options.finalize ? DiscState::Closed : DiscState::Appendable);
@@ -279,10 +316,8 @@ std::int32_t buildImageFileJob(const LayoutSnapshot& snapshot, const fs::path& t
                                const std::shared_ptr<SourceProblems>& problems,
                                OperationControl& control) {
   std::int32_t error = kErrorNone;
-  auto image = composeFreshImage(snapshot.layout, problems, error);
+  auto image = probedLayoutImage(snapshot, problems, error);
   if (!image) return error;
-  error = settleSourceProblems(image.get(), *problems, snapshot.options);
-  if (error != kErrorNone) return error;
   iso_image_set_volume_id(image.get(), snapshot.options.volumeId.c_str());
   auto opts = newImageWriteOptions(snapshot.options);
   if (!opts) return kErrorDevice;

@@ -219,8 +219,13 @@ std::int32_t do_InsertFileWithName(const std::string& folder, const std::string&
                                    std::int32_t restBytes, std::int32_t gibibytes);
 /// Checks the layout and works out its image size. The size in blocks (> 0) when ready; 0 on
 /// failure (see do_GetErrorNumber; kErrorSourceFile when a source went missing and files are
-/// not skipped). Burns and builds need a prepared layout; they list the sources afresh when
-/// they start, so items added after the preparation are written too.
+/// not skipped). Burns and builds need a prepared layout. The first burn or build after it
+/// writes the tree this preparation listed; a later one, or one after the layout changed, lists
+/// the sources afresh, so items added after the preparation are written too. Either way each
+/// file is checked once just before the write, so one that went away or became unreadable
+/// since is found, and one that changed makes the write list the sources afresh. A layout
+/// prepared again with the same items (the next copy of a disc) takes the tree kept from the
+/// last preparation as long as none of its source folders changed.
 std::int32_t do_Prepare();
 /// Volume id of the disc or image, kept as given (cut to 32 bytes, 16 characters in the Joliet
 /// tree). May be set before or after do_Prepare. Returns 1.

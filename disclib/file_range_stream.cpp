@@ -9,6 +9,7 @@
 #include <cstring>
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "disclib/disclib.h"
@@ -27,11 +28,14 @@ struct StreamHeader {
 
 constexpr std::size_t kReadAhead = 1 << 20;
 
+// One per file of a layout: kept small, as a large tree holds hundreds of thousands of them
+// (a plain string for the path, where a path object would hold each of its parts apart).
 struct RangeData {
-  std::filesystem::path path;
+  std::string path;
   std::int64_t offset = 0;
   std::int64_t length = 0;
   std::shared_ptr<SourceProblems> problems;
+  SourceVersion version;
   ino_t serial = 0;
   int fd = -1;
   std::int64_t position = 0;      // bytes of the range delivered so far
@@ -48,6 +52,8 @@ RangeData& dataOf(IsoStream* stream) {
 void closeFile(RangeData& d) {
   if (d.fd >= 0) ::close(d.fd);
   d.fd = -1;
+  // A kept image keeps its streams between writes: an unfinished read-ahead goes with the file.
+  std::vector<char>().swap(d.buffer);
 }
 
 int rangeOpen(IsoStream* stream) {
@@ -58,7 +64,7 @@ int rangeOpen(IsoStream* stream) {
   d.failed = false;
   d.fd = ::open(d.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (d.fd < 0) {
-    d.problems->add(fileErrorNumberOf(errno), d.path.string());
+    d.problems->add(fileErrorNumberOf(errno), d.path);
     d.failed = true;
     return static_cast<int>(ISO_FILE_ACCESS_DENIED);
   }
@@ -86,7 +92,7 @@ bool refill(RangeData& d) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A read error, or the file ends before the range: what is left would be zeros.
-      d.problems->add(n < 0 ? fileErrorNumberOf(errno) : kFileReadFault, d.path.string());
+      d.problems->add(n < 0 ? fileErrorNumberOf(errno) : kFileReadFault, d.path);
       d.failed = true;
       return false;
     }
@@ -138,8 +144,14 @@ IsoStreamIface kRangeIface = {
 
 }  // namespace
 
+SourceVersion versionOf(const struct stat& st) {
+  return {static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t offset,
-                              std::int64_t length, std::shared_ptr<SourceProblems> problems) {
+                              std::int64_t length, std::shared_ptr<SourceProblems> problems,
+                              SourceVersion version) {
   auto* header = static_cast<StreamHeader*>(std::calloc(1, sizeof(StreamHeader)));
   if (header == nullptr) return nullptr;
   auto* data = new (std::nothrow) RangeData;
@@ -147,10 +159,11 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
     std::free(header);
     return nullptr;
   }
-  data->path = path;
+  data->path = path.string();
   data->offset = offset;
   data->length = length;
   data->problems = std::move(problems);
+  data->version = version;
   data->serial = ++serial_id;
   header->iface = &kRangeIface;
   header->refcount = 1;
@@ -158,26 +171,30 @@ IsoStream* newFileRangeStream(const std::filesystem::path& path, std::int64_t of
   return reinterpret_cast<IsoStream*>(header);
 }
 
-const std::filesystem::path* fileRangeSourceOf(IsoStream* stream) {
+const std::string* fileRangeSourceOf(IsoStream* stream) {
   if (stream == nullptr || reinterpret_cast<StreamHeader*>(stream)->iface != &kRangeIface)
     return nullptr;
   return &dataOf(stream).path;
 }
 
-std::int32_t probeFileRange(IsoStream* stream) {
+FileProbe probeFileRange(IsoStream* stream) {
   const RangeData& d = dataOf(stream);
   const int fd = ::open(d.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fileErrorNumberOf(errno);
+  if (fd < 0) return {fileErrorNumberOf(errno), false};
   struct stat st {};
-  std::int32_t result = 0;
-  char probe[1];
-  if (::fstat(fd, &st) != 0 || st.st_size < d.offset + d.length) {
-    result = kFileReadFault;
-  } else if (d.length > 0 && ::pread(fd, probe, 1, static_cast<off_t>(d.offset)) != 1) {
-    result = fileErrorNumberOf(errno);
+  FileProbe probe;
+  char first[1];
+  if (::fstat(fd, &st) != 0) {
+    probe.error = kFileReadFault;
+  } else if (d.version.size >= 0 && !(versionOf(st) == d.version)) {
+    probe.changed = true;  // the range may no longer be the file's: composing again tells
+  } else if (st.st_size < d.offset + d.length) {
+    probe.error = kFileReadFault;
+  } else if (d.length > 0 && ::pread(fd, first, 1, static_cast<off_t>(d.offset)) != 1) {
+    probe.error = fileErrorNumberOf(errno);
   }
   ::close(fd);
-  return result;
+  return probe;
 }
 
 }  // namespace disclib::detail

@@ -44,10 +44,21 @@ void setNewFolderAttributes(IsoNode* node) {
   iso_node_set_ctime(node, now);
 }
 
+std::int64_t nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FolderStamp stampOf(const fs::path& folder, const struct stat& st) {
+  return {folder.string(), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
 class Composer {
  public:
   Composer(IsoImage* image, const std::shared_ptr<SourceProblems>& problems)
       : image_(image), problems_(problems) {}
+
+  std::vector<FolderStamp> takeFolders() { return std::move(folders_); }
+  std::size_t files() const { return files_; }
 
   bool apply(const LayoutItem& item) {
     IsoDir* destination = folderAt(item.destination);
@@ -109,11 +120,12 @@ class Composer {
 
   bool addLocalFile(IsoDir* parent, const std::string& name, const fs::path& source,
                     const struct stat& st, std::int64_t offset, std::int64_t length) {
-    IsoStream* stream = newFileRangeStream(source, offset, length, problems_);
+    IsoStream* stream = newFileRangeStream(source, offset, length, problems_, versionOf(st));
     if (stream == nullptr) return false;
     IsoFile* file = putFile(parent, name, stream);
     if (file == nullptr) return false;
     copyAttributes(reinterpret_cast<IsoNode*>(file), st);
+    ++files_;
     return true;
   }
 
@@ -146,6 +158,7 @@ class Composer {
     }
     // A link back up the tree would never end.
     if (!openFolders.insert({folderStat.st_dev, folderStat.st_ino}).second) return true;
+    folders_.push_back(stampOf(folder, folderStat));
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -200,23 +213,28 @@ class Composer {
 
   IsoImage* image_;
   const std::shared_ptr<SourceProblems>& problems_;
+  std::vector<FolderStamp> folders_;
+  std::size_t files_ = 0;
 };
 
-void collectUnreadable(IsoDir* dir, SourceProblems& problems, std::vector<IsoNode*>& unreadable) {
+void collectUnreadable(IsoDir* dir, SourceProblems& problems, std::vector<IsoNode*>& unreadable,
+                       bool& changed) {
   IsoDirIter* iter = nullptr;
   if (iso_dir_get_children(dir, &iter) < 0) return;
   IsoNode* node = nullptr;
   while (iso_dir_iter_next(iter, &node) == 1) {
     if (iso_node_get_type(node) == LIBISO_DIR) {
-      collectUnreadable(reinterpret_cast<IsoDir*>(node), problems, unreadable);
+      collectUnreadable(reinterpret_cast<IsoDir*>(node), problems, unreadable, changed);
     } else if (iso_node_get_type(node) == LIBISO_FILE) {
       IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
-      const fs::path* source = fileRangeSourceOf(stream);
+      const std::string* source = fileRangeSourceOf(stream);
       if (source == nullptr) continue;
-      if (const std::int32_t error = probeFileRange(stream); error != 0) {
-        problems.add(error, source->string());
+      const FileProbe probe = probeFileRange(stream);
+      if (probe.error != 0) {
+        problems.add(probe.error, *source);
         unreadable.push_back(node);
       }
+      changed = changed || probe.changed;
     }
   }
   iso_dir_iter_free(iter);
@@ -228,16 +246,27 @@ ComposeOutcome composeLayout(IsoImage* image, const Layout& layout,
                              const std::shared_ptr<SourceProblems>& problems) {
   Composer composer(image, problems);
   for (const auto& item : layout.items())
-    if (!composer.apply(item)) return {false, kErrorDevice};
-  return {true, kErrorNone};
+    if (!composer.apply(item)) return {false, kErrorDevice, {}, 0};
+  return {true, kErrorNone, composer.takeFolders(), composer.files()};
 }
 
-bool checkSourceFiles(IsoImage* image, SourceProblems& problems, bool removeUnreadable) {
+bool foldersUnchanged(const std::vector<FolderStamp>& folders) {
+  for (const auto& folder : folders) {
+    struct stat st {};
+    if (::stat(folder.path.c_str(), &st) != 0 || !(stampOf(folder.path, st) == folder))
+      return false;
+  }
+  return true;
+}
+
+SourceCheck checkSourceFiles(IsoImage* image, SourceProblems& problems, bool removeUnreadable) {
   std::vector<IsoNode*> unreadable;
-  collectUnreadable(iso_image_get_root(image), problems, unreadable);
+  SourceCheck check;
+  collectUnreadable(iso_image_get_root(image), problems, unreadable, check.changed);
   if (removeUnreadable)
     for (IsoNode* node : unreadable) iso_node_remove(node);
-  return unreadable.empty();
+  check.allReadable = unreadable.empty();
+  return check;
 }
 
 IsoWriteOptsPtr newImageWriteOptions(const WriteOptions& options) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,28 @@ class TemporaryFile {
   std::string path_;
 };
 
+/// Streams the whole image from `source` into `file`: kErrorNone when every byte arrived, else
+/// the error number (kErrorDevice for a read that failed; the caller tells a source file apart).
+std::int32_t copyImage(burn::burn_source& source, off_t size, TemporaryFile& file,
+                       OperationControl& control) {
+  // Whole chunks are taken from libisofs' ring buffer at once: a read per 2,048-byte block
+  // costs a lock and a wake-up each.
+  std::vector<char> chunk(kWriteChunk);
+  const auto readChunk = source.read_xt ? source.read_xt : source.read;
+  off_t left = size;
+  while (left > 0) {
+    if (control.abortRequested.load()) return kErrorAborted;
+    const int wanted = static_cast<int>(std::min<off_t>(left, static_cast<off_t>(chunk.size())));
+    const int n = readChunk(&source, reinterpret_cast<unsigned char*>(chunk.data()), wanted);
+    if (n <= 0) return kErrorDevice;
+    if (!file.write(chunk.data(), static_cast<std::size_t>(n))) return kErrorTargetFile;
+    left -= n;
+    control.blocksWritten.store(static_cast<std::int32_t>((size - left) / kBlock),
+                                std::memory_order_relaxed);
+  }
+  return kErrorNone;
+}
+
 }  // namespace
 
 std::int32_t writeImageFile(IsoImage* image, IsoWriteOpts* options, const fs::path& target,
@@ -82,41 +105,17 @@ std::int32_t writeImageFile(IsoImage* image, IsoWriteOpts* options, const fs::pa
   const off_t size = source->get_size(source.get());
   control.imageBlocks.store(static_cast<std::int32_t>(size / kBlock));
   const auto problemsBefore = problems.list().size();
-  auto sourcesFailed = [&] { return problems.list().size() > problemsBefore; };
 
   TemporaryFile file(target);
-  if (!file.valid()) {
-    source->cancel(source.get());
-    return kErrorTargetFile;
-  }
-  std::vector<char> chunk(kWriteChunk);
-  std::size_t filled = 0;
-  std::int32_t blocks = 0;
-  auto readBlock = source->read_xt ? source->read_xt : source->read;
-  for (;;) {
-    if (control.abortRequested.load()) {
-      source->cancel(source.get());
-      return kErrorAborted;
-    }
-    // libisofs hands its image out in whole blocks.
-    const int n = readBlock(source.get(), reinterpret_cast<unsigned char*>(chunk.data() + filled),
-                            kBlock);
-    if (n == 0) break;
-    if (n < 0) return sourcesFailed() ? kErrorSourceFile : kErrorDevice;
-    filled += static_cast<std::size_t>(n);
-    control.blocksWritten.store(++blocks, std::memory_order_relaxed);
-    if (filled + kBlock > chunk.size()) {
-      if (!file.write(chunk.data(), filled)) {
-        source->cancel(source.get());
-        return kErrorTargetFile;
-      }
-      filled = 0;
-    }
-  }
-  if (!file.write(chunk.data(), filled)) return kErrorTargetFile;
-  if (sourcesFailed()) return kErrorSourceFile;
-  if (!file.commit(target)) return kErrorTargetFile;
-  return kErrorNone;
+  std::int32_t error = file.valid() ? copyImage(*source, size, file, control) : kErrorTargetFile;
+  // Cancelling joins libisofs' writer thread, which outlives the last byte it hands out and
+  // then drops counts (on the image, on libisofs' shared objects) that are not atomic: it must
+  // be gone before the source and the image are released.
+  source->cancel(source.get());
+  const bool sourcesFailed = problems.list().size() > problemsBefore;
+  if (sourcesFailed && (error == kErrorNone || error == kErrorDevice)) return kErrorSourceFile;
+  if (error != kErrorNone) return error;
+  return file.commit(target) ? kErrorNone : kErrorTargetFile;
 }
 
 }  // namespace disclib::detail

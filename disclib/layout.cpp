@@ -64,6 +64,12 @@ bool nameMatchesMasks(const std::string& name, const std::vector<std::string>& m
 void Layout::clear() {
   items_.clear();
   folders_.clear();
+  ++revision_;
+}
+
+void Layout::append(LayoutItem item) {
+  items_.push_back(std::move(item));
+  ++revision_;
 }
 
 bool Layout::folderKnown(const LayoutPath& folder, bool importing) const {
@@ -79,7 +85,7 @@ bool Layout::createFolder(const LayoutPath& parent, std::string_view name) {
   item.kind = LayoutItem::Kind::Folder;
   item.destination = parent;
   item.name = std::string(name);
-  items_.push_back(std::move(item));
+  append(std::move(item));
   folders_.insert(std::move(folder));
   return true;
 }
@@ -94,7 +100,7 @@ bool Layout::addFolderContents(const LayoutPath& destination, const fs::path& so
   item.source = source;
   item.masks = splitMasks(masks);
   item.recurse = recurse;
-  items_.push_back(std::move(item));
+  append(std::move(item));
   return true;
 }
 
@@ -104,7 +110,7 @@ bool Layout::addDiscContents(const LayoutPath& destination, std::shared_ptr<cons
   item.kind = LayoutItem::Kind::DiscContents;
   item.destination = destination;
   item.disc = std::move(disc);
-  items_.push_back(std::move(item));
+  append(std::move(item));
   return true;
 }
 
@@ -123,7 +129,7 @@ bool Layout::addFile(const LayoutPath& destination, const fs::path& source, std:
   item.source = source;
   item.offset = offset;
   item.length = length;
-  items_.push_back(std::move(item));
+  append(std::move(item));
   return true;
 }
 

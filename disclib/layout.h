@@ -1,8 +1,10 @@
 #pragma once
 // The disc layout as the programs describe it, call by call: folders to create, source folders
 // and files to put in, a source disc to copy, and the write options. It is a recipe: the disc
-// image is composed from it when it is prepared and again when it is written, so that a source
-// that went away in between is noticed.
+// image is composed from it when it is prepared (or taken from an earlier preparation of the
+// same recipe whose source folders are unchanged), and the write that follows uses that image
+// unless the recipe changed in between; the write checks every source file again, so that a
+// source that went away or changed in between is noticed.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,12 +53,17 @@ struct LayoutItem {
   std::shared_ptr<const DiscTree> disc;  // DiscContents: the source disc's tree
   std::int64_t offset = 0;             // File: first byte taken
   std::optional<std::int64_t> length;  // File: bytes taken; whole rest when empty
+
+  bool operator==(const LayoutItem&) const = default;
 };
 
 class Layout {
  public:
   void clear();
   const std::vector<LayoutItem>& items() const { return items_; }
+  /// Changes with every change of the items, so that an image composed from them can tell
+  /// whether it still matches.
+  std::uint64_t revision() const { return revision_; }
 
   // Each returns false (and changes nothing) for input the layout cannot take.
   bool createFolder(const LayoutPath& parent, std::string_view name);
@@ -71,8 +78,11 @@ class Layout {
   bool folderKnown(const LayoutPath& folder, bool importing) const;
 
  private:
+  void append(LayoutItem item);
+
   std::vector<LayoutItem> items_;
   std::set<LayoutPath> folders_;
+  std::uint64_t revision_ = 0;
 };
 
 /// "*.*" and "*" take every name; several masks may be separated by ';'. Matching ignores

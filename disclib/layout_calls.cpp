@@ -30,6 +30,7 @@ std::int32_t do_ClearAll() {
   s.layout.clear();
   s.options = WriteOptions{};
   s.prepared = false;
+  s.preparedImage = nullptr;
   return 1;
 }
 
@@ -113,21 +114,31 @@ std::int32_t do_InsertFileWithName(const std::string& folder, const std::string&
 std::int32_t do_Prepare() {
   auto& s = state();
   if (s.runner.running()) return fail(kErrorBusy);
-  auto problems = std::make_shared<SourceProblems>();
   std::int32_t error = kErrorNone;
-  auto image = composeFreshImage(s.layout, problems, error);
-  if (!image) return fail(error);
-  if (!problems->empty() && !s.options.skipsUnreadableFiles()) return fail(kErrorSourceFile);
-  auto opts = newImageWriteOptions(s.options);
-  if (!opts) return fail(kErrorDevice);
-  iso_write_opts_set_will_cancel(opts.get(), 1);  // only the size is wanted
-  ::burn_source* raw = nullptr;
-  if (iso_image_create_burn_source(image.get(), opts.get(), &raw) < 0 || raw == nullptr)
-    return fail(kErrorDevice);
-  BurnSourcePtr source(toBurn(raw));
-  const off_t bytes = source->get_size(source.get());
-  source->cancel(source.get());
+  auto prepared = s.keptImages.find(s.layout.items());
+  if (!prepared) {
+    prepared = composeFreshImage(s.layout, std::make_shared<SourceProblems>(), error);
+    if (!prepared) return fail(error);
+  }
+  if (!prepared->composeProblems.empty() && !s.options.skipsUnreadableFiles())
+    return fail(kErrorSourceFile);
+  std::int64_t& bytes = prepared->bytes[s.options.joliet ? 1 : 0];
+  if (bytes < 0) {
+    auto opts = newImageWriteOptions(s.options);
+    if (!opts) return fail(kErrorDevice);
+    iso_write_opts_set_will_cancel(opts.get(), 1);  // only the size is wanted
+    ::burn_source* raw = nullptr;
+    if (iso_image_create_burn_source(prepared->image.get(), opts.get(), &raw) < 0 ||
+        raw == nullptr)
+      return fail(kErrorDevice);
+    BurnSourcePtr source(toBurn(raw));
+    bytes = source->get_size(source.get());
+    source->cancel(source.get());
+  }
+  s.keptImages.keep(prepared);
   s.prepared = true;
+  s.preparedImage = prepared;
+  s.preparedRevision = s.layout.revision();
   return std::max<std::int32_t>(clampBlocks(blocksOf(bytes)), 1);
 }
 

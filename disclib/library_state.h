@@ -9,6 +9,7 @@
 
 #include "disclib/disc_jobs.h"
 #include "disclib/drive_access.h"
+#include "disclib/kept_images.h"
 #include "disclib/layout.h"
 #include "disclib/medium_facts.h"
 #include "disclib/operation_runner.h"
@@ -24,6 +25,11 @@ struct LibraryState {
   Layout layout;
   WriteOptions options;
   bool prepared = false;
+  /// The image do_Prepare composed or found kept, while the layout is still at
+  /// `preparedRevision`; the next write takes it.
+  std::shared_ptr<PreparedImage> preparedImage;
+  std::uint64_t preparedRevision = 0;
+  KeptImages keptImages;
   std::atomic<std::int32_t> lastError{kErrorNone};
   OperationRunner runner{[this](std::int32_t error) { lastError.store(error); }};
 };

@@ -36,10 +36,19 @@ std::int32_t startLayoutJob(LayoutJob job, DoneRoutine done, FileErrorRoutine fi
                             std::int32_t userValue, const std::string& errorLogPath) {
   auto& s = state();
   if (!s.prepared) return fail(kErrorNotPrepared);
-  LayoutSnapshot snapshot{s.layout, s.options};
+  LayoutSnapshot snapshot{s.layout, s.options, nullptr};
+  // The prepared image serves one write, and only the layout it was composed from; a later
+  // write lists the sources afresh (a later preparation may find the image kept).
+  if (s.preparedRevision == s.layout.revision()) snapshot.prepared = std::move(s.preparedImage);
+  s.preparedImage = nullptr;
   auto work = [job = std::move(job), snapshot = std::move(snapshot), fileError, userValue,
                errorLogPath](OperationControl& control) {
-    auto problems = std::make_shared<SourceProblems>();
+    std::shared_ptr<SourceProblems> problems = std::make_shared<SourceProblems>();
+    if (snapshot.prepared) {
+      // A kept image's streams report into its own list; this write starts it afresh.
+      problems = snapshot.prepared->problems;
+      problems->reset(snapshot.prepared->composeProblems);
+    }
     std::int32_t error = job(snapshot, problems, control);
     reportSourceProblems(*problems, fileError, userValue, errorLogPath);
     // A skipped file still leaves its mark for whoever asks why a disc lacks it.

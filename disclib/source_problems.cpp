@@ -28,6 +28,11 @@ std::vector<SourceProblem> SourceProblems::list() const {
   return problems_;
 }
 
+void SourceProblems::reset(std::vector<SourceProblem> problems) {
+  const std::lock_guard lock(mutex_);
+  problems_ = std::move(problems);
+}
+
 bool SourceProblems::empty() const {
   const std::lock_guard lock(mutex_);
   return problems_.empty();

@@ -21,6 +21,8 @@ class SourceProblems {
   /// Thread-safe. A path already reported is not added again.
   void add(std::int32_t fileErrorNumber, const std::string& path);
   std::vector<SourceProblem> list() const;
+  /// Replaces the list (a kept image's list, at the start of each write).
+  void reset(std::vector<SourceProblem> problems);
   bool empty() const;
 
  private:

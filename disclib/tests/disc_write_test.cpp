@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "disclib/disclib.h"
@@ -168,6 +170,109 @@ TEST_F(DiscWriteTest, ImageFileKeepsThePermissionsOfTheFileItReplaces) {
   ::umask(mask);
   EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
+}
+
+TEST_F(DiscWriteTest, AWriteAfterTheLayoutChangedOrASecondWriteListsTheSourcesAfresh) {
+  const fs::path folder = system_.scratch() / "images";
+  fs::create_directories(folder);
+  source("tree/first.txt", "first");
+  ASSERT_EQ(do_InsertDir("\\", (system_.scratch() / "src/tree").string(), "*.*", -1, 0), 1);
+  ASSERT_GT(do_Prepare(), 0);
+
+  // An item put into the layout after the preparation is written by the next build.
+  const fs::path late = source("late.txt", "late");
+  ASSERT_EQ(do_InsertFileWithName("\\", late.string(), "late.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_TRUE(buildImage(folder / "one.iso"));
+  const auto one = readIsoFile(folder / "one.iso");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->files.at("/first.txt"), "first");
+  EXPECT_EQ(one->files.at("/late.txt"), "late");
+
+  // A second build from the same preparation sees what the source folder holds now.
+  source("tree/second.txt", "second");
+  ASSERT_TRUE(buildImage(folder / "two.iso"));
+  const auto two = readIsoFile(folder / "two.iso");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->files.at("/second.txt"), "second");
+  EXPECT_EQ(two->files.at("/late.txt"), "late");
+}
+
+// Each copy of a disc clears, fills and prepares the same layout again; its image may be the one
+// kept from the copy before, but what changed in the sources in between is always seen.
+TEST_F(DiscWriteTest, TheNextCopyOfALayoutSeesWhatChangedInItsSources) {
+  enum class When { BeforeThePreparation, BeforeTheWrite };
+  struct Case {
+    const char* change;
+    When when;
+    std::function<void(const fs::path& tree)> apply;
+    std::map<std::string, std::string> files;  // on the second copy
+    std::vector<std::int32_t> fileErrors;      // reported by the second copy
+  };
+  const auto remove = [](const fs::path& tree) { fs::remove(tree / "b.txt"); };
+  const auto add = [](const fs::path& tree) { writeFile(tree / "c.txt", "charlie"); };
+  const auto grow = [](const fs::path& tree) { writeFile(tree / "a.txt", "alpha, longer"); };
+  const auto shrink = [](const fs::path& tree) { writeFile(tree / "b.txt", "br"); };
+  const auto rewrite = [](const fs::path& tree) { writeFile(tree / "a.txt", "ALPHA"); };
+  const std::map<std::string, std::string> both{{"/a.txt", "alpha"}, {"/b.txt", "bravo"}};
+  const std::map<std::string, std::string> onlyA{{"/a.txt", "alpha"}};
+  const std::map<std::string, std::string> withC{
+      {"/a.txt", "alpha"}, {"/b.txt", "bravo"}, {"/c.txt", "charlie"}};
+  const std::map<std::string, std::string> grown{{"/a.txt", "alpha, longer"}, {"/b.txt", "bravo"}};
+  const std::map<std::string, std::string> shrunk{{"/a.txt", "alpha"}, {"/b.txt", "br"}};
+  const std::map<std::string, std::string> rewritten{{"/a.txt", "ALPHA"}, {"/b.txt", "bravo"}};
+  const std::vector<Case> cases = {
+      {"nothing", When::BeforeThePreparation, [](const fs::path&) {}, both, {}},
+      {"a file removed", When::BeforeThePreparation, remove, onlyA, {}},
+      {"a file removed", When::BeforeTheWrite, remove, onlyA, {kFileNotFound}},
+      {"a file added", When::BeforeThePreparation, add, withC, {}},
+      {"a file grown", When::BeforeThePreparation, grow, grown, {}},
+      {"a file grown", When::BeforeTheWrite, grow, grown, {}},
+      {"a file shrunk", When::BeforeThePreparation, shrink, shrunk, {}},
+      {"a file shrunk", When::BeforeTheWrite, shrink, shrunk, {}},
+      {"a file rewritten", When::BeforeThePreparation, rewrite, rewritten, {}},
+  };
+  const fs::path images = system_.scratch() / "images";
+  fs::create_directories(images);
+  int caseNumber = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.change) +
+                 (c.when == When::BeforeTheWrite ? " before the write" : " before the preparation"));
+    const fs::path tree = system_.scratch() / ("tree" + std::to_string(++caseNumber));
+    writeFile(tree / "a.txt", "alpha");
+    writeFile(tree / "b.txt", "bravo");
+    const auto copy = [&](const std::string& name, const std::function<void()>& beforeWrite) {
+      do_ClearAll();
+      do_SetSkipFileOnError(-1);
+      do_SetFileError_Skip(-1);
+      EXPECT_EQ(do_InsertDir("\\", tree.string(), "*.*", -1, 0), 1);
+      EXPECT_GT(do_Prepare(), 0);
+      beforeWrite();
+      EXPECT_TRUE(buildImage(images / name));
+      return readIsoFile(images / name);
+    };
+    const auto nothing = [] {};
+    const auto first = copy("first.iso", nothing);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->files.at("/b.txt"), "bravo");
+
+    if (c.when == When::BeforeThePreparation) c.apply(tree);
+    const auto second = copy("second.iso", [&] {
+      if (c.when == When::BeforeTheWrite) c.apply(tree);
+    });
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->files, c.files);
+    EXPECT_EQ(fileErrors(), c.fileErrors);
+
+    // A copy after the sources are back as they were has them all again.
+    writeFile(tree / "a.txt", "alpha");
+    writeFile(tree / "b.txt", "bravo");
+    fs::remove(tree / "c.txt");
+    const auto third = copy("third.iso", nothing);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->files,
+              (std::map<std::string, std::string>{{"/a.txt", "alpha"}, {"/b.txt", "bravo"}}));
+    EXPECT_TRUE(fileErrors().empty());
+  }
 }
 
 TEST_F(DiscWriteTest, ImageFileIsBurnedOntoABlankDisc) {

@@ -65,9 +65,9 @@ TEST_F(FileRangeStreamTest, DeliversExactlyItsRange) {
 TEST_F(FileRangeStreamTest, FileThatShrankOrVanishedIsRecorded) {
   writeFile(path_, patternBytes(100'000, 2));
   auto stream = open(0, 100'000);
-  EXPECT_EQ(probeFileRange(stream.get()), 0);
+  EXPECT_EQ(probeFileRange(stream.get()).error, 0);
   fs::resize_file(path_, 50'000);
-  EXPECT_EQ(probeFileRange(stream.get()), kFileReadFault);
+  EXPECT_EQ(probeFileRange(stream.get()).error, kFileReadFault);
   std::string read;
   EXPECT_FALSE(readAll(stream.get(), read));
   ASSERT_EQ(problems_->list().size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(FileRangeStreamTest, FileThatShrankOrVanishedIsRecorded) {
 
   fs::remove(path_);
   auto gone = open(0, 10);
-  EXPECT_EQ(probeFileRange(gone.get()), kFileNotFound);
+  EXPECT_EQ(probeFileRange(gone.get()).error, kFileNotFound);
   EXPECT_LT(iso_stream_open(gone.get()), 0);
   EXPECT_EQ(problems_->list().size(), 1u);  // one line per file, however often it fails
 }

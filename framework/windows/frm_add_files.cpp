@@ -61,6 +61,7 @@ frmAddFiles::frmAddFiles(const WindowsProfile& profile, Prompt& prompt, QWidget*
   MSG_->setFixedWidth(Twips(5175));
   for (int row = 0; row < kMessageRows; ++row) MSG_->setItem(row, 0, new QTableWidgetItem);
   setMessage(0, GetLangText(kSection, 2, profile.addFilesFirstCell));
+  showMessages();
 
   CMD0_->setObjectName(QStringLiteral("CMD0"));
   CMD0_->setText(GetLangText(kSection, 3, QStringLiteral("&Abort")));
@@ -82,7 +83,17 @@ frmAddFiles::~frmAddFiles() {
 
 void frmAddFiles::setMessage(int row, const QString& text) {
   if (row < 0 || row >= kMessageRows) return;
-  MSG_->item(row, 0)->setText(text);
+  messages_[row] = text;
+  // A listing reports thousands of files a second, and every shown text costs a layout of the
+  // grid: only the newest texts are shown, once per pass of the event loop.
+  if (showQueued_) return;
+  showQueued_ = true;
+  QMetaObject::invokeMethod(this, &frmAddFiles::showMessages, Qt::QueuedConnection);
+}
+
+void frmAddFiles::showMessages() {
+  showQueued_ = false;
+  for (int row = 0; row < kMessageRows; ++row) MSG_->item(row, 0)->setText(messages_[row]);
   int height = 2 * MSG_->frameWidth();
   for (int r = 0; r < kMessageRows; ++r) height += MSG_->rowHeight(r);
   MSG_->setFixedHeight(std::max(height, Twips(555)));
@@ -91,7 +102,7 @@ void frmAddFiles::setMessage(int row, const QString& text) {
 
 QString frmAddFiles::message(int row) const {
   if (row < 0 || row >= kMessageRows) return {};
-  return MSG_->item(row, 0)->text();
+  return messages_[row];
 }
 
 void frmAddFiles::IgnoreUnicode(const QString& name) {

@@ -9,6 +9,8 @@
 // refused): Abort is the only way out of a running add. Thread: UI. The wait pumps the event
 // loop and sleeps between events; it never spins.
 #include <QDialog>
+#include <QString>
+#include <array>
 
 #include "framework/windows/windows_profile.h"
 
@@ -31,8 +33,10 @@ class frmAddFiles final : public QDialog {
   ~frmAddFiles() override;
 
   /// Writes `text` into row 0 (the item being taken) or row 1 of the message grid, as plain
-  /// text, and shows it at once.
+  /// text. The grid shows the newest text of each row when the event loop next runs, so a
+  /// caller that reports many items shows them at the pace it pumps events.
   void setMessage(int row, const QString& text);
+  /// The newest text given for `row`, shown or not yet.
   QString message(int row) const;
 
   /// For a name that the work cannot take: shows the question with `name` in the grid's top
@@ -48,10 +52,13 @@ class frmAddFiles final : public QDialog {
  private:
   void runWork();
   void placeOnScreen();
+  void showMessages();
 
   Prompt& prompt_;
   QTableWidget* MSG_;
   QPushButton* CMD0_;
+  std::array<QString, kMessageRows> messages_;
+  bool showQueued_ = false;
   bool started_ = false;
   bool finished_ = false;
 };

@@ -1,8 +1,8 @@
-// Burns one data disc holding a folder tree onto a blank disc of a simulated loader (a disc
-// file the real disc library writes) with the Burn Data engine, and prints the seconds the
-// engine spent on the disc from its layout to its result row, the disc flushed to the disk.
-// The loader's fixed pauses (disc change, settle wait, eject) lie outside that span.
-// Used by scripts/bench-burn-data.sh, which runs it beside xorriso on the same tree.
+// Burns a data disc holding a folder tree onto blank discs of a simulated loader (disc files the
+// real disc library writes) with the Burn Data engine, as many copies as asked, and prints for
+// each copy the seconds the engine spent on the disc from its layout to its result row, the
+// disc flushed to the disk. The loader's fixed pauses (disc change, settle wait, eject) lie
+// outside that span. Used by scripts/bench-burn-data.sh, which runs it beside xorriso and cat.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "burning/tasks/burn_data.h"
 #include "burning/tasks/pressmate_state.h"
@@ -48,11 +50,13 @@ void flush(const fs::path& file) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <source folder> <name on the disc>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <source folder> <name on the disc> [copies]\n", argv[0]);
     return 2;
   }
   const fs::path source = fs::absolute(argv[1]);
+  const int copies = argc == 4 ? std::atoi(argv[3]) : 1;
+  if (copies < 1 || copies > 100) return 2;
 
   burning::PressmateState state;
   state.profile = framework::pressmateProfile();
@@ -60,7 +64,9 @@ int main(int argc, char** argv) {
 
   sim::SystemSpec spec;
   spec.loaders.emplace_back();
-  spec.loaders[0].tank.push_back({"bench", 0x11, platform::DiscState::Blank, {}});
+  for (int copy = 1; copy <= copies; ++copy)
+    spec.loaders[0].tank.push_back(
+        {"bench" + std::to_string(copy), 0x11, platform::DiscState::Blank, {}});
   sim::SimulatedSystem system(spec);
   ::setenv("MIRABANT_SYSROOT", system.root().c_str(), 1);
   fs::current_path(system.root());
@@ -68,25 +74,28 @@ int main(int argc, char** argv) {
   framework::ScanLoaders(loaderHost, false);
 
   burning::testing::HeadlessHost host;
+  host.options.copies = static_cast<std::int16_t>(copies);
+  host.options.plannedCount = static_cast<std::int16_t>(copies);
   host.loader = {1, QChar(system.loader(0).driveLetter())};
   const int position = host.discs.doNewDisc(QStringLiteral("BENCH"));
   host.discs.addContent({host.discs.disc(position).discKey, true, QString::fromLocal8Bit(argv[2]),
                          QString::fromStdString(source.string()), treeBytes(source)});
 
   QElapsedTimer clock;
-  double seconds = -1;
+  std::vector<double> seconds;
   host.onEvent = [&](const QString& line) {
     if (line.startsWith(QStringLiteral("Burn disc title:"))) clock.start();
   };
   host.onRow = [&](const framework::tasks::TaskResultRow&) {
     flush(system.loader(0).driveNode());
-    seconds = clock.elapsed() / 1000.0;
+    seconds.push_back(clock.elapsed() / 1000.0);
   };
   burning::doBurnData(host);
 
-  const bool good = host.rows.size() == 1 && host.rows[0][framework::tasks::TaskResultRow::TaskResult] ==
-                                                 QStringLiteral("Success");
-  if (!good || seconds < 0) {
+  bool good = host.rows.size() == static_cast<std::size_t>(copies);
+  for (const auto& row : host.rows)
+    good = good && row[framework::tasks::TaskResultRow::TaskResult] == QStringLiteral("Success");
+  if (!good || seconds.size() != host.rows.size()) {
     std::fprintf(stderr, "the burn did not succeed:\n%s\n", qPrintable(host.events.join('\n')));
     return 1;
   }
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(tub))
     std::fprintf(stderr, "disc %s: %lld bytes\n", entry.path().filename().c_str(),
                  static_cast<long long>(entry.file_size()));
-  std::printf("%.3f\n", seconds);
+  for (const double copySeconds : seconds) std::printf("%.3f ", copySeconds);
+  std::printf("\n");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "framework/windows/frm_add_files.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -119,12 +120,33 @@ TEST_F(AddFilesWindow, showsTheWorksMessagesVerbatim) {
     window->setMessage(0, QStringLiteral("/data/<b>Report</b> & notes.txt"));
     window->setMessage(1, QStringLiteral("notes.txt"));
     shown << window->message(0) << window->message(1);
+    QCoreApplication::processEvents();
     window->grab().save(QDir(testing::OutputFolder()).filePath(QStringLiteral("add-files.png")));
   };
   runWindow(1);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("Get file information..."),
                                 QStringLiteral("/data/<b>Report</b> & notes.txt"),
                                 QStringLiteral("notes.txt")}));
+}
+
+TEST_F(AddFilesWindow, theGridShowsTheNewestTextsOnceTheEventLoopRuns) {
+  QStringList cellsBeforeEvents;
+  QStringList cellsAfterEvents;
+  host.work = [&] {
+    frmAddFiles* window = openWindow();
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("MSG"));
+    const auto cells = [grid] { return QStringList{grid->item(0, 0)->text(), grid->item(1, 0)->text()}; };
+    window->setMessage(0, QStringLiteral("/data"));
+    for (int i = 0; i < 100; ++i) window->setMessage(1, QStringLiteral("/data/file%1").arg(i));
+    cellsBeforeEvents = cells();
+    QCoreApplication::processEvents();
+    cellsAfterEvents = cells();
+  };
+  runWindow(1);
+  EXPECT_EQ(cellsBeforeEvents, (QStringList{QStringLiteral("Get file information..."), QString()}))
+      << "a listing must not lay the grid out for every file it reports";
+  EXPECT_EQ(cellsAfterEvents,
+            (QStringList{QStringLiteral("/data"), QStringLiteral("/data/file99")}));
 }
 
 TEST_F(AddFilesWindow, ignoreUnicodeAsksAndCancelStopsTheWork) {
