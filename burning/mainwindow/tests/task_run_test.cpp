@@ -287,7 +287,9 @@ TEST_F(TaskRunTest, AWholeTaskFromTheStartPageToTheRecord) {
   ASSERT_EQ(stored.size(), 3);
   EXPECT_EQ(stored[1][5], QStringLiteral("VOL1"));
 
-  const QString pdf = QDir(OutputFolder()).filePath(QStringLiteral("record.pdf"));
+  // Read back at once: it lives in the test program's own folder, not beside the screenshots
+  // that another run of this build may be writing.
+  const QString pdf = QDir(ProgramFolder()).filePath(QStringLiteral("record.pdf"));
   prompt.printerSetups.push_back([&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
