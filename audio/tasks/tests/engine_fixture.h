@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "audio/tasks/task_host.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/tasks/testing/recording_host.h"
+#include "framework/testing/qt_printers.h"
 #include "sim/simulator.h"
 
 namespace audio::testing {
@@ -88,5 +88,3 @@ class EngineTest : public ::testing::Test {
 };
 
 }  // namespace audio::testing
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -11,12 +11,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <fcntl.h>
-#include <ostream>
 #include <sys/stat.h>
 #include <vector>
 
 #include "backup/engine/analysis_host.h"
 #include "backup/engine/layout_row.h"
+#include "framework/testing/qt_printers.h"
 
 namespace backup::testing {
 
@@ -93,8 +93,3 @@ inline QStringList namesOf(const Layout& rows) {
 }
 
 }  // namespace backup::testing
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* out) {
-  *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <cstdlib>
 #include <functional>
@@ -61,9 +62,16 @@ class WindowTestBase : public ::testing::Test {
  protected:
   /// The state of `profile`, with its settings file `optionsFile` in the program folder.
   WindowTestBase(const framework::AppProfile& profile, const QString& optionsFile) {
-    QDir program(ProgramFolder());
-    program.removeRecursively();
+    // Each test starts without settings or lists; the pictures that the test program copied
+    // at its start (Bin) stay for the tests after it.
     QDir().mkpath(ProgramFolder());
+    QDir program(ProgramFolder());
+    for (const QFileInfo& entry :
+         program.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      if (entry.fileName() == QLatin1String("Bin")) continue;
+      if (entry.isDir()) QDir(entry.filePath()).removeRecursively();
+      else QFile::remove(entry.filePath());
+    }
     state.profile = profile;
     state.gAppTitle = state.profile.title;
     state.gOptionsFile = program.filePath(optionsFile);
@@ -94,7 +102,7 @@ class WindowTestBase : public ::testing::Test {
   }
 
   /// Shows the window and waits for its first activation to have run.
-  void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window)); }
+  void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window, 300)); }
 
   void writeProgramFile(const QString& name, const QByteArray& text) {
     QFile file(QDir(ProgramFolder()).filePath(name));
