@@ -18,10 +18,6 @@ namespace audiolib::detail {
 namespace fs = std::filesystem;
 namespace {
 
-std::string readText(const fs::path& file) {
-  return platform::readWholeFile(file).value_or("");
-}
-
 std::string upper(std::string word) {
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word;
@@ -87,7 +83,7 @@ std::unique_ptr<OpenedDisc> OpenedDisc::open(const fs::path& node) {
     return disc->cdio_ != nullptr ? std::move(disc) : nullptr;
   }
   if (!simulatedDiscPresent(node)) return nullptr;
-  const std::string sheet = readText(platform::cueSheetPath(node));
+  const std::string sheet = platform::readWholeFile(platform::cueSheetPath(node)).value_or("");
   disc->imageFolder_ = makeImageFolder(node, sheet);
   if (disc->imageFolder_.empty()) return nullptr;
   disc->cueSessions_ = cueSheetSessions(sheet);

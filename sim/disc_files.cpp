@@ -27,10 +27,6 @@ void renameIfPresent(const fs::path& from, const fs::path& to) {
 
 constexpr std::int64_t kBlockBytes = 2048;
 
-std::string readWhole(const fs::path& file) {
-  return platform::readWholeFile(file).value_or("");
-}
-
 bool writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -123,7 +119,8 @@ StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
 }
 
 bool DiscFiles::moveToSealedTray(const StoredDisc& disc) {
-  auto memory = sealedMemoryFile(disc.name, *disc.writableBlocks * kBlockBytes, readWhole(disc.file));
+  auto memory = sealedMemoryFile(disc.name, *disc.writableBlocks * kBlockBytes,
+                                 platform::readWholeFile(disc.file).value_or(""));
   if (!memory.valid()) return false;
   // Through the simulator's own descriptor table, so that any process of the user reaches it.
   const fs::path link = trayNode_.string() + ".sealed";

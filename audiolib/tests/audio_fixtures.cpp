@@ -38,10 +38,6 @@ std::string msf(std::int64_t sector) {
   return text;
 }
 
-std::string readBytes(const fs::path& path) {
-  return platform::readWholeFile(path).value_or("");
-}
-
 }  // namespace
 
 std::vector<std::int16_t> cdAudio(std::size_t frames, unsigned seed) {
@@ -144,7 +140,9 @@ void FakeSystem::insertAudioCd(const std::vector<ImageTrack>& tracks, int srInde
 
 std::string FakeSystem::trackBytes(int index, int srIndex) const {
   const auto [start, length] = trackRanges_[static_cast<std::size_t>(srIndex)][static_cast<std::size_t>(index)];
-  return readBytes(node(srIndex)).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  return platform::readWholeFile(node(srIndex))
+      .value_or("")
+      .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 
 void FakeSystem::declareUnreadable(const std::string& lines, int srIndex) {

@@ -26,10 +26,6 @@ using platform::DiscState;
 constexpr int kCdRom = 0x08;
 constexpr int kUnknownProfile = 0x43;  // a Blu-ray profile the disc library does not know
 
-std::string readWhole(const fs::path& path) {
-  return platform::readWholeFile(path).value_or("");
-}
-
 std::set<std::string> filesIn(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -87,7 +83,7 @@ TEST_P(GrabImageLanguageTest, EachDiscGoesIntoItsRowsFileAndAFailureKeepsTheOldF
     EXPECT_EQ(image->files, expected.files);
     EXPECT_EQ(image->folders, expected.folders);
   }
-  EXPECT_EQ(readWhole(out_ / "b.iso"), "an image from an earlier day");
+  EXPECT_EQ(platform::readWholeFile(out_ / "b.iso").value_or(""), "an image from an earlier day");
   EXPECT_EQ(filesIn(out_), (std::set<std::string>{"a.iso", "b.iso", "c.iso"}));
 
   const QString noteA = outPath("a.iso") + " (" +

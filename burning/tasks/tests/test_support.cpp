@@ -12,13 +12,9 @@ namespace burning::testing {
 namespace fs = std::filesystem;
 namespace {
 
-std::string readWhole(const fs::path& path) {
-  return platform::readWholeFile(path).value_or("");
-}
-
 void addDiskTree(const fs::path& source, const std::string& at, Tree& tree) {
   if (!fs::is_directory(source)) {
-    tree.files[at] = readWhole(source);
+    tree.files[at] = platform::readWholeFile(source).value_or("");
     return;
   }
   tree.folders.insert(at);
