@@ -275,7 +275,12 @@ void frmCommander::doGetMirabant(bool YS) {
                GetLangText(kControllerSection, 5, QStringLiteral("% drive(s) detected"),
                            QString::number(state.gLoaderCount)));
   }
-  // Messages that came in while the scan let events through have waited for it.
+  releaseWaitingMessages();
+}
+
+void frmCommander::releaseWaitingMessages() {
+  // Run from the event loop, not from inside the command that has just ended: that command
+  // may itself be one of the queue's, and the queue runs its commands one at a time.
   if (queue_.hasPending()) QTimer::singleShot(0, this, [this] { queue_.runPending(); });
 }
 
@@ -307,6 +312,7 @@ bus::Answer frmCommander::doCommandLine(Command Index, bool /*bExternal*/) {
 void frmCommander::runButtonCommand(Command command) {
   framework::LoaderCommand(controls_.DCombo->currentIndex() + 1,
                            static_cast<std::int16_t>(command), true);
+  releaseWaitingMessages();
 }
 
 void frmCommander::onReset() {

@@ -102,6 +102,8 @@ class frmCommander final : public QWidget, private TrayIconOwner {
   void setDriveList(const QStringList& entries);
   void onGroupToggled(bool expanded);
   void runButtonCommand(Command command);
+  /// Lets the messages that came in while a scan or a button's command ran have their turn.
+  void releaseWaitingMessages();
   void onReset();
   void openTrayMenu();
   void installControllerWndProc();

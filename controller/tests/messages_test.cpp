@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <QPushButton>
 #include <cstring>
 
 #include "controller/tests/controller_fixture.h"
@@ -178,6 +179,27 @@ TEST_F(ControllerTest, MessageArrivingDuringAScanWaitsForItsEnd) {
   EXPECT_NE(changed, std::string::npos);
   EXPECT_NE(findSequence(commands, kEject, changed), std::string::npos);
   EXPECT_EQ(loader().tubDiscs(), std::vector<std::string>{"disc-1"});
+  EXPECT_FALSE(state.gCommandBusy);
+}
+
+TEST_F(ControllerTest, MessageArrivingDuringAButtonCommandRunsWhenItEnds) {
+  attachLoaders(1, 3);
+  open();
+  window->doGetMirabant(false);
+  ASSERT_TRUE(controls().PBEject->isEnabled());
+  const auto before = CommandsOf(loader()).size();
+  // The peer is in before the click; the controller reads it only once the eject lets events
+  // through while the loader works.
+  WaitingPeer change(2047);
+  ASSERT_TRUE(change.connected());
+  controls().PBEject->click();
+  ASSERT_TRUE(PumpUntil([&] { return change.answered(); })) << "stranded behind the button";
+  EXPECT_EQ(change.answer(), kControllerCommandDone);
+
+  const auto all = CommandsOf(loader());
+  const std::vector<Command> since(all.begin() + static_cast<long>(before), all.end());
+  EXPECT_NE(findSequence(since, kChangeDisc, findSequence(since, kEject)), std::string::npos);
+  EXPECT_EQ(loader().trayDisc(), "disc-1");
   EXPECT_FALSE(state.gCommandBusy);
 }
 
