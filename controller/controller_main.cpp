@@ -1,32 +1,51 @@
 #include "controller/controller_main.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <string>
 
 #include "framework/controller_messages.h"
 #include "framework/windows/screen_pointer.h"
 #include "platform/message_bus.h"
+#include "platform/message_folder.h"
 #include "platform/program_folder.h"
 
 namespace controller {
 namespace {
 
 constexpr char kSettingsFileName[] = "Options.mbf";
+/// As long as the robot plug-in waits for the running copy to carry a command out.
+constexpr auto kForwardBound = platform::bus::kDefaultSendBound;
+
+void tellWhy(const std::string& reason) {
+  std::fprintf(stderr, "MBController: %s\n", reason.c_str());
+}
 
 /// Hands `command` to the running copy and waits until it has carried it out.
-void forwardToRunningCopy(Command command) {
-  if (const auto message = MessageOfCommand(command))
-    platform::bus::sendMessage(framework::ControllerWindowTitle, *message);
+int forwardToRunningCopy(Command command) {
+  const auto message = MessageOfCommand(command);
+  if (!message) return kExitDone;
+  const auto answer =
+      platform::bus::sendMessage(framework::ControllerWindowTitle, *message, kForwardBound);
   QCoreApplication::processEvents();
+  if (!answer) {
+    tellWhy("the running copy did not take the command, or did not carry it out within " +
+            std::to_string(kForwardBound.count() / 1000) + " s");
+    return kExitNotDelivered;
+  }
+  if (*answer != framework::kControllerCommandDone) {
+    tellWhy("the running copy did not carry the command out (no loader, busy, or it failed)");
+    return kExitNotDone;
+  }
+  return kExitDone;
 }
 
 }  // namespace
 
 QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
 
-std::unique_ptr<RunningController> ControllerMain(ControllerState& state,
-                                                  const QString& commandLine,
-                                                  NotificationArea& tray) {
+ControllerStart ControllerMain(ControllerState& state, const QString& commandLine,
+                               NotificationArea& tray) {
   framework::windows::UseScreenPointer();
   state.profile = framework::controllerProfile();
   state.gAppTitle = state.profile.title;
@@ -35,12 +54,22 @@ std::unique_ptr<RunningController> ControllerMain(ControllerState& state,
   state.gControllerTitle = QString::fromLatin1(framework::ControllerWindowTitle);
   const Command command = CommandOfCommandLine(commandLine);
 
+  const platform::MessageFolderChoice folder = platform::chooseMessageFolder();
+  if (!folder.problem.empty()) tellWhy(folder.problem);
   auto lock = std::make_unique<platform::SingleInstanceLock>(framework::ControllerWindowTitle);
-  if (lock->outcome() == platform::SingleInstanceLock::Outcome::HeldElsewhere) {
-    forwardToRunningCopy(command);
-    return nullptr;
+  switch (lock->outcome()) {
+    case platform::SingleInstanceLock::Outcome::HeldElsewhere:
+      return {nullptr, forwardToRunningCopy(command)};
+    case platform::SingleInstanceLock::Outcome::Unavailable:
+      tellWhy("cannot tell whether another copy runs: no lock can be taken in a private folder");
+      return {nullptr, kExitNotDelivered};
+    case platform::SingleInstanceLock::Outcome::Acquired: break;
   }
-  if (platform::bus::isListening(framework::ControllerWindowTitle)) return nullptr;
+  if (platform::bus::isListening(framework::ControllerWindowTitle)) {
+    if (command == Command::None) return {};
+    tellWhy("another program listens under the controller's title; the command was not run");
+    return {nullptr, kExitNotDelivered};
+  }
 
   if (command != Command::None) state.gStartCommand = static_cast<std::int32_t>(command);
   auto window = std::make_unique<frmCommander>(tray);
@@ -49,8 +78,9 @@ std::unique_ptr<RunningController> ControllerMain(ControllerState& state,
   window->show();
   QCoreApplication::processEvents();
   window->doGetMirabant(true);
-  return std::make_unique<RunningController>(
-      RunningController{std::move(lock), std::move(window)});
+  return {std::make_unique<RunningController>(
+              RunningController{std::move(lock), std::move(window)}),
+          kExitDone};
 }
 
 }  // namespace controller

@@ -19,17 +19,32 @@ struct RunningController {
   std::unique_ptr<frmCommander> window;
 };
 
+/// The exit status of a start that ends at once.
+enum ExitStatus : int {
+  kExitDone = 0,          // the command was carried out, or none was asked for
+  kExitNotDone = 1,       // the running copy refused the command (no loader, busy) or it failed
+  kExitNotDelivered = 2,  // no copy took the command, or programs cannot meet at all
+};
+
+/// How a start went: a controller that now runs, or the status to end with at once.
+struct ControllerStart {
+  std::unique_ptr<RunningController> running;
+  int exitStatus = kExitDone;
+};
+
 /// The command line as one text: the arguments after the program's name, joined by spaces.
 QString CommandLineOf(const QStringList& arguments);
 
-/// Starts the controller on `state` (bound) with `commandLine`. nullptr when this start ends at
-/// once: another copy runs (a command of this start has then been sent to it and carried out,
-/// or there was no command or no running window to take it) or something listens under the
-/// controller's title already. Otherwise the window has loaded, run the start command, been
-/// shown and scanned the loaders with arm reset. Thread: UI, after the QApplication exists and
-/// before its event loop runs. Blocks: for the forwarded command or the start's loader work.
-std::unique_ptr<RunningController> ControllerMain(ControllerState& state,
-                                                  const QString& commandLine,
-                                                  NotificationArea& tray);
+/// Starts the controller on `state` (bound) with `commandLine`. No running controller when this
+/// start ends at once: another copy runs (a command of this start has then been handed to it
+/// and waited for, at most kForwardBound), something listens under the controller's title
+/// already, or there is no folder in which the programs can meet (a copy that ran without
+/// one could neither tell that it is the only one nor serve the robot plug-in). The reason of
+/// every start that did not do what it was asked goes to stderr. Otherwise the window has
+/// loaded, run the start command, been shown and scanned the loaders with arm reset.
+/// Thread: UI, after the QApplication exists and before its event loop runs. Blocks: for the
+/// forwarded command or the start's loader work.
+ControllerStart ControllerMain(ControllerState& state, const QString& commandLine,
+                               NotificationArea& tray);
 
 }  // namespace controller

@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
   framework::bindAppState(state);
 
   controller::DesktopNotificationArea tray;
-  const auto running = controller::ControllerMain(
+  const auto start = controller::ControllerMain(
       state, controller::CommandLineOf(QCoreApplication::arguments()), tray);
-  if (!running) return 0;
-  QObject::connect(running->window.get(), &controller::frmCommander::unloaded, &application,
+  if (!start.running) return start.exitStatus;
+  QObject::connect(start.running->window.get(), &controller::frmCommander::unloaded, &application,
                    &QCoreApplication::quit);
   return application.exec();
 }

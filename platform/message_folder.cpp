@@ -15,10 +15,20 @@ namespace {
 /// Leaves room in a 108-byte socket address for a long runtime folder.
 constexpr std::size_t kMaxStemBytes = 48;
 
-fs::path folderPath() {
+fs::path usualFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) return fs::path(runtime) / "mirabant";
   return fs::path("/tmp") / ("mirabant-" + std::to_string(::geteuid()));
+}
+
+/// In the home folder, which only its user can write into; named by the machine, because a
+/// home folder shared between machines must not join their buses or their single copies.
+std::optional<fs::path> homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return std::nullopt;
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  return fs::path(home) / (std::string(".mirabant-bus-") + host);
 }
 
 std::string hexOf(std::uint64_t value) {
@@ -29,7 +39,18 @@ std::string hexOf(std::uint64_t value) {
 
 }  // namespace
 
-std::optional<fs::path> messageFolder() { return ownPrivateFolder(folderPath()); }
+MessageFolderChoice chooseMessageFolder() {
+  const fs::path usual = usualFolder();
+  const std::string usualProblem = strictPrivateFolderProblem(usual);
+  if (usualProblem.empty()) return {usual, {}};
+  const auto home = homeFolder();
+  if (!home) return {std::nullopt, usualProblem + ", and HOME is not set"};
+  const std::string homeProblem = strictPrivateFolderProblem(*home);
+  if (homeProblem.empty()) return {*home, usualProblem + "; " + home->string() + " is used instead"};
+  return {std::nullopt, usualProblem + ", and " + homeProblem};
+}
+
+std::optional<fs::path> messageFolder() { return chooseMessageFolder().folder; }
 
 std::string fileStemForTitle(std::string_view title) {
   std::string stem;

@@ -1,7 +1,9 @@
 #pragma once
 // The private folder in which programs meet: the sockets of the window-message bus and the
 // single-instance lock files. $XDG_RUNTIME_DIR/mirabant, or /tmp/mirabant-<uid> where that
-// variable is unset; mode 0700 and owned by the calling user.
+// variable is unset. It is taken only when it is the calling user's own with mode 0700 (made
+// so when missing): a folder another user made first, or one others could enter, is passed
+// over for ".mirabant-bus-<host>" in the user's home folder, which nobody else can forestall.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,9 +11,18 @@
 
 namespace platform {
 
-/// The folder, created 0700 when missing (group and other bits of an existing one of ours are
-/// cleared). nullopt when it cannot be made, is not a real folder (a symlink, a file) or
-/// belongs to another user: nothing of ours may go where someone else can reach it.
+struct MessageFolderChoice {
+  /// Where the programs meet; nullopt when no folder could be taken.
+  std::optional<std::filesystem::path> folder;
+  /// Why the usual folder was passed over, and why the one in the home folder too when no
+  /// folder could be taken, for a person to read; empty when the usual folder served.
+  std::string problem;
+};
+
+/// Chooses the folder anew on each call, so every program of the user finds the same one.
+MessageFolderChoice chooseMessageFolder();
+
+/// chooseMessageFolder's folder.
 std::optional<std::filesystem::path> messageFolder();
 
 /// A file-name stem that stands for `title`: letters, digits, '.', '-' and '_' as they are,

@@ -1,5 +1,11 @@
 // The controller program itself, started twice: the second start hands its command to the first.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
+#include <filesystem>
+
+#include "controller/controller_main.h"
 
 #include "controller/tests/controller_fixture.h"
 
@@ -7,6 +13,7 @@ namespace controller::testing {
 namespace {
 
 using sim::Command;
+namespace fs = std::filesystem;
 
 /// Runs the controller program with `arguments` in this test's environment (the simulated
 /// system root, the private program and message folders, the offscreen platform).
@@ -15,7 +22,7 @@ class ControllerProgram {
   explicit ControllerProgram(const QStringList& arguments) {
     process_.setProgram(QStringLiteral(CONTROLLER_PROGRAM));
     process_.setArguments(arguments);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process_.start();
     process_.waitForStarted();
   }
@@ -31,6 +38,8 @@ class ControllerProgram {
     return process_.exitCode();
   }
   bool running() const { return process_.state() == QProcess::Running; }
+  /// What the program has written to stderr so far.
+  QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
 
  private:
   QProcess process_;
@@ -86,13 +95,104 @@ TEST_F(TwoProcessTest, SecondStartsWithOtherLettersEndAndOnlyCommandsMoveTheLoad
   for (const auto& c : cases) {
     const auto before = CommandsOf(loader()).size();
     ControllerProgram second(c.arguments);
-    EXPECT_EQ(second.finish(), 0) << c.arguments.join(u' ').toStdString();
+    EXPECT_EQ(second.finish(), kExitDone) << c.arguments.join(u' ').toStdString();
     const auto after = CommandsOf(loader());
     EXPECT_EQ(std::vector<Command>(after.begin() + static_cast<long>(before), after.end()),
               c.received)
         << c.arguments.join(u' ').toStdString();
   }
   EXPECT_TRUE(first->running());
+}
+
+TEST_F(TwoProcessTest, SecondStartEndsWithWhetherItsCommandWasDone) {
+  attachLoaders(1, 0);  // a loader with an empty tank: a change of disc cannot be done
+  auto first = startFirstCopy();
+  const struct {
+    const char* letter;
+    int status;
+  } cases[] = {
+      {"L", kExitNotDone},
+      {"G", kExitDone},
+      {"C", kExitDone},
+      {"X", kExitDone},  // nothing asked for, nothing sent
+  };
+  for (const auto& c : cases) {
+    ControllerProgram second({QString::fromLatin1(c.letter)});
+    EXPECT_EQ(second.finish(), c.status) << c.letter;
+    EXPECT_EQ(second.errors().contains(QStringLiteral("MBController: ")), c.status != kExitDone)
+        << c.letter;
+  }
+}
+
+/// Points the message folder and the home folder of this test and its programs elsewhere.
+class MessageFolderTest : public TwoProcessTest {
+ protected:
+  MessageFolderTest() {
+    fs::remove_all(runtime_);
+    fs::remove_all(home_);
+    fs::create_directories(runtime_);
+    fs::create_directories(home_);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    ::setenv("HOME", home_.c_str(), 1);
+  }
+  ~MessageFolderTest() override {
+    restore("XDG_RUNTIME_DIR", oldRuntime_);
+    restore("HOME", oldHome_);
+  }
+  static std::optional<std::string> valueOf(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+  }
+
+  const std::optional<std::string> oldRuntime_ = valueOf("XDG_RUNTIME_DIR");
+  const std::optional<std::string> oldHome_ = valueOf("HOME");
+  const fs::path top_ = fs::path(ProgramFolder().toStdString()).parent_path();
+  const fs::path runtime_ = top_ / "r";
+  const fs::path home_ = top_ / "h";
+  const fs::path usual_ = runtime_ / "mirabant";
+};
+
+TEST_F(MessageFolderTest, AFolderOthersMadeOrMayEnterIsPassedOverForOneInTheHomeFolder) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool othersOwnIt;
+  } cases[] = {
+      {"open to all", 0777, false},
+      {"made first by another user", 0700, true},
+  };
+  for (const auto& c : cases) {
+    if (c.othersOwnIt && ::geteuid() != 0) continue;  // only root can give a folder away
+    attachLoaders(1, 3);
+    fs::remove_all(usual_);
+    ASSERT_EQ(::mkdir(usual_.c_str(), 0700), 0) << c.name;
+    ASSERT_EQ(::chmod(usual_.c_str(), c.mode), 0) << c.name;
+    if (c.othersOwnIt) {
+      ASSERT_EQ(::chown(usual_.c_str(), 65534, 65534), 0) << c.name;
+    }
+    auto first = startFirstCopy();
+    ControllerProgram second({QStringLiteral("G")});
+    EXPECT_EQ(second.finish(), kExitDone) << c.name;
+    EXPECT_TRUE(second.errors().contains(QString::fromStdString(usual_.string()))) << c.name;
+    EXPECT_TRUE(first->running()) << c.name;
+    EXPECT_TRUE(fs::is_empty(usual_)) << c.name << ": nothing of ours goes there";
+  }
+}
+
+TEST_F(MessageFolderTest, WithoutAnyPrivateFolderAStartEndsAndSaysWhy) {
+  attachLoaders(1, 3);
+  ASSERT_EQ(::mkdir(usual_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(usual_.c_str(), 0777), 0);
+  ::unsetenv("HOME");
+  ControllerProgram start({QStringLiteral("G")});
+  EXPECT_EQ(start.finish(), kExitNotDelivered);
+  const QString errors = start.errors();
+  EXPECT_TRUE(errors.contains(QString::fromStdString(usual_.string()))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("HOME"))) << errors.toStdString();
+  EXPECT_TRUE(CommandsOf(loader()).empty()) << "no copy runs without its lock";
 }
 
 TEST_F(TwoProcessTest, FirstStartWithALetterRunsItBeforeTheResetScan) {

@@ -226,17 +226,59 @@ TEST_F(MessageBusTest, ListenerRefusesAPeerOfAnotherUser) {
   EXPECT_EQ(answer, 1);
 }
 
-TEST_F(MessageBusTest, MessageFolderMustBeOursAndPrivate) {
-  const fs::path folder = runtime_ / "mirabant";
-  fs::create_directory(folder);
-  fs::permissions(folder, fs::perms::all);
-  EXPECT_EQ(platform::messageFolder(), folder);
-  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-
-  if (::geteuid() != 0) return;
-  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(platform::messageFolder(), std::nullopt);
-  EXPECT_FALSE(MessageListener::listen("Any", [](std::int32_t) { return 0; }));
+TEST_F(MessageBusTest, MessageFolderIsTakenOnlyWhenOursAndPrivateElseOneInTheHomeFolder) {
+  const fs::path usual = runtime_ / "mirabant";
+  const fs::path home = runtime_ / "home";
+  fs::create_directory(home);
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const fs::path inHome = home / (std::string(".mirabant-bus-") + host);
+  const struct {
+    const char* name;
+    std::optional<fs::perms> usualMode;  // nullopt: missing
+    bool othersOwnIt;                    // another user made it first
+    bool homeSet;
+    std::optional<fs::path> chosen;
+  } cases[] = {
+      {"missing: made", std::nullopt, false, true, usual},
+      {"ours and private", fs::perms::owner_all, false, true, usual},
+      {"ours, open to all", fs::perms::all, false, true, inHome},
+      {"ours, group may write", fs::perms::owner_all | fs::perms::group_all, false, true, inHome},
+      {"another user's", fs::perms::owner_all, true, true, inHome},
+      {"open to all, no home", fs::perms::all, false, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    if (c.othersOwnIt && ::geteuid() != 0) continue;  // only root can give a folder away
+    fs::remove_all(usual);
+    fs::remove_all(inHome);
+    if (c.usualMode) {
+      fs::create_directory(usual);
+      fs::permissions(usual, *c.usualMode);
+      if (c.othersOwnIt) {
+        ASSERT_EQ(::chown(usual.c_str(), 65534, 65534), 0) << c.name;
+      }
+    }
+    const ScopedEnv homeVariable("HOME", c.homeSet ? home.c_str() : nullptr);
+    const platform::MessageFolderChoice choice = platform::chooseMessageFolder();
+    EXPECT_EQ(choice.folder, c.chosen) << c.name;
+    EXPECT_EQ(choice.problem.empty(), c.chosen == usual) << c.name << ": " << choice.problem;
+    if (c.chosen) {
+      EXPECT_EQ(fs::symlink_status(*c.chosen).permissions(), fs::perms::owner_all) << c.name;
+    }
+    if (c.usualMode && c.chosen != usual) {
+      EXPECT_EQ(fs::symlink_status(usual).permissions(), *c.usualMode) << c.name << ": touched";
+    }
+    // The bus and the single-copy lock go wherever the folder went, or nowhere.
+    auto listener = MessageListener::listen("Any", [](std::int32_t) { return 0; });
+    EXPECT_EQ(listener != nullptr, c.chosen.has_value()) << c.name;
+    if (listener) {
+      EXPECT_TRUE(fs::exists(*c.chosen / "Any.sock")) << c.name;
+    }
+    EXPECT_EQ(platform::SingleInstanceLock("Any").outcome() ==
+                  platform::SingleInstanceLock::Outcome::Unavailable,
+              !c.chosen)
+        << c.name;
+  }
 }
 
 TEST(FileStemForTitle, IsSafeDistinctAndBounded) {
