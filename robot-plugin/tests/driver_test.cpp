@@ -41,9 +41,22 @@ class DriverTest : public ::testing::Test {
   int run(CNeroRoboDriver& driver, Step step) {
     return OnHostThread([&] { return (driver.*step)(); });
   }
-  void answerAs(std::optional<platform::bus::Answer> answer) {
+  /// What the stand-in controller does with a message.
+  enum class Controller { Done, NotDone, NeverAnswers, Absent };
+  void controllerIs(Controller kind) {
     controller.reset();
-    if (answer) controller = std::make_unique<FakeController>(log, *answer);
+    switch (kind) {
+      case Controller::Done:
+        controller = std::make_unique<FakeController>(log, framework::kControllerCommandDone);
+        break;
+      case Controller::NotDone:
+        controller = std::make_unique<FakeController>(log, framework::kControllerCommandNotDone);
+        break;
+      case Controller::NeverAnswers:
+        controller = std::make_unique<FakeController>(log, std::nullopt);
+        break;
+      case Controller::Absent: break;
+    }
   }
 
   PluginLibrary library;
@@ -115,21 +128,21 @@ TEST_F(DriverTest, OutsideATestRunEachStepSendsItsMessageAndWaits) {
 TEST_F(DriverTest, StepSucceedsOnlyWhenTheControllerDidItAndTheHostGoesOn) {
   const struct {
     const char* name;
-    std::optional<platform::bus::Answer> controllerAnswer;  // nullopt: no controller running
+    Controller controller;
     int aborted;
     Log calls;
     int result;
   } cases[] = {
-      {"done", framework::kControllerCommandDone, 0, concat({{"message 2048"}, kWaitAndAsk}), 1},
-      {"done, aborted", framework::kControllerCommandDone, 1,
+      {"done", Controller::Done, 0, concat({{"message 2048"}, kWaitAndAsk}), 1},
+      {"done, aborted", Controller::Done, 1, concat({{"message 2048"}, kWaitAndAsk}), 0},
+      {"refused or failed", Controller::NotDone, 0, concat({{"message 2048"}, kWaitAndAsk}), 0},
+      {"taken, never answered", Controller::NeverAnswers, 0,
        concat({{"message 2048"}, kWaitAndAsk}), 0},
-      {"refused or failed", framework::kControllerCommandNotDone, 0,
-       concat({{"message 2048"}, kWaitAndAsk}), 0},
-      {"no controller", std::nullopt, 0, kWaitAndAsk, 0},
+      {"no controller", Controller::Absent, 0, kWaitAndAsk, 0},
   };
   const auto driver = createDriver(&robot);
   for (const auto& c : cases) {
-    answerAs(c.controllerAnswer);
+    controllerIs(c.controller);
     robot.abortAnswers = {c.aborted};
     EXPECT_EQ(run(*driver, &CNeroRoboDriver::OnRemoveBadDisc), c.result) << c.name;
     EXPECT_EQ(log.take(), c.calls) << c.name;
@@ -185,14 +198,15 @@ TEST_F(DriverTest, CancelTurnsTheStepTextsOffForTheDriversLife) {
 TEST_F(DriverTest, TestRunEndsAfterAFailedLoadWithoutReportingAGoodDisc) {
   const struct {
     const char* name;
-    std::optional<platform::bus::Answer> controllerAnswer;
+    Controller controller;
     int abortedAtLoad;
   } cases[] = {
-      {"host aborts", framework::kControllerCommandDone, 1},
-      {"controller could not load", framework::kControllerCommandNotDone, 0},
+      {"host aborts", Controller::Done, 1},
+      {"controller could not load", Controller::NotDone, 0},
+      {"controller never answered the load", Controller::NeverAnswers, 0},
   };
   for (const auto& c : cases) {
-    answerAs(c.controllerAnswer);
+    controllerIs(c.controller);
     robot.abortAnswers = {c.abortedAtLoad};
     const auto driver = createDriver(&robot);
     EXPECT_EQ(run(*driver, &CNeroRoboDriver::OnStartTest), 0) << c.name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -158,14 +159,19 @@ class FakeRobot final : public robohost::HostRobot {
   std::vector<std::unique_ptr<FakeMessageDialog>> dialogs_;
 };
 
-/// Stands in for the running loader controller: records each message and answers as told.
+/// Stands in for the running loader controller: records each message and answers as told, or
+/// with nullopt takes it and never answers: it stops listening instead, as a controller that
+/// hangs and is ended would, so that the step's wait ends at once.
 class FakeController {
  public:
-  FakeController(CallLog& log, platform::bus::Answer answer)
-      : listener_(platform::bus::MessageListener::listen(
-            framework::ControllerWindowTitle, [&log, answer](platform::bus::Message message) {
+  FakeController(CallLog& log, std::optional<platform::bus::Answer> answer)
+      : listener_(platform::bus::MessageListener::listenDeferred(
+            framework::ControllerWindowTitle,
+            [this, &log, answer](platform::bus::Message message,
+                                 const platform::bus::PendingAnswer& pending) {
               log.add("message " + std::to_string(message));
-              return answer;
+              if (answer) return pending.give(*answer);
+              QTimer::singleShot(0, [this] { listener_.reset(); });
             })) {}
   bool listening() const { return listener_ != nullptr; }
 
