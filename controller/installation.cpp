@@ -18,10 +18,12 @@ namespace {
 
 constexpr char kSuiteProgramName[] = "Mirabant";
 
-bool isFolderOfCallingUser(const fs::path& folder) {
+/// A folder of the calling user that nobody else may write into: a library put anywhere else
+/// could be swapped for another before the robot manager loads it.
+bool isFolderOfCallingUserAlone(const fs::path& folder) {
   struct stat status{};
   return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         status.st_uid == ::geteuid();
+         status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 /// Whether `target` is missing or older than `source`.
@@ -59,7 +61,7 @@ void InstallRoboPlugin() {
   const std::string folder = platform::app_paths::folderOf(kRobotManagerAppPathName);
   if (folder.empty() || framework::FileExists(QString::fromStdString(folder))) return;
   const fs::path target = fs::path(folder) / kRobotPluginFileName;
-  if (!isFolderOfCallingUser(target.parent_path())) return;
+  if (!isFolderOfCallingUserAlone(target.parent_path())) return;
   if (needsCopy(source.toStdString(), target)) copyReplacing(source.toStdString(), target);
 }
 

@@ -57,6 +57,8 @@ TEST_F(InstallationTest, PluginIsCopiedWhenMissingOrOlderOnly) {
     const char* storedFolder;  // nullptr: no entry for the robot manager
     std::optional<int> targetAgeSeconds;  // the copy there, older by this much (negative: newer)
     const char* expected;
+    fs::perms folderMode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
   } cases[] = {
       {"missing there", true, "<plugins>", std::nullopt, "ours"},
       {"without a trailing slash", true, "<plugins-no-slash>", std::nullopt, "ours"},
@@ -68,12 +70,17 @@ TEST_F(InstallationTest, PluginIsCopiedWhenMissingOrOlderOnly) {
       {"empty folder name", true, "", std::nullopt, "<none>"},
       {"folder names a file", true, "<file>", std::nullopt, "<none>"},
       {"folder missing", true, "<missing>", std::nullopt, "<none>"},
+      {"others may write there", true, "<plugins>", std::nullopt, "<none>", fs::perms::all},
+      {"the group may write there", true, "<plugins>", std::nullopt, "<none>",
+       fs::perms::owner_all | fs::perms::group_all},
+      {"only we may write there", true, "<plugins>", std::nullopt, "ours", fs::perms::owner_all},
   };
   for (const auto& c : cases) {
     fs::remove(platform::app_paths::storeFile());
     fs::remove(source_);
     fs::remove_all(plugins_);
     fs::create_directories(plugins_);
+    fs::permissions(plugins_, c.folderMode);
     if (c.ourPlugin) writeFile(source_, "ours", now_);
     if (c.targetAgeSeconds)
       writeFile(plugins_ / kRobotPluginFileName, "theirs",
