@@ -26,6 +26,9 @@ namespace {
 /// A peer that connects and then sends nothing is dropped after this.
 constexpr int kPeerSilenceMs = 5000;
 constexpr int kBacklog = 16;
+/// How long accepting rests when the process (or the system) has no descriptor left for a
+/// peer: the waiting peer keeps the socket readable, so looking again at once would spin.
+constexpr int kAcceptRestMs = 200;
 
 std::optional<sockaddr_un> addressOf(const fs::path& path) {
   sockaddr_un address{};
@@ -211,10 +214,16 @@ std::unique_ptr<MessageListener> MessageListener::listenDeferred(std::string_vie
 
   auto* acceptor = new QSocketNotifier(state->socket.get(), QSocketNotifier::Read, &state->context);
   State* raw = state.get();
-  QObject::connect(acceptor, &QSocketNotifier::activated, &state->context, [raw] {
+  QObject::connect(acceptor, &QSocketNotifier::activated, &state->context, [raw, acceptor] {
     for (;;) {
       UniqueFd peer(::accept4(raw->socket.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-      if (!peer.valid()) return;
+      if (!peer.valid()) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          acceptor->setEnabled(false);
+          QTimer::singleShot(kAcceptRestMs, acceptor, [acceptor] { acceptor->setEnabled(true); });
+        }
+        return;
+      }
       if (!peerIsSameUser(peer.get())) continue;  // closed unanswered
       new Connection(std::move(peer), raw->handler, &raw->context);
     }

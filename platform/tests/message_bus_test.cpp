@@ -1,12 +1,14 @@
 #include "platform/message_bus.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -191,6 +193,72 @@ TEST_F(MessageBusTest, SenderGivesUpOnMissingOrHungListener) {
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, 250ms);
   EXPECT_LT(waited, 1500ms);
+}
+
+/// Takes every descriptor the process may still open, under a lowered limit, until destroyed.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    int highest = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(highest) + 8;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = ::dup(STDIN_FILENO)) >= 0;) taken_.emplace_back(fd);
+    full_ = errno == EMFILE;
+  }
+  ~FullDescriptorTable() {
+    taken_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  bool full() const { return full_; }
+
+ private:
+  rlimit saved_{};
+  std::vector<platform::UniqueFd> taken_;
+  bool full_ = false;
+};
+
+TEST_F(MessageBusTest, ListenerRestsWhileNoDescriptorIsLeftAndServesThePeerAfterwards) {
+  auto listener = MessageListener::listen("Crowded", [](std::int32_t m) { return m + 1; });
+  ASSERT_TRUE(listener);
+  const auto path = *platform::bus::socketPathFor("Crowded");
+  platform::UniqueFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));  // made while it can
+  auto table = std::make_unique<FullDescriptorTable>();
+  ASSERT_TRUE(table->full());
+
+  std::int32_t answer = 0;
+  std::atomic<bool> answered{false};
+  std::thread sender([&] {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const std::int32_t message = 41;
+    if (::connect(peer.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(peer.get(), &message, sizeof message, MSG_NOSIGNAL) == sizeof message &&
+        ::recv(peer.get(), &answer, sizeof answer, MSG_WAITALL) == sizeof answer)
+      answered = true;
+  });
+
+  // The peer waits to be accepted and cannot be: the event loop must sleep meanwhile, not be
+  // woken over and over by the socket that stays readable.
+  int wakeUps = 0;
+  const auto counter = QObject::connect(QAbstractEventDispatcher::instance(),
+                                        &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+  QEventLoop loop;
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(counter);
+  EXPECT_LT(wakeUps, 100);
+  EXPECT_FALSE(answered);
+
+  table.reset();  // descriptors free again: the waiting peer is served
+  pumpUntil([&] { return answered.load(); });
+  sender.join();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(answer, 42);
 }
 
 TEST_F(MessageBusTest, ListenerRefusesAPeerOfAnotherUser) {
