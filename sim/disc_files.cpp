@@ -84,7 +84,8 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
                      fs::copy_file(cueSheet, platform::cueSheetPath(file),
                                    fs::copy_options::overwrite_existing, ec);
   if (!content || !sheet ||
-      !platform::writeMediumDeclaration(file, platform::typicalMedium(disc.profile, disc.state))) {
+      !platform::writeMediumDeclaration(
+          file, disc.medium.value_or(platform::typicalMedium(disc.profile, disc.state)))) {
     fs::remove(file, ec);
     fs::remove(platform::cueSheetPath(file), ec);
     return std::nullopt;

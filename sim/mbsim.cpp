@@ -20,19 +20,29 @@ namespace {
 
 struct Options {
   int loaders = 1;
-  int discsPerTank = 5;
+  std::optional<int> discsPerTank;  // default: 5, or none behind given discs
   int profile = 0x11;
   std::filesystem::path image;
+  std::vector<sim::Disc> givenDiscs;
   bool demo = false;
+  bool help = false;
 };
 
+constexpr int kDefaultDiscsPerTank = 5;
+
 constexpr const char* kUsage =
-    "usage: mbsim [--loaders N] [--tank COUNT[:KIND]] [--iso FILE] [--demo]\n"
+    "usage: mbsim [--loaders N] [--tank COUNT[:KIND]] [--iso FILE] [--disc FILE]... [--demo]\n"
     "  --loaders N        number of loaders (default 1)\n"
-    "  --tank COUNT:KIND  discs in each input tank and their medium (default 5:DVD-R;\n"
-    "                     kinds: CD-R, CD-RW, DVD-R, DVD-RW, DVD+R, DVD+RW, DVD+R-DL, ...)\n"
-    "  --iso FILE         put a copy of this image on every disc (default: blank discs)\n"
-    "  --demo             play a short session on loader 1 and describe what happens\n";
+    "  --tank COUNT:KIND  discs in each input tank and their medium (default 5:DVD-R, or\n"
+    "                     none behind --disc; kinds: CD-R, CD-RW, DVD-R, DVD-RW, DVD+R,\n"
+    "                     DVD+RW, DVD+R-DL, ...)\n"
+    "  --iso FILE         put a copy of this image on those discs (default: blank discs)\n"
+    "  --disc FILE        put this disc on top of each tank, the first given on top: a disc\n"
+    "                     a simulated drive has written, as its file was left in a tub\n"
+    "                     (<root>/sim/loaderN/tub), with FILE.medium and, for an audio CD,\n"
+    "                     FILE.cue beside it; may be given again for more discs\n"
+    "  --demo             play a short session on loader 1 and describe what happens\n"
+    "  --help             print this and end\n";
 
 std::optional<int> parseCount(std::string_view text, int lowest) {
   int value = 0;
@@ -46,7 +56,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--demo") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--demo") {
       options.demo = true;
     } else if (arg == "--loaders" && hasValue) {
       const auto count = parseCount(argv[++i], 1);
@@ -62,6 +74,15 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         options.profile = platform::profileFromName(value.substr(colon + 1));
         if (options.profile == 0) return std::nullopt;
       }
+    } else if (arg == "--disc" && hasValue) {
+      const std::filesystem::path file = argv[++i];
+      const auto disc = sim::discOfFile(file);
+      if (!disc) {
+        std::cerr << "mbsim: " << file << " is not a disc file with its medium declared in "
+                  << platform::mediumDeclarationPath(file) << '\n';
+        return std::nullopt;
+      }
+      options.givenDiscs.push_back(*disc);
     } else if (arg == "--iso" && hasValue) {
       options.image = argv[++i];
       std::error_code ec;
@@ -152,6 +173,25 @@ bool stopSignalWithin(const sigset_t& stop, int milliseconds) {
   return sigtimedwait(&stop, nullptr, &wait) > 0;
 }
 
+/// The spec of the loaders asked for, each tank holding the given discs on top of the others.
+sim::SystemSpec specOf(const Options& options) {
+  const int discsPerTank =
+      options.discsPerTank.value_or(options.givenDiscs.empty() ? kDefaultDiscsPerTank : 0);
+  auto spec = sim::loadersWithDiscs(options.loaders, discsPerTank, options.profile, options.image);
+  for (auto& loader : spec.loaders)
+    loader.tank.insert(loader.tank.begin(), options.givenDiscs.begin(), options.givenDiscs.end());
+  // A person watches the loaders: the programs pause as long as with real ones.
+  spec.pausePercent = 100;
+  return spec;
+}
+
+std::string tankText(const Options& options, std::size_t discs) {
+  const std::string kind = platform::profileName(options.profile) + " disc(s)";
+  if (options.givenDiscs.empty()) return std::to_string(discs) + ' ' + kind;
+  return std::to_string(options.givenDiscs.size()) + " given disc(s) and " +
+         std::to_string(discs - options.givenDiscs.size()) + ' ' + kind;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,19 +200,19 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (options->help) {
+    std::cout << kUsage;
+    return 0;
+  }
   const sigset_t stop = blockStopSignals();
   try {
-    // A person watches the loaders: the programs pause as long as with real ones.
-    auto spec =
-        sim::loadersWithDiscs(options->loaders, options->discsPerTank, options->profile, options->image);
-    spec.pausePercent = 100;
-    sim::SimulatedSystem system(spec);
+    sim::SimulatedSystem system(specOf(*options));
     std::cout << "MIRABANT_SYSROOT=" << system.root().string() << '\n';
     for (std::size_t i = 0; i < system.loaderCount(); ++i) {
       const auto& loader = system.loader(i);
       std::cout << "loader " << i + 1 << ": drive " << loader.driveLetter() << ":, port "
-                << loader.portNumber() << ", " << loader.tankCount() << ' '
-                << platform::profileName(options->profile) << " disc(s) in the tank\n";
+                << loader.portNumber() << ", " << tankText(*options, loader.tankCount())
+                << " in the tank\n";
     }
     std::cout << std::flush;
 

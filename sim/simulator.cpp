@@ -265,6 +265,16 @@ bool SimulatedLoader::addToTank(const Disc& disc) {
 
 void SimulatedLoader::setFault(const Fault& fault) { impl_->setFault(fault); }
 
+std::optional<Disc> discOfFile(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  const auto medium = platform::readMediumDeclaration(file);
+  if (!medium) return std::nullopt;
+  Disc disc{file.stem().string(), medium->profile, medium->state, file};
+  disc.medium = medium;
+  return disc;
+}
+
 SystemSpec loadersWithDiscs(int count, int discsPerTank, int profile, const fs::path& image) {
   SystemSpec spec;
   for (int i = 0; i < count; ++i) {

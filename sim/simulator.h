@@ -30,7 +30,16 @@ struct Disc {
   /// many 2,048-byte blocks from the disc's start, and what went before stays on the disc.
   /// Content of the image beyond that point is not kept. Empty: the medium takes any write.
   std::optional<std::int64_t> writableBlocks{};
+  /// What the drive reports about the medium, kept as it was for a disc that has been written
+  /// already. Empty: a common medium of `profile` in `state`.
+  std::optional<platform::MediumDeclaration> medium{};
 };
+
+/// A disc a simulated drive has already had in its tray, as its file was left in a tub or a
+/// reject folder (or a copy of it): the file's content, the medium declared beside it, and its
+/// CUE sheet, when it has one, going with it; named after the file. nullopt when no medium is
+/// declared beside the file, or the file is not a regular file.
+std::optional<Disc> discOfFile(const std::filesystem::path& file);
 
 /// A loader: one USB optical drive plus one PL2303 port served by the simulator.
 struct LoaderSpec {

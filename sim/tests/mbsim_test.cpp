@@ -9,7 +9,10 @@
 
 #include <chrono>
 
+#include "platform/atomic_file.h"
 #include "platform/device_facts.h"
+#include "platform/medium_declaration.h"
+#include "platform/tray_door.h"
 #include "line_client.h"
 #include "sim/protocol.h"
 
@@ -132,16 +135,100 @@ TEST(Mbsim, DemoPlaysASessionAndEnds) {
   EXPECT_EQ(lines.back(), "loader 1: tank 0 | tray - | tub 1 | reject 0 | door closed | arm up | lamp off");
 }
 
+/// The folder of this test run, made fresh and removed at the end.
+class TestFolder {
+ public:
+  TestFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mbsim-discs-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TestFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string fileText(const fs::path& file) { return platform::readWholeFile(file).value_or("<none>"); }
+
+TEST(Mbsim, GivenDiscFilesGoOnTopOfTheTankInOrderWithTheirMediumAndCueSheet) {
+  TestFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  // Discs as a tub leaves them: a written data DVD and a burned audio CD.
+  const fs::path data = folder.path() / "001-backup-1.img";
+  const fs::path audio = folder.path() / "002-songs.img";
+  platform::MediumDeclaration written = platform::typicalMedium(0x11, platform::DiscState::Closed);
+  written.capacityBlocks = 12345;  // kept as declared, not a common disc's
+  const platform::MediumDeclaration burned =
+      platform::typicalMedium(0x09, platform::DiscState::Closed);
+  ASSERT_TRUE(platform::writeFileAtomically(data, "ISO CONTENT"));
+  ASSERT_TRUE(platform::writeMediumDeclaration(data, written));
+  ASSERT_TRUE(platform::writeFileAtomically(audio, "RAW SECTORS"));
+  ASSERT_TRUE(platform::writeMediumDeclaration(audio, burned));
+  ASSERT_TRUE(platform::writeFileAtomically(platform::cueSheetPath(audio),
+                                            "FILE \"x.bin\" BINARY\n  TRACK 01 AUDIO\n"));
+
+  RunningSimulator mbsim({"--disc", data.string(), "--disc", audio.string(), "--tank", "1:CD-R"});
+  const std::string first = mbsim.nextLine();
+  ASSERT_EQ(first.rfind("MIRABANT_SYSROOT=", 0), 0u) << first;
+  const fs::path root = first.substr(first.find('=') + 1);
+  EXPECT_EQ(mbsim.nextLine(),
+            "loader 1: drive D:, port 1, 2 given disc(s) and 1 CD-R disc(s) in the tank");
+
+  // The loader releases them in the order given, each with what the drive reports about it.
+  const fs::path tray = root / "dev/sr0";
+  const struct {
+    const char* name;
+    std::string content;
+    std::optional<platform::MediumDeclaration> medium;
+    std::string cueSheet;
+  } expected[] = {
+      {"data", "ISO CONTENT", written, "<none>"},
+      {"audio", "RAW SECTORS", burned, fileText(platform::cueSheetPath(audio))},
+      {"blank", "", platform::typicalMedium(0x09, platform::DiscState::Blank), "<none>"},
+  };
+  ASSERT_TRUE(platform::writeFileAtomically(platform::doorStatePath(tray), "open"));
+  LineClient client(root / "dev/ttyUSB0");
+  ASSERT_TRUE(client.ok());
+  for (const auto& disc : expected) {
+    EXPECT_EQ(client.exchange(frameOf(Command::LoadDisc)), std::string(frameOf(Command::LoadDisc)) + "\r\n")
+        << disc.name;
+    EXPECT_EQ(fileText(tray), disc.content) << disc.name;
+    EXPECT_EQ(platform::readMediumDeclaration(tray), disc.medium) << disc.name;
+    EXPECT_EQ(fileText(platform::cueSheetPath(tray)), disc.cueSheet) << disc.name;
+    client.exchange(frameOf(Command::ArmDownP1));  // lifted into the tub
+    client.exchange(frameOf(Command::ArmUp));
+  }
+  // The given files stay where they were.
+  EXPECT_EQ(fileText(data), "ISO CONTENT");
+  EXPECT_EQ(platform::readMediumDeclaration(audio), burned);
+  mbsim.signal(SIGTERM);
+  EXPECT_EQ(mbsim.wait(), 0);
+}
+
+TEST(Mbsim, HelpPrintsTheUsageAndEnds) {
+  RunningSimulator mbsim({"--help"});
+  const auto lines = mbsim.remainingLines(5s);
+  EXPECT_EQ(mbsim.wait(), 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().rfind("usage: mbsim", 0), 0u);
+  EXPECT_NE(lines.back().find("--help"), std::string::npos);
+}
+
 TEST(Mbsim, RefusesBadOptions) {
   const std::vector<std::vector<std::string>> bad = {
       {"--loaders", "0"}, {"--loaders", "x"}, {"--tank", "5:FLOPPY"}, {"--tank", "-1"},
-      {"--iso", "/nonexistent/image.iso"}, {"--loaders"}, {"--whatever"}};
+      {"--iso", "/nonexistent/image.iso"}, {"--loaders"}, {"--whatever"},
+      {"--disc", "/nonexistent/disc.img"}, {"--disc"}, {"--disc", MBSIM_PATH} /* no medium */};
   for (const auto& args : bad) {
     RunningSimulator mbsim(args);
     const auto lines = mbsim.remainingLines(5s);
     EXPECT_EQ(mbsim.wait(), 2) << args[0];
     ASSERT_FALSE(lines.empty()) << args[0];
-    EXPECT_NE(lines.back().find("--demo"), std::string::npos) << args[0];  // the usage
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.starts_with("usage: mbsim"); }),
+              lines.end())
+        << args[0];
   }
 }
 
