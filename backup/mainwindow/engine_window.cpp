@@ -282,6 +282,7 @@ void EngineWindow::appendErrorRow(const ErrorListRow& row) {
     mainwindow::SetCellText(list, at, column, cells[column]);
   list.setCurrentCell(at, 0);
   list.scrollToItem(list.item(at, 0));
+  enableErrorListItems();
 }
 
 QString EngineWindow::lastErrorPath() {

@@ -119,7 +119,7 @@ class EngineWindow : public mainwindow::TaskWindowBase, public virtual BackupHos
   /// Empties the event, result and error lists (title rows stay) and turns their Print and
   /// Export items off.
   void clearRunLists();
-  /// Print and Export of the error list on when it has rows.
+  /// Print and Export of the error list on when it has rows (each appended row sees to it).
   void enableErrorListItems();
 
   /// The texts of the loader strip, the three lists' menus and titles in the current language.

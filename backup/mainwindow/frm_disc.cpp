@@ -2,10 +2,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <cmath>
 
 #include "backup/engine/stowmate_state.h"
@@ -99,11 +97,7 @@ void frmDisc::buildControls() {
 }
 
 void frmDisc::Form_Load() {
-  // 500 twips right of the screen's centre and 350 above it.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2 + Px(500), (area.height() - height()) / 2 - Px(350));
-  }
+  PlaceAboutScreenCentre(*this, 500, 350);
   mainwindow::ApplyTextTable(*this, TextTable());
   placeValues();
 }

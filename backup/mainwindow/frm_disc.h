@@ -2,7 +2,7 @@
 // frmDisc, "Ready to Burn Backup": the last question of a backup before the first disc is
 // loaded. It shows the project's figures, asks for the discs in the input tank and lets the
 // user burn all N backup discs or a range of them. An unattended backup must not stall here:
-// from its first activation the dialog counts 60 ticks and then starts by itself, unless the
+// from its showing the dialog counts 60 ticks and then starts by itself, unless the
 // user pauses it (for good: the countdown cannot be resumed).
 //
 // The answer travels in the state: gAddFilesMode 1 on Start (the opener sets 0 before showing
@@ -30,8 +30,8 @@ class frmDisc final : public ReadyDialog {
   static constexpr int kCountdownTicks = 60;
   static constexpr int kTickMs = 1000;
 
-  /// Loads the dialog (texts, placing) and fills it from `facts`; the countdown starts at the
-  /// first activation and ticks every `tickMs`.
+  /// Loads the dialog (texts, placing) and fills it from `facts`; the countdown starts once it
+  /// has been shown and ticks every `tickMs`.
   explicit frmDisc(const ReadyToBurnFacts& facts, int tickMs = kTickMs, QWidget* parent = nullptr);
 
   /// The texts of the dialog, in the order they are applied ([Ready_Prompt]).

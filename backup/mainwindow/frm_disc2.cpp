@@ -1,10 +1,8 @@
 #include "backup/mainwindow/frm_disc2.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/placing.h"
@@ -75,11 +73,7 @@ void frmDisc2::buildControls() {
 }
 
 void frmDisc2::Form_Load() {
-  // 500 twips right of the screen's centre and 250 above it.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2 + Px(500), (area.height() - height()) / 2 - Px(250));
-  }
+  PlaceAboutScreenCentre(*this, 500, 250);
   mainwindow::ApplyTextTable(*this, TextTable());
   PlaceAfter(*DESC(0), *SEC_, kCountdownGap);
 }

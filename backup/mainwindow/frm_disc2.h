@@ -1,7 +1,7 @@
 #pragma once
 // frmDisc2, "Ready to Restore Backup": asked once the backup log of a set's first disc has been
 // read. It shows the set's figures and asks the user to confirm that this is the backup to
-// restore. An unattended restore must not stall here: from its first activation the dialog
+// restore. An unattended restore must not stall here: from its showing the dialog
 // counts 60 ticks and then confirms by itself, unless the user pauses it (for good).
 //
 // The answer travels in the state: gAddFilesMode 1 on OK or when the countdown ran out (the
@@ -21,8 +21,8 @@ class frmDisc2 final : public ReadyDialog {
  public:
   static constexpr int kOk = kConfirm;
 
-  /// Loads the dialog (texts, placing) and fills it from `facts`; the countdown starts at the
-  /// first activation and ticks every `tickMs`.
+  /// Loads the dialog (texts, placing) and fills it from `facts`; the countdown starts once it
+  /// has been shown and ticks every `tickMs`.
   explicit frmDisc2(const ReadyToRestoreFacts& facts, int tickMs = 1000, QWidget* parent = nullptr);
 
   /// The texts of the dialog, in the order they are applied ([Ready_Prompt]).

@@ -4,13 +4,12 @@
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "backup/engine/stowmate_state.h"
+#include "backup/mainwindow/placing.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
 #include "framework/shell/layout_rules.h"
@@ -87,11 +86,7 @@ QLabel* frmReplace::DT(int index) const { return findChild<QLabel*>(at("DT", ind
 QLabel* frmReplace::PIMG(int index) const { return findChild<QLabel*>(at("PIMG", index)); }
 
 void frmReplace::Form_Load() {
-  // 500 twips right of the screen's centre and 250 above it.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2 + Px(500), (area.height() - height()) / 2 - Px(250));
-  }
+  PlaceAboutScreenCentre(*this, 500, 250);
   mainwindow::ApplyTextTable(*this, TextTable());
 }
 

@@ -13,6 +13,7 @@
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/frm_disc2.h"
 #include "backup/mainwindow/frm_replace.h"
+#include "backup/mainwindow/placing.h"
 #include "framework/disc_texts.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
@@ -32,8 +33,11 @@ using mainwindow::Indexed;
 const QString kRestoreBackup = QStringLiteral("Restore_Backup");
 const QString kOptions = QStringLiteral("Options");
 const QString kEvent = QStringLiteral("Event");
+const QString kEventMessage = QStringLiteral("Event_Message");
 constexpr int kOptionStep = 0;
 constexpr int kRunStep = 1;
+// A run that finds more event lines than this writes the summary afresh.
+constexpr int kEventLinesKeptForRun = 1;
 
 const framework::LangRef kTitle{QStringLiteral("Task_Type"), 2, QStringLiteral("Restore Backup")};
 
@@ -60,6 +64,7 @@ ReplaceAnswer RestoreDialogs::askReplace(const ReplaceQuestion& question) {
 
 frmRestore::frmRestore(const EngineWindowLinks& links, RestoreQuestions* questions, QWidget* parent)
     : EngineWindow(design(), links, parent), questions_(questions ? *questions : dialogs_) {
+  PlaceAboutScreenCentre(*this, 0, 250);
   setWindowTitle(GetLangText(kTitle) + QStringLiteral(" - ") + framework::G().gAppTitle);
   buildOptions();
   doLoadLightImages();
@@ -98,7 +103,7 @@ void frmRestore::buildOptions() {
     step.label(at("DESC", disc), {480 + disc * 1800, 960, 1700, 285},
                QStringLiteral("Backup Disc #%1").arg(disc + 1));
   step.label(at("DESC", 16), {240, 1560, 4500, 285}, QStringLiteral("Target folder for restoration:"));
-  o_.vsPH = step.textBox(QStringLiteral("vsPH"), {240, 1900, 7800, 345}, true);
+  o_.vsPH = step.textBox(QStringLiteral("vsPH"), {240, 1900, 7800, 345});
   o_.PBBrowse = step.button(QStringLiteral("PBBrowse"), {8160, 1870, 1455, 405},
                             QStringLiteral("Bro&wse..."));
   connect(o_.PBBrowse, &QPushButton::clicked, this, &frmRestore::PBBrowse_Click);
@@ -229,12 +234,33 @@ RestoreRequest frmRestore::requestOfControls() const {
 }
 
 void frmRestore::doRestoreTask() {
-  if (!doCheckTargetFolder()) return;
+  if (!doCheckTargetFolder() || !loaderFound()) return;
+  if (page().eventRowCount() > kEventLinesKeptForRun) doShowTaskSummary(kRestorePage);
   const RestoreRequest request = requestOfControls();
-  runTask(1, {}, [this, &request] {
+  const mainwindow::TaskStart start{
+      .needsLoader = false,  // found above
+      .showProgress = true,
+      .progressCaption =
+          GetLangText(QStringLiteral("Default"), 19, QStringLiteral("Disc Progress:"))};
+  runTask(kRestorePage, start, [this, &request] {
     page().controls().PBStop->setEnabled(false);
     doRestoreBackup(*this, request);
   });
+}
+
+// Loaders that do not pair up serve no restore either: a negative count refuses it as none.
+bool frmRestore::loaderFound() {
+  const framework::AppState& state = framework::G();
+  if (state.gLoaderCount <= 0) {
+    rescanLoaders();
+    updateLoaderItems();
+  }
+  if (state.gLoaderCount > 0) return true;
+  doAddEvent(GetLangText(kEventMessage, 14, QStringLiteral("Error: Device not ready.")), false);
+  prompt().showMessage(GetLangText(kEventMessage, 15, QStringLiteral("Mirabant drive not found.")),
+                       GetLangText(kTitle), framework::MessageButtons::Ok,
+                       framework::MessageIcon::Critical);
+  return false;
 }
 
 void frmRestore::doShowTaskSummary(int) {

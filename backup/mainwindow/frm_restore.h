@@ -33,7 +33,7 @@ class RestoreDialogs final : public RestoreQuestions {
 
 /// The step 1 controls by their design names.
 struct RestoreOptionControls {
-  QLineEdit* vsPH = nullptr;  // the target folder
+  QLineEdit* vsPH = nullptr;  // the target folder, typed or chosen with Browse
   QPushButton* PBBrowse = nullptr;
   QGroupBox* FRM3 = nullptr;
   std::array<QRadioButton*, 4> RestoreOpt{};
@@ -55,7 +55,8 @@ class frmRestore final : public EngineWindow, public virtual RestoreHost {
   /// Step 1's check of the target folder: a message, step 1 and the folder picker when it is
   /// empty or names no existing folder; otherwise it is kept in [Restore] Folder.
   bool doCheckTargetFolder();
-  /// The Restore button: the target check, then the restore as the window's task.
+  /// The Restore button: the target check, a loader (one rescan when none is known; without one
+  /// an event line and a message), then the restore as the window's task, from a fresh summary.
   void doRestoreTask();
   /// "Ready to Restore Backup Data." and the choices, as the first lines of the event list.
   void doShowTaskSummary(int page) override;
@@ -76,6 +77,7 @@ class frmRestore final : public EngineWindow, public virtual RestoreHost {
   void arrangeOptions();
   void doInitControls();
   void goToStep(int step);
+  bool loaderFound();
   RestoreRequest requestOfControls() const;
 
   RestoreOptionControls o_;

@@ -24,7 +24,10 @@ void ReadyCountdown::start() {
   timer_->start();
 }
 
-void ReadyCountdown::stop() { timer_->stop(); }
+void ReadyCountdown::stop() {
+  started_ = true;
+  timer_->stop();
+}
 
 bool ReadyCountdown::counting() const { return timer_->isActive(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The countdown of the ready dialogs, which must not stall an unattended run: from the dialog's
-// first activation it ticks once a second, shows the seconds left ("59 seconds" down to
-// "1 second", [Ready_Prompt] 10 and 11) and on its 60th tick presses the dialog's confirming
-// button. Once stopped (Pause, or an answer) it cannot be resumed.
+// showing it ticks once a second, shows the seconds left ("59 seconds" down to "1 second",
+// [Ready_Prompt] 10 and 11) and on its 60th tick presses the dialog's confirming button. Once
+// stopped (Pause, or an answer) it cannot be resumed, nor started.
 // Thread: UI. The label and the button must outlive the countdown (children of one dialog).
 #include <QObject>
 

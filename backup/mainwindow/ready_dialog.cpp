@@ -28,9 +28,13 @@ QLabel* ReadyDialog::LB(int index) const {
   return findChild<QLabel*>(mainwindow::Indexed(QStringLiteral("LB"), index));
 }
 
+// Counted from the showing, not from the focus: a window manager that does not focus a new
+// dialog would otherwise leave an unattended run waiting for good. The start waits for the
+// event loop, so that the dialog is up (and modal) when it lets pending events run.
 bool ReadyDialog::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  if (event->type() == QEvent::Show)
+    QMetaObject::invokeMethod(this, &ReadyDialog::Form_Activate, Qt::QueuedConnection);
   return handled;
 }
 

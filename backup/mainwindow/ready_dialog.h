@@ -1,9 +1,9 @@
 #pragma once
 // What the two ready dialogs (ready to burn, ready to restore) share: three buttons, confirm,
-// Cancel and Pause, and a countdown that starts at the dialog's first activation and presses
-// the confirming button on its last tick, so that an unattended run never stalls on the
-// question. Pause stops the countdown for good and hides its line; Cancel rejects; confirm
-// stores the answer (the dialog's own `confirm`) and accepts.
+// Cancel and Pause, and a countdown that starts once the dialog has been shown (focused by the
+// desktop or not) and presses the confirming button on its last tick, so that an unattended run
+// never stalls on the question. Pause stops the countdown for good and hides its line; Cancel
+// rejects; confirm stores the answer (the dialog's own `confirm`) and accepts.
 // Thread: UI only.
 #include <QDialog>
 #include <array>
@@ -22,7 +22,7 @@ class ReadyDialog : public QDialog {
   enum Command { kConfirm = 0, kCancel = 1, kPause = 2 };
 
   void CMD_Click(int index);
-  /// The first activation: the countdown starts; later ones change nothing.
+  /// Once the dialog has been shown: the countdown starts; later calls change nothing.
   void Form_Activate();
   /// One tick of the countdown: the last one presses the confirming button.
   void Timer_Timer();

@@ -44,6 +44,7 @@ class RestoreRun {
   RestoreOutcome run() {
     state_.gCancel = false;
     state_.gDoneCode.store(0, std::memory_order_release);
+    host_.vars().TaskPage = kRestorePage;
     framework::tasks::readyBurnerForTask(loader_);
     while (pass()) {
     }

@@ -6,6 +6,7 @@
 #include "backup/engine/backup_helpers.h"
 #include "backup/restore/restore_texts.h"
 #include "framework/disc_texts.h"
+#include "framework/grid_export.h"
 #include "framework/lang_text.h"
 #include "framework/number_format.h"
 
@@ -23,7 +24,9 @@ QString line(const framework::LangRef& caption, const QString& value) {
 QString StampText(const QString& stamp) {
   const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
   if (!time.isValid()) return FormatTimestamp(stamp);
-  return QLocale::system().toString(time, QLocale::ShortFormat);
+  // With its seconds: the file-exists question sets two times side by side that may differ
+  // by no more.
+  return framework::GeneralDateText(time, QLocale());
 }
 
 ReadyToRestoreLines LinesOf(const ReadyToRestoreFacts& facts) {

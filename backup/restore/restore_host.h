@@ -43,7 +43,8 @@ struct ReadyToRestoreLines {
 };
 ReadyToRestoreLines LinesOf(const ReadyToRestoreFacts& facts);
 
-/// A "yyyymmddhhmmss" stamp in the system's short date and time form; the stamp as
+/// A "yyyymmddhhmmss" stamp in the program's date and time form (the system's, unless the program
+/// chose another), seconds included; the stamp as
 /// "yyyy/mm/dd hh:mm:ss" when it is no valid time.
 QString StampText(const QString& stamp);
 

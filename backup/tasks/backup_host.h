@@ -12,7 +12,8 @@ class BackupHost : public virtual framework::tasks::TaskHost {
  public:
   /// Appends an event line in bold (the totals of an analysis, the range to burn).
   virtual void addBoldEvent(const QString& text) = 0;
-  /// Appends a row at the end of the backup error list and shows it.
+  /// Appends a row at the end of the backup error list and shows it; the list can then be
+  /// printed and exported.
   virtual void appendErrorRow(const ErrorListRow& row) = 0;
   /// The source path of the error list's last row; empty when the list has none.
   virtual QString lastErrorPath() = 0;

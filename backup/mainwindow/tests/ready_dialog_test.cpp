@@ -1,5 +1,6 @@
 // The ready-to-burn dialog: the range the lists answer, the countdown that starts the burn by
-// itself, Pause, the close box, and the texts it places after their captions.
+// itself, Pause, the close box, and the texts it places after their captions; the countdown of
+// both ready dialogs on a desktop that does not focus them.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "backup/mainwindow/frm_disc.h"
+#include "backup/mainwindow/frm_disc2.h"
 #include "backup/mainwindow/tests/window_fixture.h"
 #include "framework/lang_text.h"
 
@@ -108,6 +110,43 @@ TEST_F(WindowTest, AskReadyToBurnAnswersTheRangeOnlyWhenStarted) {
     EXPECT_EQ(AskReadyToBurn(facts(2)), std::nullopt) << button;
     EXPECT_EQ(state.gAddFilesMode, 0);
     EXPECT_EQ(state.gFromDisc, 5);
+  }
+}
+
+/// A desktop that focuses no new window: no window is activated while it lives.
+class UnfocusingDesktop final : public QObject {
+ public:
+  UnfocusingDesktop() { qApp->installEventFilter(this); }
+  ~UnfocusingDesktop() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::WindowActivate;
+  }
+};
+
+TEST_F(WindowTest, BothReadyDialogsCountDownWhenNoOneFocusesThem) {
+  const UnfocusingDesktop desktop;
+  // A countdown that never starts would hold the test for good: the dialog is then closed
+  // unanswered after a while.
+  QTimer giveUp;
+  giveUp.setInterval(20000);
+  QObject::connect(&giveUp, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  struct Case {
+    const char* what;
+    std::function<bool()> ask;  // left alone (ticks of a millisecond): answered?
+  };
+  const Case cases[] = {
+      {"ready to burn", [] { return AskReadyToBurn(facts(3), 1) == DiscRange{1, 3}; }},
+      {"ready to restore",
+       [] {
+         return AskReadyToRestore(
+             {QStringLiteral("Mail"), QStringLiteral("20240312100501"), 3, 12, 4096, 0}, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    giveUp.start();
+    EXPECT_TRUE(c.ask()) << c.what;
   }
 }
 

@@ -1,7 +1,9 @@
 // The two questions of a restore: the ready-to-restore dialog, which confirms by itself after
-// its countdown unless paused, and the file-exists dialog, whose close box keeps the file.
+// its countdown unless paused, and the file-exists dialog, whose close box keeps the file and
+// whose dates tell apart times a second apart.
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,9 +18,9 @@ ReadyToRestoreFacts setFacts() {
   return {QStringLiteral("Mail"), QStringLiteral("20240312100501"), 3, 1234, 5 * 1048576LL, 2};
 }
 
-ReplaceQuestion question() {
+ReplaceQuestion question(const QString& backedUpTime = QStringLiteral("20240312100501")) {
   return {QStringLiteral("/target/Docs/report.txt"), QStringLiteral("/disc/Docs/report.txt"), 2048,
-          4096, QStringLiteral("20240312100501"), QStringLiteral("20240312100501")};
+          4096, QStringLiteral("20240312100501"), backedUpTime};
 }
 
 /// Runs `act` on the modal dialog once it is up.
@@ -110,6 +112,23 @@ TEST_F(WindowTest, TheFileExistsDialogShowsBothFiles) {
   EXPECT_TRUE(dialog.DT(0)->text().startsWith(QStringLiteral("Modified date:  ")));
   EXPECT_EQ(dialog.DT(0)->text(), dialog.DT(1)->text()) << "equal files are asked about all the same";
   EXPECT_EQ(dialog.CMD(frmReplace::kYes)->text(), QStringLiteral("&Yes"));
+}
+
+/// The program's locale while it lives; the C locale of the test program again afterwards.
+class ProgramLocale {
+ public:
+  explicit ProgramLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~ProgramLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(WindowTest, TheFileExistsDialogTellsApartTimesThatDifferInTheirSecondsOnly) {
+  // The user keeps one of the two copies by their dates, in a form whose short time has no
+  // seconds.
+  const ProgramLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+  frmReplace dialog(question(QStringLiteral("20240312100559")));
+  for (const auto& [side, time] : {std::pair{0, "10:05:01"}, std::pair{1, "10:05:59"}})
+    EXPECT_TRUE(dialog.DT(side)->text().contains(QLatin1String(time)))
+        << dialog.DT(side)->text().toStdString();
 }
 
 }  // namespace

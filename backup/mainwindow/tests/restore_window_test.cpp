@@ -1,25 +1,44 @@
-// The restore window's wizard: the target folder's check and its saved value, the restore
-// modes and the skip boxes they force, the summary of step 2, and a Restore without a loader.
+// The restore window's wizard: where it opens, the target folder's check and its saved value,
+// the restore modes and the skip boxes they force, the summary of step 2, a Restore without a
+// loader, and a whole restore from backup discs in a simulated loader.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "backup/mainwindow/frm_restore.h"
+#include "backup/mainwindow/placing.h"
 #include "backup/mainwindow/tests/window_fixture.h"
+#include "backup/restore/tests/restore_fixture.h"
 #include "framework/settings.h"
 #include "framework/shell/grid.h"
+#include "framework/shell/layout_rules.h"
+#include "framework/shell/menu_button.h"
 #include "framework/shell/task_page_frame.h"
 
 namespace backup::testing {
 namespace {
 
-class NoQuestions final : public RestoreQuestions {
+/// Confirms the backup set (or not) and keeps every existing file.
+class ScriptedQuestions final : public RestoreQuestions {
  public:
-  bool confirmBackupSet(const ReadyToRestoreFacts&) override { return false; }
+  bool confirmBackupSet(const ReadyToRestoreFacts&) override { return confirmSet; }
   ReplaceAnswer askReplace(const ReplaceQuestion&) override { return ReplaceAnswer::Keep; }
+  bool confirmSet = false;
+};
+
+/// What the progress bar showed each time its value changed during a run.
+struct ProgressSight {
+  int value;
+  QString caption;       // on the bar
+  QString panelCaption;  // beside it
+  bool barShown;
 };
 
 class RestoreWindowTest : public WindowTest {
@@ -45,11 +64,45 @@ class RestoreWindowTest : public WindowTest {
     return lines;
   }
 
+  QStringList rowCells(const QTableWidget& list, int row) const {
+    QStringList cells;
+    for (int column = 0; column < list.columnCount(); ++column)
+      cells << mainwindow::CellText(list, row, column);
+    return cells;
+  }
+
   EngineWindowLinks links;
-  NoQuestions questions;
+  ScriptedQuestions questions;
   std::unique_ptr<frmRestore> restore;
   QTemporaryDir folder;
 };
+
+TEST_F(RestoreWindowTest, TheWindowOpensAboutTheScreenCentre) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect placed = openRestore().frameGeometry();
+  ASSERT_TRUE(screen.contains(placed)) << "the window fits the test screen";
+  EXPECT_NEAR(placed.left() - screen.left(), screen.right() - placed.right(), 1)
+      << "centred across";
+  EXPECT_NEAR((screen.bottom() - placed.bottom()) - (placed.top() - screen.top()),
+              2 * mainwindow::layout::Px(250), 2)
+      << "250 twips above the middle";
+
+  QWidget tooLarge;
+  tooLarge.resize(screen.width() + 200, screen.height() + 100);
+  PlaceAboutScreenCentre(tooLarge, 0, 250);
+  EXPECT_EQ(tooLarge.pos(), screen.topLeft())
+      << "a window larger than the screen keeps its corner on it";
+}
+
+TEST_F(RestoreWindowTest, ATypedTargetFolderIsCheckedAndKept) {
+  frmRestore& window = openRestore();
+  QLineEdit& target = *window.options().vsPH;
+  QTest::keyClicks(&target, folder.path());
+  EXPECT_EQ(target.text(), folder.path());
+  window.page().controls().PBNext->click();
+  EXPECT_TRUE(window.page().onRunStep());
+  EXPECT_EQ(savedFolder(), folder.path());
+}
 
 TEST_F(RestoreWindowTest, TheTargetCheckRefusesWhatIsNoFolderAndOpensThePicker) {
   const QString file = folder.filePath(QStringLiteral("plain.txt"));
@@ -138,9 +191,88 @@ TEST_F(RestoreWindowTest, RestoreWithoutALoaderSaysSoAndStaysUsable) {
   window.doRestoreTask();
   ASSERT_FALSE(prompt.asked.empty());
   EXPECT_EQ(prompt.asked.back().text, QStringLiteral("Mirabant drive not found."));
+  EXPECT_EQ(prompt.asked.back().title, QStringLiteral("Restore Backup"));
+  EXPECT_EQ(events().back(), QStringLiteral("Error: Device not ready."));
   EXPECT_FALSE(state.gTaskBusy);
   EXPECT_TRUE(window.page().controls().PBNext->isEnabled());
   EXPECT_EQ(window.page().controls().vsDiscLOG->rowCount(), 0) << "no result rows";
+}
+
+TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
+  // A set of two discs: a file split over both, and a folder that a file of its name in the
+  // target stands in the way of.
+  QTemporaryDir sourceDir, workDir, keepDir;
+  const fs::path source = fs::path(sourceDir.path().toStdString()) / "set";
+  const std::string big = bytesOf(4 * 1048576 + 777, 'b');
+  writeFile(source / "Docs" / "a.txt", "alpha\n");
+  writeFile(source / "Blocked" / "b.txt", "beta\n");
+  writeFile(source / "big.bin", big);
+  const BackupDiscs discs =
+      BurnBackupDiscs(source, workDir.path() + u'/', keepDir.path().toStdString());
+  ASSERT_EQ(discs.images.size(), 2u);
+  const fs::path restored = fs::path(folder.path().toStdString()) / "set";
+  writeFile(restored / "Blocked", "in the way\n");
+
+  attachLoaders(1, 0);
+  for (int disc = 0; disc < 2; ++disc)
+    ASSERT_TRUE(system->loader(0).addToTank(
+        written("r" + std::to_string(disc + 1), discs.images[static_cast<std::size_t>(disc)])));
+  open();
+  window->ScanLoaders();
+  questions.confirmSet = true;
+  frmRestore& restoreWindow = openRestore();
+  const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
+  restoreWindow.options().vsPH->setText(folder.path());
+  c.PBNext->click();
+  ASSERT_TRUE(restoreWindow.page().onRunStep());
+  restoreWindow.doAddEvent(QStringLiteral("a line from before the run"), false);
+
+  std::vector<ProgressSight> sights;
+  QObject::connect(c.Progress, &QProgressBar::valueChanged, [&](int value) {
+    sights.push_back({value, c.Progress->format(), c.ETPANEL->caption(), !c.Progress->isHidden()});
+  });
+  c.PBNext->click();
+  ASSERT_FALSE(state.gTaskBusy);
+
+  int highest = 0;
+  QStringList captions;
+  for (const ProgressSight& sight : sights) {
+    if (sight.value == 0) continue;
+    highest = std::max(highest, sight.value);
+    captions << sight.caption;
+    EXPECT_TRUE(sight.barShown);
+    EXPECT_EQ(sight.panelCaption, QStringLiteral("Disc Progress:"));
+  }
+  EXPECT_EQ(highest, 100) << "the bar moves up to the end of a disc";
+  const QString target = folder.path() + QStringLiteral("/set/");
+  const QString copied = QStringLiteral("Copying - ") + target + QStringLiteral("Docs/a.txt");
+  const QString joined = QStringLiteral("Appending - ") + target + QStringLiteral("big.bin");
+  for (const QString& caption : {copied, joined})
+    EXPECT_TRUE(captions.contains(caption)) << captions.join(u'\n').toStdString();
+  EXPECT_TRUE(c.Progress->isHidden()) << "the bar goes when the run ends";
+  EXPECT_TRUE(c.ETPANEL->caption().isEmpty());
+  EXPECT_EQ(readFile(QString::fromStdString((restored / "big.bin").string())), big);
+
+  const QStringList lines = events();
+  EXPECT_EQ(lines.first(), QStringLiteral("Ready to Restore Backup Data.")) << "a fresh summary";
+  EXPECT_FALSE(lines.contains(QStringLiteral("a line from before the run")));
+  EXPECT_EQ(lines.last(), QStringLiteral("Disc output record has been saved."));
+
+  const QTableWidget& results = *c.vsDiscLOG;
+  const QTableWidget& record = *window->controls().vsLog;
+  ASSERT_EQ(results.rowCount(), 2);
+  ASSERT_GE(record.rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(mainwindow::CellText(results, row, 4), QStringLiteral("Backup %1/2").arg(row + 1));
+    EXPECT_EQ(rowCells(record, row), rowCells(results, row)) << "the run's rows top the record";
+  }
+  EXPECT_TRUE(c.PBDiscLog->item(mainwindow::kPagePrint)->isEnabled());
+
+  const QTableWidget& errors = *restoreWindow.engineControls().vsErrorLog;
+  ASSERT_GE(errors.rowCount(), 1);
+  EXPECT_TRUE(mainwindow::CellText(errors, 0, 3).startsWith(target + QStringLiteral("Blocked")));
+  for (int item : {mainwindow::kPagePrint, mainwindow::kPageExport})
+    EXPECT_TRUE(restoreWindow.engineControls().PBErrorLog->item(item)->isEnabled());
 }
 
 }  // namespace
