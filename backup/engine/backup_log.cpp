@@ -300,4 +300,10 @@ std::int64_t LeadingWholeNumber(QStringView text) {
   return negative ? -value : value;
 }
 
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 }  // namespace backup

@@ -93,4 +93,7 @@ QString FindBackupLog(const QString& discRoot);
 /// limits instead of overflowing.
 std::int64_t LeadingWholeNumber(QStringView text);
 
+/// a + b held at the 64-bit limits instead of overflowing: the figures of a log may be anything.
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b);
+
 }  // namespace backup

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -160,8 +161,8 @@ class RestoreRun {
     projectName_ = summary.projectName;
     disc.row[Field::ProjectName] = projectName_;
     const ReadyToRestoreFacts facts{projectName_, summary.backupTime, summary.discCount,
-                                    summary.fileCount + summary.splitCount, summary.totalBytes,
-                                    summary.splitCount};
+                                    SaturatingSum(summary.fileCount, summary.splitCount),
+                                    summary.totalBytes, summary.splitCount};
     const ReadyToRestoreLines lines = LinesOf(facts);
     for (const QString& line : {GetLangText(t::kBackupProject) + u' ' + projectName_,
                                 lines.backupTime, lines.discs, lines.files, lines.splitFiles,
@@ -224,7 +225,7 @@ class RestoreRun {
       else if (item[kLogType] != u"2")
         continue;
       if (const auto entry = reader.find(path.toStdString()); entry && !entry->isFolder) {
-        tally.total += LeadingWholeNumber(item[kLogSize]);
+        tally.total = SaturatingSum(tally.total, std::max<std::int64_t>(0, LeadingWholeNumber(item[kLogSize])));
         ++present;
       }
     }
