@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -580,6 +582,125 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
     EXPECT_EQ(leftoverTemporaries(), 0);
     if (!c.errors.isEmpty()) {
       EXPECT_EQ(host->rows[0][Field::TaskResult], QStringLiteral("Error"));
+    }
+  }
+}
+
+/// Sets or clears the immutable flag of `path`: not even root may then add or rename a file in
+/// it, which stands in for a folder whose permissions refuse the copy.
+void setImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  long flags = 0;
+  ASSERT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~static_cast<long>(FS_IMMUTABLE_FL));
+  ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  ::close(fd);
+}
+
+TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs set = burn();
+  ASSERT_EQ(set.images.size(), 3u);
+  // A set of three discs from another tree: its discs bear the same labels.
+  QTemporaryDir otherSource;
+  QTemporaryDir otherKeep;
+  writeThreeDiscTree(otherSource.path().toStdString());
+  const BackupDiscs other = BurnBackupDiscs(otherSource.path().toStdString(), workDir_.path() + u'/',
+                                            otherKeep.path().toStdString());
+  // A set whose log's summary does not start with 0.
+  QTemporaryDir badKeep;
+  const BackupDiscs badLog = BurnBackupDiscs(
+      source_, workDir_.path() + u'/', badKeep.path().toStdString(), [](const QString& path) {
+        EditLogLines(path, [](QList<QStringList>& lines) { lines[0][0] = QStringLiteral("5"); });
+      });
+  const fs::path& d1 = set.images[0];
+  const fs::path& d2 = set.images[1];
+  const fs::path& d3 = set.images[2];
+  const QString incomplete = QStringLiteral("Split file incomplete: the existing file is kept");
+  const QString noPath = QStringLiteral("The system cannot find the path specified.");
+  const QString denied = QStringLiteral("Access is denied.");
+
+  struct Case {
+    const char* name;
+    std::vector<sim::Disc> tank;
+    bool separate;
+    std::function<void(Machine&)> arm;  // before the restore
+    std::int16_t endCode;
+    QStringList rows;
+    QStringList errors;  // "disc|error|path under the restored item"
+    const char* endLine;
+    std::size_t rejected;
+  };
+  const Case cases[] = {
+      {"an invalid log on the first disc", {written("x1", badLog.images[0])}, true, {}, 9,
+       {"1|Error|Backup Log file format error."}, {}, "Unable to read Backup Log on first disc.", 0},
+      {"an unknown disc type", {written("x1", d1), {"u", 0x43, DiscState::Closed, d2}}, true, {}, 8,
+       {"1|Success|4 file(s) accessed", "*|Error|Unknown disc type."}, {"1|" + incomplete + "|/big.bin"},
+       "Task stopped by incorrect backup disc.", 1},
+      {"the right label without data", {written("x1", d1), written("o2", other.images[1])}, true, {},
+       0, {"1|Success|4 file(s) accessed", "2|Error|No backup data"}, {"2|" + incomplete + "|/big.bin"},
+       "Task complete.", 0},
+      {"a wrong disc, bad discs not separated", {written("x1", d1), written("x3", d3)}, false, {}, 8,
+       {"1|Success|4 file(s) accessed", "2|Error|Incorrect backup disc"}, {"2|" + incomplete + "|/big.bin"},
+       "Task stopped by incorrect backup disc.", 0},
+      {"the loader fails at the second disc",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine& machine) {
+         host->onEvent = [&machine](const QString& line) {
+           if (line == QStringLiteral("Load Disc #2"))
+             machine.loader().setFault(sim::Fault(sim::FaultKind::WrongReply));
+         };
+       },
+       2, {"1|Success|4 file(s) accessed"}, {"1|" + incomplete + "|/big.bin"},
+       "Task interrupted by device error.", 0},
+      {"Stop while a split file waits for its next disc",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         host->onEvent = [&](const QString& line) {
+           if (line == QStringLiteral("Load Disc #2")) state.gCancel = true;
+         };
+       },
+       1, {"1|Success|4 file(s) accessed", "2|Stop|Stopped by user."}, {}, "Task stopped by user.", 0},
+      {"a folder whose permissions refuse the copy",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         fs::create_directories(restored() / "Docs" / "Deep");
+         setImmutable(restored() / "Docs" / "Deep", true);
+       },
+       0, {"1|Error|3 file(s) accessed, 1 file(s) error", "2|Success|1 file(s) accessed",
+           "3|Success|2 file(s) accessed"},
+       {"1|" + denied + "|/Docs/Deep/a.txt"}, "Task complete.", 0},
+      {"a file where a folder is to be made",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) { writeFile(restored() / "Docs", "a file\n"); },
+       0, {"1|Error|2 file(s) accessed, 5 file(s) error", "2|Success|1 file(s) accessed",
+           "3|Success|2 file(s) accessed"},
+       {"1|" + noPath + "|/Docs", "1|" + noPath + "|/Docs/Deep", "1|" + noPath + "|/Docs/Deep/a.txt",
+        "1|" + noPath + "|/Docs/Empty", "1|" + noPath + "|/Docs/empty.txt"},
+       "Task complete.", 0},
+  };
+  const QString item = QStringLiteral("/") + QString::fromStdString(source_.filename().string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(restored());
+    writeFile(restored() / "big.bin", "old big\n");
+    request.separateBadDisc = c.separate;
+    Machine machine(c.tank);
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    if (c.arm) c.arm(machine);
+    const RestoreOutcome outcome = doRestoreBackup(*host, request);
+    if (fs::exists(restored() / "Docs" / "Deep")) setImmutable(restored() / "Docs" / "Deep", false);
+    EXPECT_EQ(outcome.endCode, c.endCode);
+    EXPECT_EQ(results(), c.rows);
+    EXPECT_EQ(host->errorSummaries(target() + item), c.errors);
+    EXPECT_TRUE(host->hasEvent(QString::fromUtf8(c.endLine)));
+    EXPECT_EQ(machine.loader().rejectDiscs().size(), c.rejected);
+    EXPECT_EQ(leftoverTemporaries(), 0);
+    if (c.errors.contains("1|" + incomplete + "|/big.bin") || c.endCode == 1) {
+      EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
     }
   }
 }
