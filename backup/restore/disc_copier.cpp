@@ -22,10 +22,6 @@ constexpr int kPercent = 100;
 constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kModeWithoutRecord = 0644;
 
-std::int64_t numberIn(const QStringList& item, int field) {
-  return LeadingWholeNumber(item[field]);
-}
-
 std::string discPath(const QString& path) { return path.toStdString(); }
 
 QString pieceName(const QString& base, int piece) {
@@ -96,7 +92,7 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
     runPieces(join_->pending);
   }
   if (!(join_ && join_->pending > 0) && !ending()) {
-    for (int line = 0; line < log_.items.size(); ++line) {
+    for (int line = 0; line < static_cast<int>(log_.items.size()); ++line) {
       visitLine(line);
       host_.yieldOnce();
       if (ending()) break;
@@ -106,13 +102,12 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
 }
 
 void DiscCopier::visitLine(int line) {
-  const QStringList& item = log_.items[line];
-  if (item[kLogDisc] != QString::number(disc_->position)) return;
+  const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
+  if (item.disc != disc_->position) return;
   tally_->next = tally_->done;
-  const QString& type = item[kLogType];
-  if (type == u"1") restoreFolder(item);
-  else if (type == u"2") restoreFile(item);
-  else if (type == u"3") restoreSplitFile(line);
+  if (item.type == '1') restoreFolder(item);
+  else if (item.type == '2') restoreFile(item);
+  else if (item.type == '3') restoreSplitFile(line);
 }
 
 std::optional<QString> DiscCopier::relativeTargetOf(const QString& name) {
@@ -126,12 +121,12 @@ void DiscCopier::addError(const QString& errorText, const QString& target) {
   host_.appendErrorRow({QString::number(disc_->position), disc_->label, errorText, target});
 }
 
-void DiscCopier::restoreFolder(const QStringList& item) {
-  const auto relative = relativeTargetOf(item[kLogName]);
+void DiscCopier::restoreFolder(const BackupLogItem& item) {
+  const auto relative = relativeTargetOf(item.name);
   if (!relative) return;
   int why = 0;
   if (folder_.makeFolder(*relative, why)) {
-    folders_.emplace_back(*relative, item[kLogModified]);
+    folders_.emplace_back(*relative, item.modified);
     return;
   }
   copyFailed(choices_.targetFolder + *relative, why);
@@ -154,12 +149,11 @@ std::optional<DiscCopier::Existing> DiscCopier::existingAt(const QString& relati
   return existing;
 }
 
-void DiscCopier::restoreFile(const QStringList& item) {
-  const QString& origin = item[kLogOriginName];
-  const auto relative = relativeTargetOf(origin.isEmpty() ? item[kLogName] : origin);
+void DiscCopier::restoreFile(const BackupLogItem& item) {
+  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
-  const QString& source = item[kLogName];
+  const QString& source = item.name;
   const auto entry = disc_->reader->find(discPath(source));
   if (!entry || entry->isFolder) {
     addError(GetLangText(t::kSourceNotFound), target);
@@ -170,11 +164,11 @@ void DiscCopier::restoreFile(const QStringList& item) {
   if (!existing) return;
   bool write = true;
   if (choices_.mode != kReplaceAll && existing->status)
-    write = shouldWrite(target, *existing->status, source, entry->size, item[kLogModified]);
+    write = shouldWrite(target, *existing->status, source, entry->size, item.modified);
   if (ending()) return;
   if (write) {
     host_.setProgressCaption(GetLangText(t::kCopying) + QStringLiteral(" - ") + target);
-    if (copyOver(*entry, *existing, target, item[kLogModified])) ++tally_->filesAccessed;
+    if (copyOver(*entry, *existing, target, item.modified)) ++tally_->filesAccessed;
   } else {
     ++tally_->filesSkipped;
   }
@@ -248,28 +242,29 @@ void DiscCopier::copyFailed(const QString& target, int errorNumber) {
 }
 
 std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& target) const {
-  const QStringList& item = log_.items[line];
+  const auto& items = log_.items;
+  const BackupLogItem& item = items[static_cast<std::size_t>(line)];
   Join join;
   join.target = target;
-  join.fileSize = numberIn(item, kLogSize);
-  join.base = item[kLogName].endsWith(u'/') ? item[kLogName] : item[kLogName] + u'/';
-  join.stamp = item[kLogModified];
-  join.lastPieceDisc = static_cast<int>(std::clamp<std::int64_t>(numberIn(item, kLogEndPos), 0,
-                                                                 log_.summary.discCount));
-  const std::int64_t count = numberIn(item, kLogSplitNumber);
+  join.fileSize = item.size;
+  join.base = item.name.endsWith(u'/') ? item.name : item.name + u'/';
+  join.stamp = item.modified;
+  join.lastPieceDisc =
+      static_cast<int>(std::clamp<std::int64_t>(item.endPos, 0, log_.summary.discCount));
+  const std::int64_t count = item.splitNumber;
   if (join.fileSize <= 0 || count < 1) return std::nullopt;
   // The pieces' lines follow the split-file line, in order: each piece needs a line of its
   // own, so the count is bounded by the lines that follow.
-  if (count > log_.items.size() - line - 1) return std::nullopt;
+  if (count > static_cast<std::int64_t>(items.size()) - line - 1) return std::nullopt;
   const QString name = join.base + QStringLiteral("Split");
   std::int64_t end = 0;
-  for (int k = line + 1;
-       k < log_.items.size() && join.pieceSizes.size() < static_cast<std::size_t>(count); ++k) {
-    const QStringList& piece = log_.items[k];
-    if (piece[kLogType] != u"4" || piece[kLogName] != name) continue;
-    const std::int64_t pieceEnd = numberIn(piece, kLogEndPos);
-    if (numberIn(piece, kLogSplitNumber) != static_cast<std::int64_t>(join.pieceSizes.size()) + 1 ||
-        numberIn(piece, kLogStartPos) != end + 1 || pieceEnd <= end)
+  for (auto k = static_cast<std::size_t>(line) + 1;
+       k < items.size() && join.pieceSizes.size() < static_cast<std::size_t>(count); ++k) {
+    const BackupLogItem& piece = items[k];
+    if (piece.type != '4' || piece.name != name) continue;
+    const std::int64_t pieceEnd = piece.endPos;
+    if (piece.splitNumber != static_cast<std::int64_t>(join.pieceSizes.size()) + 1 ||
+        piece.startPos != end + 1 || pieceEnd <= end)
       return std::nullopt;
     join.pieceSizes.push_back(pieceEnd - end);
     end = pieceEnd;
@@ -283,9 +278,8 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
 void DiscCopier::restoreSplitFile(int line) {
   // A split file waiting for its next disc cannot go on once another one begins.
   if (join_) abandonJoin();
-  const QStringList& item = log_.items[line];
-  const QString& origin = item[kLogOriginName];
-  const auto relative = relativeTargetOf(origin.isEmpty() ? item[kLogName] : origin);
+  const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
+  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
   auto join = joinOf(line, target);
@@ -298,7 +292,7 @@ void DiscCopier::restoreSplitFile(int line) {
   join->write = true;
   if (choices_.mode != kReplaceAll && join->place->status)
     join->write = shouldWrite(target, *join->place->status, target, join->fileSize,
-                              item[kLogModified]);
+                              item.modified);
   if (ending()) return;
   join_ = std::make_unique<Join>(std::move(*join));
   if (join_->write) {

@@ -91,8 +91,8 @@ class DiscCopier {
   struct Join;
 
   void visitLine(int line);
-  void restoreFolder(const QStringList& item);
-  void restoreFile(const QStringList& item);
+  void restoreFolder(const BackupLogItem& item);
+  void restoreFile(const BackupLogItem& item);
   void restoreSplitFile(int line);
   /// The join of the split-file line `line` from its pieces' lines; nullopt when they do not
   /// agree.
