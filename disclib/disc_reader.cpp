@@ -57,7 +57,10 @@ struct DiscReader::Impl {
   VolumeInfo volume;
   std::vector<DiscEntry> entries;
   std::vector<IsoNode*> nodes;   // parallel to entries; owned by the tree
-  std::unordered_map<std::string, std::size_t> byLowerPath;  // restores look up every file
+  // Restores look up every file: by its exact path first, by its path in lower case only when
+  // no name matches exactly (the first of names that differ in case alone).
+  std::unordered_map<std::string, std::size_t> byPath;
+  std::unordered_map<std::string, std::size_t> byLowerPath;
 
   void collect(IsoDir* dir, LayoutPath& path) {
     IsoDirIter* iter = nullptr;
@@ -78,6 +81,8 @@ struct DiscReader::Impl {
       entry.isFolder = type == LIBISO_DIR;
       if (!entry.isFolder)
         entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
+      entry.mode = iso_node_get_permissions(child) & 07777;
+      byPath.emplace(entry.path, entries.size());
       byLowerPath.emplace(lowerAscii(entry.path), entries.size());
       entries.push_back(entry);
       nodes.push_back(child);
@@ -89,7 +94,9 @@ struct DiscReader::Impl {
   std::optional<std::size_t> indexOf(std::string_view discPath) const {
     const auto parts = discPathOf(discPath);
     if (!parts || parts->empty()) return std::nullopt;
-    const auto found = byLowerPath.find(lowerAscii(joinDiscPath(*parts)));
+    const std::string path = joinDiscPath(*parts);
+    if (const auto exact = byPath.find(path); exact != byPath.end()) return exact->second;
+    const auto found = byLowerPath.find(lowerAscii(path));
     if (found == byLowerPath.end()) return std::nullopt;
     return found->second;
   }
@@ -132,33 +139,49 @@ std::optional<DiscEntry> DiscReader::find(std::string_view discPath) const {
 bool DiscReader::copyFile(std::string_view discPath, const std::string& target, bool append,
                           std::size_t chunkBytes, ChunkProgress progress, void* context,
                           int* why) const {
+  const auto index = impl_->indexOf(discPath);
+  if (!index || impl_->entries[*index].isFolder) {
+    if (why != nullptr) *why = ENOENT;
+    return false;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(target.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (why != nullptr) *why = errno;
+    return false;
+  }
+  const off_t startSize = ::lseek(fd, 0, SEEK_END);
   int failure = 0;
+  bool ok = copyInto(discPath, fd, chunkBytes, progress, context, &failure);
+  if (!ok && append && ::ftruncate(fd, startSize) != 0) failure = errno;
+  if (::close(fd) != 0 && ok) {
+    failure = errno;
+    ok = false;
+  }
+  if (!ok && !append) ::unlink(target.c_str());
+  if (!ok && why != nullptr) *why = failure;
+  return ok;
+}
+
+bool DiscReader::copyInto(std::string_view discPath, int fd, std::size_t chunkBytes,
+                          ChunkProgress progress, void* context, int* why) const {
   const auto fail = [&](int errorNumber) {
-    if (failure == 0) failure = errorNumber;
+    if (why != nullptr) *why = errorNumber;
     return false;
   };
-  const auto report = [&](bool ok) {
-    if (!ok && why != nullptr) *why = failure;
-    return ok;
-  };
   const auto index = impl_->indexOf(discPath);
-  if (!index || impl_->entries[*index].isFolder) return report(fail(ENOENT));
-  if (chunkBytes == 0) return report(fail(EINVAL));
+  if (!index || impl_->entries[*index].isFolder) return fail(ENOENT);
+  if (chunkBytes == 0) return fail(EINVAL);
   IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(impl_->nodes[*index]));
   iso_stream_ref(stream);
   if (iso_stream_open(stream) < 0) {
     iso_stream_unref(stream);
-    return report(fail(EIO));
+    return fail(EIO);
   }
   std::unique_ptr<IsoStream, StreamCloser> open(stream);
 
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(target.c_str(), flags, 0666);
-  if (fd < 0) return report(fail(errno));
-  const off_t startSize = ::lseek(fd, 0, SEEK_END);
   std::vector<char> buffer(chunkBytes);
   std::int32_t chunks = 0;
-  bool ok = true;
   for (;;) {
     std::size_t filled = 0;
     int n = 0;
@@ -167,27 +190,18 @@ bool DiscReader::copyFile(std::string_view discPath, const std::string& target, 
            (n = iso_stream_read(stream, buffer.data() + filled,
                                 std::min<std::size_t>(buffer.size() - filled, 65536))) > 0)
       filled += static_cast<std::size_t>(n);
-    if (n < 0) ok = fail(EIO);
-    for (std::size_t done = 0; ok && done < filled;) {
+    if (n < 0) return fail(EIO);
+    for (std::size_t done = 0; done < filled;) {
       const ssize_t w = ::write(fd, buffer.data() + done, filled - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = fail(w < 0 ? errno : ENOSPC);
-      else done += static_cast<std::size_t>(w);
+      if (w <= 0) return fail(w < 0 ? errno : ENOSPC);
+      done += static_cast<std::size_t>(w);
     }
-    if (!ok || filled == 0) break;
+    if (filled == 0) return true;
     ++chunks;
-    if (progress != nullptr && progress(chunks, context) != 0) {
-      ok = fail(ECANCELED);
-      break;
-    }
-    if (filled < buffer.size()) break;
+    if (progress != nullptr && progress(chunks, context) != 0) return fail(ECANCELED);
+    if (filled < buffer.size()) return true;
   }
-  if (!ok && append) {
-    if (::ftruncate(fd, startSize) != 0) ok = fail(errno);
-  }
-  if (::close(fd) != 0) ok = fail(errno);
-  if (!ok && !append) ::unlink(target.c_str());
-  return report(ok);
 }
 
 std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath) {

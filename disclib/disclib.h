@@ -85,6 +85,7 @@ struct DiscEntry {
   std::string path;        // "\folder\name" from the disc root
   bool isFolder = false;
   std::int64_t size = 0;   // bytes; 0 for folders
+  std::uint32_t mode = 0;  // permission bits as the disc records them (07777)
 };
 
 /// Reads the files of the disc in one drive (the newest session), for restoring. Opening reads
@@ -102,8 +103,10 @@ class DiscReader {
   const VolumeInfo& volume() const;
   /// Every folder and file, parents before their children, in name order within a folder.
   const std::vector<DiscEntry>& entries() const;
-  /// The entry at a disc path ("\a\b", "a/b" or with a drive prefix "E:\a\b"); names compare
-  /// without regard to ASCII letter case, as the disc's Joliet names are read on Windows.
+  /// The entry at a disc path ("\a\b", "a/b" or with a drive prefix "E:\a\b"): the one of
+  /// exactly that name; only when there is none, one whose name differs in ASCII letter case
+  /// alone (as the disc's Joliet names are read on Windows). Two names that differ only in
+  /// case are two entries, each found by its own name.
   std::optional<DiscEntry> find(std::string_view discPath) const;
   /// Called after each chunk with the number of chunks of this file done so far; a non-zero
   /// answer abandons the copy.
@@ -117,6 +120,11 @@ class DiscReader {
   bool copyFile(std::string_view discPath, const std::string& target, bool append,
                 std::size_t chunkBytes = 262144, ChunkProgress progress = nullptr,
                 void* context = nullptr, int* why = nullptr) const;
+  /// Writes a disc file at the position of the open descriptor `fd` (left open), as copyFile
+  /// does; on failure the bytes written so far stay. `why` as for copyFile.
+  bool copyInto(std::string_view discPath, int fd, std::size_t chunkBytes = 262144,
+                ChunkProgress progress = nullptr, void* context = nullptr,
+                int* why = nullptr) const;
 
  private:
   struct Impl;

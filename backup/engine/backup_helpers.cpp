@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace backup {
 namespace {
@@ -14,8 +15,11 @@ constexpr uid_t kFirstUserId = 1000;
 bool IsSystemFile(const QString& path) {
   struct stat status {};
   if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0) return true;
-  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return true;
-  return status.st_uid < kFirstUserId;
+  return IsSystemEntry(status.st_uid, S_ISREG(status.st_mode) || S_ISDIR(status.st_mode));
+}
+
+bool IsSystemEntry(std::uint32_t owner, bool fileOrFolder) {
+  return !fileOrFolder || (owner < kFirstUserId && owner != ::geteuid());
 }
 
 QString FormatTimestamp(const QString& stamp) {

@@ -8,10 +8,13 @@
 namespace backup {
 
 /// True when the entry at `path` belongs to the system rather than to a user: owned by a
-/// system account (user id below 1000), or neither a regular file nor a folder (a link, a
+/// system account (user id below 1000) other than the user who runs the program (root's own
+/// files are no system files to root), or neither a regular file nor a folder (a link, a
 /// device, a FIFO, a socket); also true when its status cannot be read. A hidden (dot) file
 /// of a user is not a system file.
 bool IsSystemFile(const QString& path);
+/// The same test on an entry's owner and kind.
+bool IsSystemEntry(std::uint32_t owner, bool fileOrFolder);
 
 /// "yyyymmddhhmmss" as "yyyy/mm/dd hh:mm:ss", cut by position without any check: a shorter
 /// text gives shorter or empty parts with the separators still in place.

@@ -1,15 +1,15 @@
 #include "backup/engine/backup_log.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ctime>
-#include <filesystem>
 #include <limits>
 
 #include "framework/text_codec.h"
-#include "platform/atomic_file.h"
 
 namespace backup {
 namespace {
@@ -170,38 +170,118 @@ void encode(Sink& sink, std::span<const LayoutRow> rows, const BackupSummary* su
   }
 }
 
-// The lines of `text` split at LF, a CR before the LF dropped, and the TAB-separated fields of
-// each; the text after the final line break is a last, empty line.
-QList<QStringList> linesOf(const QString& text) {
-  QList<QStringList> lines;
-  if (text.isEmpty()) return lines;
-  for (QStringView line : QStringView(text).split(u'\n')) {
-    if (line.endsWith(u'\r')) line.chop(1);
-    QStringList fields;
-    for (const QStringView field : line.split(u'\t')) fields << field.toString();
-    lines << fields;
+/// The position of a disc as field 9 writes it: decimal digits without a leading zero; 0
+/// for any other text.
+std::int64_t positionIn(QStringView field) {
+  constexpr qsizetype kMostDigits = 18;
+  if (field.isEmpty() || field.size() > kMostDigits || field[0] == u'0') return 0;
+  for (const QChar c : field)
+    if (c < u'0' || c > u'9') return 0;
+  return LeadingWholeNumber(field);
+}
+
+char typeIn(QStringView field) {
+  return field.size() == 1 && field[0] >= u'1' && field[0] <= u'4' ? field[0].toLatin1() : 0;
+}
+
+QString pathIn(QStringView field) { return field.toString().replace(u'\\', u'/'); }
+
+/// Builds a log from its lines, one at a time, as they come from a file or from memory: the
+/// first line is the summary; the last line is dropped when its field 0 is empty (the line
+/// after the final line break).
+class LogBuilder {
+ public:
+  LogBuilder(bool utf8, const char* legacyCodePage)
+      : utf8_(utf8), codePage_(legacyCodePage ? legacyCodePage : "CP1252") {}
+
+  /// One line, without its LF.
+  void add(QByteArrayView bytes) {
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    const QString text = utf8_ ? QString::fromUtf8(bytes)
+                               : framework::DecodeCodePage(
+                                     std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                                     codePage_);
+    std::array<QStringView, kBackupLogFields> fields;
+    qsizetype count = 0;
+    for (const QStringView field : QStringView(text).tokenize(u'\t')) {
+      if (count < kBackupLogFields) fields[static_cast<std::size_t>(count)] = field;
+      ++count;
+    }
+    widest_ = std::max(widest_, count);
+    ++lines_;
+    if (lines_ == 1) {
+      summaryLine(fields);
+      return;
+    }
+    if (pending_) log_.items.push_back(std::move(*pending_));
+    pending_ = itemOf(fields);
+    pendingEmptyFlag_ = fields[0].isEmpty();
   }
-  return lines;
-}
 
-QString decoded(QByteArrayView bytes, const char* legacyCodePage) {
-  const std::string_view view(bytes.data(), static_cast<std::size_t>(bytes.size()));
-  if (framework::IsValidUtf8(view)) return QString::fromUtf8(bytes);
-  return framework::DecodeCodePage(view, legacyCodePage ? legacyCodePage : "CP1252");
-}
+  std::optional<BackupLog> finish() {
+    if (widest_ != kBackupLogFields || lines_ < 2) return std::nullopt;
+    if (pending_ && !pendingEmptyFlag_) log_.items.push_back(std::move(*pending_));
+    pending_.reset();
+    if (!summaryIsZero_ || log_.summary.discCount <= 0 ||
+        log_.summary.itemCount != static_cast<std::int64_t>(log_.items.size()))
+      return std::nullopt;
+    log_.items.shrink_to_fit();
+    return std::move(log_);
+  }
 
-BackupSummary summaryOf(const QStringList& fields) {
-  const auto number = [&](int field) { return LeadingWholeNumber(fields[field]); };
-  BackupSummary summary;
-  summary.projectName = fields[1];
-  summary.fileCount = number(2);
-  summary.totalBytes = number(3);
-  summary.backupTime = fields[5];
-  summary.splitCount = number(6);
-  summary.pieceCount = number(7);
-  summary.itemCount = number(8);
-  summary.discCount = number(9);
-  return summary;
+ private:
+  using Fields = std::array<QStringView, kBackupLogFields>;
+
+  void summaryLine(const Fields& fields) {
+    BackupSummary& summary = log_.summary;
+    summaryIsZero_ = LeadingWholeNumber(fields[0]) == 0;
+    summary.projectName = fields[1].toString();
+    summary.fileCount = LeadingWholeNumber(fields[2]);
+    summary.totalBytes = LeadingWholeNumber(fields[3]);
+    summary.backupTime = fields[5].toString();
+    summary.splitCount = LeadingWholeNumber(fields[6]);
+    summary.pieceCount = LeadingWholeNumber(fields[7]);
+    summary.itemCount = LeadingWholeNumber(fields[8]);
+    summary.discCount = LeadingWholeNumber(fields[9]);
+  }
+
+  static BackupLogItem itemOf(const Fields& fields) {
+    BackupLogItem item;
+    item.flag = fields[kLogFlag].size() == 1 ? fields[kLogFlag][0].toLatin1() : 0;
+    item.name = pathIn(fields[kLogName]);
+    item.originName = pathIn(fields[kLogOriginName]);
+    item.modified = fields[kLogModified].toString();
+    item.size = LeadingWholeNumber(fields[kLogSize]);
+    item.splitNumber = LeadingWholeNumber(fields[kLogSplitNumber]);
+    item.startPos = LeadingWholeNumber(fields[kLogStartPos]);
+    item.endPos = LeadingWholeNumber(fields[kLogEndPos]);
+    item.disc = positionIn(fields[kLogDisc]);
+    item.type = typeIn(fields[kLogType]);
+    return item;
+  }
+
+  const bool utf8_;
+  const char* codePage_;
+  qsizetype widest_ = 0;
+  qsizetype lines_ = 0;
+  bool summaryIsZero_ = false;
+  std::optional<BackupLogItem> pending_;
+  bool pendingEmptyFlag_ = false;
+  BackupLog log_;
+};
+
+/// Hands every LF-separated line of `bytes` to `line`; text after the final LF is a last line,
+/// empty when the bytes end with LF.
+template <class Line>
+void forEachLine(QByteArrayView bytes, Line&& line) {
+  if (bytes.isEmpty()) return;
+  for (;;) {
+    const qsizetype end = bytes.indexOf('\n');
+    if (end < 0) break;
+    line(bytes.first(end));
+    bytes = bytes.sliced(end + 1);
+  }
+  line(bytes);
 }
 
 }  // namespace
@@ -250,33 +330,52 @@ qsizetype Utf8Length(QStringView text) {
 }
 
 std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage) {
-  QList<QStringList> lines = linesOf(decoded(bytes, legacyCodePage));
-  qsizetype widest = 0;
-  for (const QStringList& line : lines) widest = std::max(widest, line.size());
-  if (widest != kBackupLogFields || lines.size() < 2) return std::nullopt;
-  if (lines.last().first().isEmpty()) lines.removeLast();
-  for (QStringList& line : lines)
-    while (line.size() < kBackupLogFields) line << QString();
-
-  BackupLog log;
-  log.summary = summaryOf(lines.first());
-  if (LeadingWholeNumber(lines.first()[0]) != 0 || log.summary.discCount <= 0 ||
-      log.summary.itemCount != lines.size() - 1)
-    return std::nullopt;
-  lines.removeFirst();
-  for (QStringList& line : lines) {
-    line[kLogName].replace(u'\\', u'/');
-    line[kLogOriginName].replace(u'\\', u'/');
-  }
-  log.items = std::move(lines);
-  return log;
+  LogBuilder builder(
+      framework::IsValidUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))),
+      legacyCodePage);
+  forEachLine(bytes, [&](QByteArrayView line) { builder.add(line); });
+  return builder.finish();
 }
 
 std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCodePage) {
-  const auto bytes = platform::readWholeFile(std::filesystem::path(path.toStdString()));
-  if (!bytes) return std::nullopt;
-  return ParseBackupLog(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size())),
-                        legacyCodePage);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Pieces of the file, cut after their last LF: whole lines, none of them read twice.
+  constexpr qint64 kPieceBytes = 1 << 20;
+  const auto eachPiece = [&](auto&& piece) {
+    if (!file.seek(0)) return false;
+    QByteArray carried;
+    while (!file.atEnd()) {
+      QByteArray bytes = file.read(kPieceBytes);
+      if (bytes.isEmpty()) return false;
+      carried += bytes;
+      const qsizetype end = carried.lastIndexOf('\n');
+      if (end < 0) continue;
+      piece(QByteArrayView(carried).first(end + 1));
+      carried.remove(0, end + 1);
+    }
+    piece(QByteArrayView(carried));
+    return file.error() == QFileDevice::NoError;
+  };
+  bool utf8 = true;
+  if (!eachPiece([&](QByteArrayView piece) {
+        utf8 = utf8 && framework::IsValidUtf8(
+                           std::string_view(piece.data(), static_cast<std::size_t>(piece.size())));
+      }))
+    return std::nullopt;
+  LogBuilder builder(utf8, legacyCodePage);
+  bool any = false;
+  bool endsWithBreak = false;
+  if (!eachPiece([&](QByteArrayView piece) {
+        if (piece.isEmpty()) return;
+        any = true;
+        endsWithBreak = piece.endsWith('\n');
+        if (endsWithBreak) piece.chop(1);
+        forEachLine(piece, [&](QByteArrayView line) { builder.add(line); });
+      }))
+    return std::nullopt;
+  if (any && endsWithBreak) builder.add({});
+  return builder.finish();
 }
 
 QString FindBackupLog(const QString& discRoot) {
@@ -298,6 +397,12 @@ std::int64_t LeadingWholeNumber(QStringView text) {
     value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
   }
   return negative ? -value : value;
+}
+
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 }  // namespace backup

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "backup/engine/layout_row.h"
 
@@ -66,22 +67,38 @@ QString TimeStamp(std::int64_t secondsSinceEpoch);
 /// The bytes that `text` takes in UTF-8.
 qsizetype Utf8Length(QStringView text);
 
-/// A log as the restore reads it: the summary and every item line, ten fields each, with the
-/// path separator '\' of logs written on older machines turned into '/' in fields 1 and 2.
+/// An item line as the restore reads it, compact: the texts it uses and its numbers (each the
+/// leading decimal number of its field, 0 when there is none), with the path separator '\' of
+/// logs written on older machines turned into '/' in the names.
+struct BackupLogItem {
+  QString name;        // field 1
+  QString originName;  // field 2
+  QString modified;    // field 5, "yyyymmddhhmmss"
+  std::int64_t size = 0;         // field 3
+  std::int64_t splitNumber = 0;  // field 6
+  std::int64_t startPos = 0;     // field 7
+  std::int64_t endPos = 0;       // field 8
+  std::int64_t disc = 0;  // field 9: a position in the set only when the field is written as one
+                          // (decimal digits, no leading zero); 0 otherwise
+  char type = 0;          // field 4: '1' folder, '2' file, '3' split file, '4' piece; 0 else
+  char flag = 0;          // field 0 when it is one character, else 0
+};
+
+/// A log as the restore reads it: the summary and every item line.
 struct BackupLog {
   BackupSummary summary;
-  QList<QStringList> items;
+  std::vector<BackupLogItem> items;
 };
 
 /// The log in `bytes`, or nullopt when it is not valid: the widest line must have exactly ten
 /// fields, an empty last line (after the final line break) is dropped, at least the summary
 /// and one more line remain, the summary's field 0 reads as 0, its field 9 (discs) above 0,
-/// and its field 8 (item lines) is the number of lines after it. Numbers read as the leading
-/// decimal number of their field (0 when there is none). Shorter lines count as padded with
-/// empty fields. `legacyCodePage` (an iconv name) decodes a log that is not valid UTF-8.
+/// and its field 8 (item lines) is the number of lines after it. Shorter lines count as padded
+/// with empty fields. `legacyCodePage` (an iconv name) decodes a log that is not valid UTF-8.
 std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage);
 
-/// ParseBackupLog of the file at `path`; nullopt when it cannot be read either.
+/// ParseBackupLog of the file at `path`, read line by line (a log of millions of lines takes
+/// little more memory than its rows); nullopt when it cannot be read either.
 std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCodePage);
 
 /// The backup log at the root `discRoot` of a mounted disc: the current name when that file
@@ -92,5 +109,8 @@ QString FindBackupLog(const QString& discRoot);
 /// taken, digits up to the first other character; 0 when there is none; held at the 64-bit
 /// limits instead of overflowing.
 std::int64_t LeadingWholeNumber(QStringView text);
+
+/// a + b held at the 64-bit limits instead of overflowing: the figures of a log may be anything.
+std::int64_t SaturatingSum(std::int64_t a, std::int64_t b);
 
 }  // namespace backup

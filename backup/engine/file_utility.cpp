@@ -106,6 +106,7 @@ int FileErrorCodeOf(int errorNumber) {
     case EROFS: return kWriteProtected;
     case EBUSY:
     case ETXTBSY: return kFileInUse;
+    case ENAMETOOLONG: return kNameTooLong;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;
@@ -128,6 +129,7 @@ QString FileErrorCodeText(int code) {
       return QStringLiteral("The process cannot access the file because it is being used by "
                             "another process.");
     case kDiskFull: return QStringLiteral("There is not enough space on the disk.");
+    case kNameTooLong: return QStringLiteral("The filename or extension is too long.");
     case kOperationAbandoned: return QStringLiteral("The request was aborted.");
     default: return QStringLiteral("Error %1.").arg(code);
   }
@@ -151,11 +153,8 @@ bool CreateFolder(const QString& path) {
   return false;
 }
 
-bool IsOpenElsewhere(const QString& path) {
-  const QFileInfo target(path);
-  if (!target.exists()) return false;
-  struct stat wanted {};
-  if (::stat(QFile::encodeName(path).constData(), &wanted) != 0) return false;
+FilesOpenElsewhere FilesOpenElsewhere::gather() {
+  FilesOpenElsewhere open;
   const QString self = QString::number(::getpid());
   const QDir proc(QStringLiteral("/proc"));
   for (const QString& process : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -166,11 +165,17 @@ bool IsOpenElsewhere(const QString& path) {
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
       struct stat held {};
       if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &held) == 0 &&
-          held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino)
-        return true;
+          S_ISREG(held.st_mode))
+        open.files_.emplace(held.st_dev, held.st_ino);
     }
   }
-  return false;
+  return open;
+}
+
+bool FilesOpenElsewhere::holds(const QString& path) const {
+  struct stat wanted {};
+  return ::stat(QFile::encodeName(path).constData(), &wanted) == 0 &&
+         holds(wanted.st_dev, wanted.st_ino);
 }
 
 int CopyFileInChunks(const QString& source, const QString& target, const ChunkProgress& progress) {

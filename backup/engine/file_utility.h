@@ -7,8 +7,12 @@
 // when complete, an append that fails cuts the target back to its earlier bytes.
 // Thread: any (the last error code is the calling thread's); every call blocks until done.
 #include <QString>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace backup {
 
@@ -22,6 +26,7 @@ enum FileErrorCode : int {
   kWriteFault = 29,
   kReadFault = 30,
   kFileInUse = 32,
+  kNameTooLong = 206,
   kDiskFull = 39,
   kOperationAbandoned = 1235,
   kOtherFileError = 1117,
@@ -36,8 +41,20 @@ using ChunkProgress = std::function<bool(std::int64_t chunksDone)>;
 std::int64_t FileSizeOf(const QString& path);
 /// Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolder(const QString& path);
-/// Whether a program other than this one holds the file open.
-bool IsOpenElsewhere(const QString& path);
+/// The files that programs other than this one hold open, as they were when gathered: one
+/// look at every process costs as much as one look at one file, so a restore gathers them
+/// once per disc.
+class FilesOpenElsewhere {
+ public:
+  static FilesOpenElsewhere gather();
+  /// Whether the file with this device and inode number is among them.
+  bool holds(dev_t device, ino_t inode) const { return files_.contains({device, inode}); }
+  /// Whether the file at `path` is among them.
+  bool holds(const QString& path) const;
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> files_;
+};
 
 /// Copies `source` over `target` (created or replaced). kFileOk or the error code.
 int CopyFileInChunks(const QString& source, const QString& target, const ChunkProgress& progress);

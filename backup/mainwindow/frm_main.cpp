@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "backup/engine/project_file.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/mainwindow/commands.h"
 #include "backup/mainwindow/frm_log.h"
@@ -122,6 +123,7 @@ void frmMain::doLoadInitData() {
   state.gTempFolder = workFolder_->path();
   state.gProjectsFolder = QDir(folder).filePath(QStringLiteral("Projects"));
   framework::MakeFolder(state.gProjectsFolder);
+  RemoveProjectSaveLeftovers(state.gProjectsFolder);
 }
 
 void frmMain::doLoadOutputLog() {

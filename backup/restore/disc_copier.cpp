@@ -1,14 +1,14 @@
 #include "backup/restore/disc_copier.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <map>
+#include <cstring>
+#include <unistd.h>
 
 #include "backup/engine/backup_helpers.h"
-#include "backup/engine/file_utility.h"
 #include "backup/restore/restore_texts.h"
-#include "backup/restore/target_files.h"
 #include "disclib/disclib.h"
 #include "framework/lang_text.h"
 
@@ -19,12 +19,14 @@ namespace t = restore_texts;
 using framework::GetLangText;
 
 constexpr int kPercent = 100;
-
-std::int64_t numberIn(const QStringList& item, int field) {
-  return LeadingWholeNumber(item[field]);
-}
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kModeWithoutRecord = 0644;
 
 std::string discPath(const QString& path) { return path.toStdString(); }
+
+QString pieceName(const QString& base, int piece) {
+  return base + QStringLiteral("Split.") + QStringLiteral("%1").arg(piece, 3, 10, QChar(u'0'));
+}
 
 /// The chunk routine handed to the disc library: the bar, events once, and Stop.
 int chunkDone(std::int32_t chunks, void* context) {
@@ -33,28 +35,46 @@ int chunkDone(std::int32_t chunks, void* context) {
   return framework::G().gCancel ? -1 : 0;
 }
 
+/// A replaced file keeps its own permissions (and, when root restores it, its owner); a new
+/// one takes those the disc records.
+PendingFile::Look lookOf(const std::optional<struct stat>& existing, std::uint32_t discMode,
+                         const QString& stamp) {
+  PendingFile::Look look;
+  look.stamp = stamp;
+  if (existing && S_ISREG(existing->st_mode)) {
+    look.mode = existing->st_mode & kPermissionBits;
+    if (::geteuid() == 0) look.owner = std::make_pair(existing->st_uid, existing->st_gid);
+  } else {
+    look.mode = discMode != 0 ? static_cast<mode_t>(discMode) & kPermissionBits
+                              : kModeWithoutRecord;
+  }
+  return look;
+}
+
 }  // namespace
 
 /// A split file being joined: its pieces are appended to a temporary file beside the target,
 /// which takes the target's place once every piece is in and the sizes agree with the log.
 struct DiscCopier::Join {
   QString target;
-  QString temporary;  // empty until created; only when the file is written
-  QString base;       // the disc folder of the pieces, ending in '/'
+  std::optional<Existing> place;
+  std::optional<PendingFile> file;  // only when the file is written
+  QString base;                     // the disc folder of the pieces, ending in '/'
   QString stamp;
   int pieceCount = 0;
   int lastPieceDisc = 0;
-  int pending = 0;     // the piece the next disc goes on with; 0 when none
-  bool write = false;  // the restore mode lets the file be written
-  bool broken = false; // a piece failed: the target stays as it was
-  bool replacing = false;
+  int pending = 0;      // the piece the next disc goes on with; 0 when none
+  bool write = false;   // the restore mode lets the file be written
+  bool broken = false;  // a piece failed: the target stays as it was
+  std::uint32_t discMode = 0;
   std::int64_t fileSize = 0;
   std::int64_t written = 0;
-  std::map<int, std::int64_t> pieceSizes;  // by piece number, from the log's positions
+  std::vector<std::int64_t> pieceSizes;  // of pieces 1..pieceCount, from the log's positions
 };
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
-    : host_(host), state_(StowmateG()), choices_(choices), log_(log) {}
+    : host_(host), state_(StowmateG()), choices_(choices), log_(log),
+      folder_(choices.targetFolder) {}
 
 DiscCopier::~DiscCopier() { dropJoin(); }
 
@@ -65,36 +85,35 @@ bool DiscCopier::ending() const {
 void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
   disc_ = &disc;
   tally_ = &tally;
+  openElsewhere_.reset();
   host_.doAddEvent(GetLangText(t::kStartRestoring));
   if (join_ && join_->pending > 0) {
     host_.setProgressCaption(GetLangText(t::kAppending) + QStringLiteral(" - ") + join_->target);
     runPieces(join_->pending);
   }
-  if ((join_ && join_->pending > 0) || ending()) return;
-  for (int line = 0; line < log_.items.size(); ++line) {
-    visitLine(line);
-    host_.yieldOnce();
-    if (ending()) break;
+  if (!(join_ && join_->pending > 0) && !ending()) {
+    for (int line = 0; line < static_cast<int>(log_.items.size()); ++line) {
+      visitLine(line);
+      host_.yieldOnce();
+      if (ending()) break;
+    }
   }
+  stampFolders();
 }
 
 void DiscCopier::visitLine(int line) {
-  const QStringList& item = log_.items[line];
-  if (item[kLogDisc] != QString::number(disc_->position)) return;
+  const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
+  if (item.disc != disc_->position) return;
   tally_->next = tally_->done;
-  const QString& type = item[kLogType];
-  if (type == u"1") restoreFolder(item);
-  else if (type == u"2") restoreFile(item);
-  else if (type == u"3") restoreSplitFile(line);
+  if (item.type == '1') restoreFolder(item);
+  else if (item.type == '2') restoreFile(item);
+  else if (item.type == '3') restoreSplitFile(line);
 }
 
-std::optional<QString> DiscCopier::targetOf(const QString& name) {
+std::optional<QString> DiscCopier::relativeTargetOf(const QString& name) {
   const auto relative = SafeRelativePath(name);
-  if (!relative) {
-    addError(GetLangText(t::kUnsafeName), name);
-    return std::nullopt;
-  }
-  return choices_.targetFolder + *relative;
+  if (!relative) addError(GetLangText(t::kUnsafeName), name);
+  return relative;
 }
 
 void DiscCopier::addError(const QString& errorText, const QString& target) {
@@ -102,35 +121,54 @@ void DiscCopier::addError(const QString& errorText, const QString& target) {
   host_.appendErrorRow({QString::number(disc_->position), disc_->label, errorText, target});
 }
 
-void DiscCopier::restoreFolder(const QStringList& item) {
-  const auto target = targetOf(item[kLogName]);
-  if (!target || CreateFolder(*target)) return;
-  const int code = LastFileErrorCode();
-  addError(FileErrorCodeText(code), *target);
-  if (code == kDiskFull) {
-    driveFull_ = true;
-    state_.gDoneCode.store(-1, std::memory_order_release);
-  }
-}
-
-void DiscCopier::restoreFile(const QStringList& item) {
-  const QString& origin = item[kLogOriginName];
-  const auto target = targetOf(origin.isEmpty() ? item[kLogName] : origin);
-  if (!target) return;
-  const QString& source = item[kLogName];
-  const auto entry = disc_->reader->find(discPath(source));
-  if (!entry || entry->isFolder) {
-    addError(GetLangText(t::kSourceNotFound), *target);
+void DiscCopier::restoreFolder(const BackupLogItem& item) {
+  const auto relative = relativeTargetOf(item.name);
+  if (!relative) return;
+  int why = 0;
+  if (folder_.makeFolder(*relative, why)) {
+    folders_.emplace_back(*relative, item.modified);
     return;
   }
-  tally_->next += entry->size;
+  copyFailed(choices_.targetFolder + *relative, why);
+}
+
+std::optional<DiscCopier::Existing> DiscCopier::existingAt(const QString& relative,
+                                                         const QString& target) {
+  int why = 0;
+  auto place = folder_.place(relative, why);
+  if (!place) {
+    copyFailed(target, why);
+    return std::nullopt;
+  }
+  Existing existing{std::move(*place), std::nullopt};
+  existing.status = StatusAt(existing.place);
+  if (existing.status && S_ISLNK(existing.status->st_mode)) {
+    copyFailed(target, ELOOP);
+    return std::nullopt;
+  }
+  return existing;
+}
+
+void DiscCopier::restoreFile(const BackupLogItem& item) {
+  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
+  if (!relative) return;
+  const QString target = choices_.targetFolder + *relative;
+  const QString& source = item.name;
+  const auto entry = disc_->reader->find(discPath(source));
+  if (!entry || entry->isFolder) {
+    addError(GetLangText(t::kSourceNotFound), target);
+    return;
+  }
+  tally_->next = SaturatingSum(tally_->next, entry->size);
+  const auto existing = existingAt(*relative, target);
+  if (!existing) return;
   bool write = true;
-  if (choices_.mode != kReplaceAll && QFileInfo::exists(*target))
-    write = shouldWrite(*target, source, entry->size, item[kLogModified]);
+  if (choices_.mode != kReplaceAll && existing->status)
+    write = shouldWrite(target, *existing->status, source, entry->size, item.modified);
   if (ending()) return;
   if (write) {
-    host_.setProgressCaption(GetLangText(t::kCopying) + QStringLiteral(" - ") + *target);
-    if (copyOver(source, *target, item[kLogModified])) ++tally_->filesAccessed;
+    host_.setProgressCaption(GetLangText(t::kCopying) + QStringLiteral(" - ") + target);
+    if (copyOver(*entry, *existing, target, item.modified)) ++tally_->filesAccessed;
   } else {
     ++tally_->filesSkipped;
   }
@@ -138,16 +176,26 @@ void DiscCopier::restoreFile(const QStringList& item) {
   progress(0);
 }
 
-bool DiscCopier::shouldWrite(const QString& target, const QString& source,
-                             std::int64_t backedUpSize, const QString& backedUpTime) {
+const FilesOpenElsewhere& DiscCopier::filesOpenElsewhere() {
+  if (!openElsewhere_) openElsewhere_ = FilesOpenElsewhere::gather();
+  return *openElsewhere_;
+}
+
+bool DiscCopier::shouldWrite(const QString& target, const struct stat& existing,
+                             const QString& source, std::int64_t backedUpSize,
+                             const QString& backedUpTime) {
   if (choices_.mode == kSkipExisting) return false;
-  if (choices_.skipOpen && IsOpenElsewhere(target)) return false;
-  if (choices_.skipSystem && IsSystemFile(target)) return false;
-  const QString existingTime = ModifiedStamp(target);
+  if (choices_.skipOpen && filesOpenElsewhere().holds(existing.st_dev, existing.st_ino))
+    return false;
+  if (choices_.skipSystem &&
+      IsSystemEntry(existing.st_uid, S_ISREG(existing.st_mode) || S_ISDIR(existing.st_mode)))
+    return false;
+  const QString existingTime = TimeStamp(existing.st_mtime);
   if (choices_.mode == kReplaceOlder)
     return LeadingWholeNumber(existingTime) <= LeadingWholeNumber(backedUpTime);
   host_.setProgressCaption({});
-  switch (host_.askReplace({target, source, FileSizeOf(target), backedUpSize, existingTime,
+  const std::int64_t existingSize = S_ISREG(existing.st_mode) ? existing.st_size : 0;
+  switch (host_.askReplace({target, source, existingSize, backedUpSize, existingTime,
                             backedUpTime})) {
     case ReplaceAnswer::Replace: return true;
     case ReplaceAnswer::Keep: return false;
@@ -156,25 +204,21 @@ bool DiscCopier::shouldWrite(const QString& target, const QString& source,
   return false;
 }
 
-bool DiscCopier::copyOver(const QString& source, const QString& target, const QString& stamp) {
-  const bool replacing = QFileInfo::exists(target);
+bool DiscCopier::copyOver(const disclib::DiscEntry& source, const Existing& target,
+                          const QString& targetPath, const QString& stamp) {
+  folder_.sweepLeftovers(target.place);
   int why = 0;
-  const auto temporary = CreateTemporaryBeside(target, why);
-  if (!temporary) {
-    copyFailed(target, why);
+  auto file = PendingFile::create(target.place, why);
+  if (!file) {
+    copyFailed(targetPath, why);
     return false;
   }
-  if (!disc_->reader->copyFile(discPath(source), QFile::encodeName(*temporary).toStdString(), false,
-                               kCopyChunkBytes, &chunkDone, this, &why)) {
-    QFile::remove(*temporary);
-    copyFailed(target, why);
+  if (!disc_->reader->copyInto(source.path, file->fd(), kCopyChunkBytes, &chunkDone, this,
+                               &why) ||
+      !file->place(lookOf(target.status, source.mode, stamp), why)) {
+    copyFailed(targetPath, why);
     return false;
   }
-  if (!PlaceOver(*temporary, target, replacing, why)) {
-    copyFailed(target, why);
-    return false;
-  }
-  SetModifiedStamp(target, stamp);
   return true;
 }
 
@@ -183,47 +227,80 @@ void DiscCopier::copyFailed(const QString& target, int errorNumber) {
     addError(GetLangText(t::kWriteInterrupted), target);
     return;
   }
-  const int code = CopyErrorCode(errorNumber);
-  addError(FileErrorCodeText(code), target);
+  if (errorNumber == ELOOP) {
+    addError(GetLangText(t::kLinkInTheWay), target);
+    return;
+  }
+  const int code = errorNumber == EIO ? kReadFault : FileErrorCodeOf(errorNumber);
+  addError(code == kOtherFileError ? QString::fromLocal8Bit(std::strerror(errorNumber))
+                                   : FileErrorCodeText(code),
+           target);
   if (code == kDiskFull) {
     driveFull_ = true;
     state_.gDoneCode.store(-1, std::memory_order_release);
   }
 }
 
-void DiscCopier::restoreSplitFile(int line) {
-  const QStringList& item = log_.items[line];
-  const QString& origin = item[kLogOriginName];
-  const auto target = targetOf(origin.isEmpty() ? item[kLogName] : origin);
-  if (!target) return;
-  auto join = std::make_unique<Join>();
-  join->target = *target;
-  join->replacing = QFileInfo::exists(*target);
-  join->write = true;
-  join->fileSize = numberIn(item, kLogSize);
-  if (choices_.mode != kReplaceAll && join->replacing)
-    join->write = shouldWrite(*target, *target, join->fileSize, item[kLogModified]);
-  if (ending()) return;
-  join->base = item[kLogName].endsWith(u'/') ? item[kLogName] : item[kLogName] + u'/';
-  join->stamp = item[kLogModified];
-  join->pieceCount = static_cast<int>(numberIn(item, kLogSplitNumber));
-  join->lastPieceDisc = static_cast<int>(numberIn(item, kLogEndPos));
-  const QString pieceName = join->base + QStringLiteral("Split");
-  for (int k = line + 1; k < log_.items.size() && log_.items[k][kLogType] == u"4"; ++k) {
-    const QStringList& piece = log_.items[k];
-    if (piece[kLogName] != pieceName) continue;
-    const std::int64_t start = numberIn(piece, kLogStartPos);
-    const std::int64_t end = numberIn(piece, kLogEndPos);
-    join->pieceSizes[static_cast<int>(numberIn(piece, kLogSplitNumber))] =
-        end >= start && start > 0 ? end - start + 1 : numberIn(piece, kLogSize);
+std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& target) const {
+  const auto& items = log_.items;
+  const BackupLogItem& item = items[static_cast<std::size_t>(line)];
+  Join join;
+  join.target = target;
+  join.fileSize = item.size;
+  join.base = item.name.endsWith(u'/') ? item.name : item.name + u'/';
+  join.stamp = item.modified;
+  join.lastPieceDisc =
+      static_cast<int>(std::clamp<std::int64_t>(item.endPos, 0, log_.summary.discCount));
+  const std::int64_t count = item.splitNumber;
+  if (join.fileSize <= 0 || count < 1) return std::nullopt;
+  // The pieces' lines follow the split-file line, in order: each piece needs a line of its
+  // own, so the count is bounded by the lines that follow.
+  if (count > static_cast<std::int64_t>(items.size()) - line - 1) return std::nullopt;
+  const QString name = join.base + QStringLiteral("Split");
+  std::int64_t end = 0;
+  for (auto k = static_cast<std::size_t>(line) + 1;
+       k < items.size() && join.pieceSizes.size() < static_cast<std::size_t>(count); ++k) {
+    const BackupLogItem& piece = items[k];
+    if (piece.type != '4' || piece.name != name) continue;
+    const std::int64_t pieceEnd = piece.endPos;
+    if (piece.splitNumber != static_cast<std::int64_t>(join.pieceSizes.size()) + 1 ||
+        piece.startPos != end + 1 || pieceEnd <= end)
+      return std::nullopt;
+    join.pieceSizes.push_back(pieceEnd - end);
+    end = pieceEnd;
   }
-  join_ = std::move(join);
+  if (join.pieceSizes.size() != static_cast<std::size_t>(count) || end != join.fileSize)
+    return std::nullopt;
+  join.pieceCount = static_cast<int>(count);
+  return join;
+}
+
+void DiscCopier::restoreSplitFile(int line) {
+  // A split file waiting for its next disc cannot go on once another one begins.
+  if (join_) abandonJoin();
+  const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
+  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
+  if (!relative) return;
+  const QString target = choices_.targetFolder + *relative;
+  auto join = joinOf(line, target);
+  if (!join) {
+    addError(GetLangText(t::kSplitLineDamaged), target);
+    return;
+  }
+  join->place = existingAt(*relative, target);
+  if (!join->place) return;
+  join->write = true;
+  if (choices_.mode != kReplaceAll && join->place->status)
+    join->write = shouldWrite(target, *join->place->status, target, join->fileSize,
+                              item.modified);
+  if (ending()) return;
+  join_ = std::make_unique<Join>(std::move(*join));
   if (join_->write) {
+    folder_.sweepLeftovers(join_->place->place);
     int why = 0;
-    if (const auto temporary = CreateTemporaryBeside(*target, why)) {
-      join_->temporary = *temporary;
-    } else {
-      copyFailed(*target, why);
+    join_->file = PendingFile::create(join_->place->place, why);
+    if (!join_->file) {
+      copyFailed(target, why);
       join_->broken = true;
     }
   }
@@ -234,11 +311,11 @@ void DiscCopier::runPieces(int firstPiece) {
   Join& join = *join_;
   join.pending = 0;
   for (int piece = firstPiece; piece <= join.pieceCount; ++piece) {
-    const QString path = join.base + QStringLiteral("Split.") +
-                         QStringLiteral("%1").arg(piece, 3, 10, QChar(u'0'));
+    const QString path = pieceName(join.base, piece);
     const auto entry = disc_->reader->find(discPath(path));
     if (entry && !entry->isFolder) {
-      tally_->next += entry->size;
+      tally_->next = SaturatingSum(tally_->next, entry->size);
+      if (piece == 1) join.discMode = entry->mode;
       if (!join.write) {
         ++tally_->filesSkipped;
       } else if (!join.broken) {
@@ -266,20 +343,19 @@ void DiscCopier::runPieces(int firstPiece) {
 
 void DiscCopier::appendPiece(int piece, const QString& discPath, std::int64_t size) {
   Join& join = *join_;
-  const auto expected = join.pieceSizes.find(piece);
-  if (expected != join.pieceSizes.end() && expected->second != size) {
+  if (join.pieceSizes[static_cast<std::size_t>(piece - 1)] != size) {
     addError(GetLangText(t::kPieceSize), join.target);
     join.broken = true;
     return;
   }
   int why = 0;
-  if (!disc_->reader->copyFile(discPath.toStdString(), QFile::encodeName(join.temporary).toStdString(),
-                               true, kCopyChunkBytes, &chunkDone, this, &why)) {
+  if (!disc_->reader->copyInto(discPath.toStdString(), join.file->fd(), kCopyChunkBytes,
+                               &chunkDone, this, &why)) {
     copyFailed(join.target, why);
     join.broken = true;
     return;
   }
-  join.written += size;
+  join.written = SaturatingSum(join.written, size);
   ++tally_->filesAccessed;
 }
 
@@ -289,32 +365,38 @@ void DiscCopier::finishJoin() {
     int why = 0;
     if (join.written != join.fileSize)
       addError(GetLangText(t::kJoinIncomplete), join.target);
-    else if (PlaceOver(join.temporary, join.target, join.replacing, why))
-      SetModifiedStamp(join.target, join.stamp);
-    else
+    else if (!join.file->place(lookOf(join.place->status, join.discMode, join.stamp), why))
       copyFailed(join.target, why);
   }
   dropJoin();
 }
 
-void DiscCopier::dropJoin() {
-  if (!join_) return;
-  if (!join_->temporary.isEmpty()) QFile::remove(join_->temporary);
-  join_.reset();
-}
-
-void DiscCopier::abandonPendingJoin(const DiscInHand& lastDisc) {
-  if (!join_) return;
-  disc_ = &lastDisc;
+void DiscCopier::abandonJoin() {
   if (join_->write && !join_->broken && !state_.gCancel)
     addError(GetLangText(t::kJoinIncomplete), join_->target);
   dropJoin();
 }
 
+void DiscCopier::dropJoin() { join_.reset(); }
+
+void DiscCopier::abandonPendingJoin(const DiscInHand& lastDisc) {
+  if (!join_) return;
+  disc_ = &lastDisc;
+  abandonJoin();
+  stampFolders();
+}
+
+void DiscCopier::stampFolders() {
+  for (const auto& [relative, stamp] : folders_) {
+    int why = 0;
+    if (const auto place = folder_.place(relative, why)) StampFolder(*place, stamp);
+  }
+}
+
 void DiscCopier::progress(std::int64_t chunks) {
   DiscTally& tally = *tally_;
-  if (tally.total < tally.done) tally.total = tally.done + kCopyChunkBytes;
-  const double finished = static_cast<double>(tally.done + chunks * kCopyChunkBytes);
+  if (tally.total < tally.done) tally.total = SaturatingSum(tally.done, kCopyChunkBytes);
+  const double finished = static_cast<double>(tally.done) + static_cast<double>(chunks * kCopyChunkBytes);
   const int percent = tally.total > 0
                           ? std::min(kPercent, static_cast<int>(std::floor(
                                                    finished / static_cast<double>(tally.total) * kPercent)))

@@ -5,10 +5,17 @@
 // progress bar driven chunk by chunk.
 //
 // Nothing already in the target folder is ever harmed by a failure: a name of the backup log
-// that would lead outside the target folder is refused; a file is copied to a temporary file
-// beside its target and renamed over it only when complete; a split file is joined into a
-// temporary file, each piece checked against the log's positions and the whole against the
-// file's size, and replaces the target only when the join is complete.
+// that would lead outside the target folder is refused, and so is a symbolic link in the way
+// (target_files.h); a file is copied to a temporary file beside its target and renamed over it
+// only when complete; a split file is joined only when its line and its pieces' lines agree
+// (at least one piece, of positive size, numbered from 1 with positions that follow one
+// another up to the file's size), into a temporary file, each piece checked against the log's
+// positions and the whole against the file's size, and replaces the target only when the join
+// is complete. A join that cannot go on is an error row.
+//
+// A replaced file keeps its own permissions (and, for root, its owner); a new one takes the
+// permissions that the disc records. Files and folders take their backed-up times; a folder
+// takes its time after its contents, at the end of every disc.
 //
 // Thread: UI. Blocks on every copy; lets events run after each chunk and each log line, so
 // that Stop (gCancel) abandons the copy in hand.
@@ -17,12 +24,18 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <vector>
+
 #include "backup/engine/backup_log.h"
+#include "backup/engine/file_utility.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/restore/restore_host.h"
+#include "backup/restore/target_files.h"
 
 namespace disclib {
 class DiscReader;
+struct DiscEntry;
 }
 
 namespace backup {
@@ -78,32 +91,51 @@ class DiscCopier {
   struct Join;
 
   void visitLine(int line);
-  void restoreFolder(const QStringList& item);
-  void restoreFile(const QStringList& item);
+  void restoreFolder(const BackupLogItem& item);
+  void restoreFile(const BackupLogItem& item);
   void restoreSplitFile(int line);
+  /// The join of the split-file line `line` from its pieces' lines; nullopt when they do not
+  /// agree.
+  std::optional<Join> joinOf(int line, const QString& target) const;
   void runPieces(int firstPiece);
   void appendPiece(int piece, const QString& discPath, std::int64_t size);
   void finishJoin();
+  /// Ends the join in hand unfinished: an error row unless it writes nothing, is broken
+  /// already or the user stopped the task.
+  void abandonJoin();
   void dropJoin();
+  /// The folders of the log met so far take their backed-up times.
+  void stampFolders();
 
+  /// The place of a target and what is there now; nullopt after its error row.
+  struct Existing {
+    TargetPlace place;
+    std::optional<struct stat> status;  // nothing there when empty
+  };
+  std::optional<Existing> existingAt(const QString& relative, const QString& target);
   /// The existing-target decision: whether the backed-up file is to be written.
-  bool shouldWrite(const QString& target, const QString& source, std::int64_t backedUpSize,
-                   const QString& backedUpTime);
-  /// Copies a disc file over `target` through a temporary file. False after its error row.
-  bool copyOver(const QString& source, const QString& target, const QString& stamp);
+  bool shouldWrite(const QString& target, const struct stat& existing, const QString& source,
+                   std::int64_t backedUpSize, const QString& backedUpTime);
+  const FilesOpenElsewhere& filesOpenElsewhere();
+  /// Copies a disc file over its target through a temporary file. False after its error row.
+  bool copyOver(const disclib::DiscEntry& source, const Existing& target,
+                const QString& targetPath, const QString& stamp);
   void copyFailed(const QString& target, int errorNumber);
   void addError(const QString& errorText, const QString& target);
-  /// The target of a log name joined to the target folder; nullopt after the error row.
-  std::optional<QString> targetOf(const QString& name);
+  /// The relative target of a log name, checked; nullopt after the error row.
+  std::optional<QString> relativeTargetOf(const QString& name);
   bool ending() const;
 
   RestoreHost& host_;
   StowmateState& state_;
   const CopyChoices choices_;
   const BackupLog& log_;
+  TargetFolder folder_;
   const DiscInHand* disc_ = nullptr;
   DiscTally* tally_ = nullptr;
   std::unique_ptr<Join> join_;  // the split file in hand
+  std::optional<FilesOpenElsewhere> openElsewhere_;  // gathered once per disc, when needed
+  std::vector<std::pair<QString, QString>> folders_;  // relative path and backed-up time
   bool driveFull_ = false;
 };
 

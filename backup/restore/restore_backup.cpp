@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -161,8 +162,8 @@ class RestoreRun {
     projectName_ = summary.projectName;
     disc.row[Field::ProjectName] = projectName_;
     const ReadyToRestoreFacts facts{projectName_, summary.backupTime, summary.discCount,
-                                    summary.fileCount + summary.splitCount, summary.totalBytes,
-                                    summary.splitCount};
+                                    SaturatingSum(summary.fileCount, summary.splitCount),
+                                    summary.totalBytes, summary.splitCount};
     const ReadyToRestoreLines lines = LinesOf(facts);
     for (const QString& line : {GetLangText(t::kBackupProject) + u' ' + projectName_,
                                 lines.backupTime, lines.discs, lines.files, lines.splitFiles,
@@ -215,17 +216,13 @@ class RestoreRun {
   /// total.
   int countPresent(const disclib::DiscReader& reader, DiscTally& tally) const {
     int present = 0;
-    const QString position = QString::number(discIndex_);
-    for (const QStringList& item : log_->items) {
-      if (item[kLogDisc] != position) continue;
-      QString path = item[kLogName];
-      if (item[kLogType] == u"4")
-        path += QStringLiteral(".%1").arg(LeadingWholeNumber(item[kLogSplitNumber]), 3, 10,
-                                          QChar(u'0'));
-      else if (item[kLogType] != u"2")
-        continue;
+    for (const BackupLogItem& item : log_->items) {
+      if (item.disc != discIndex_ || (item.type != '2' && item.type != '4')) continue;
+      QString path = item.name;
+      if (item.type == '4')
+        path += QStringLiteral(".%1").arg(item.splitNumber, 3, 10, QChar(u'0'));
       if (const auto entry = reader.find(path.toStdString()); entry && !entry->isFolder) {
-        tally.total += LeadingWholeNumber(item[kLogSize]);
+        tally.total = SaturatingSum(tally.total, std::max<std::int64_t>(0, item.size));
         ++present;
       }
     }

@@ -61,5 +61,9 @@ inline const framework::LangRef kPieceSize =
     errorList(18, "Piece size differs from the Backup Log");
 inline const framework::LangRef kJoinIncomplete =
     errorList(19, "Split file incomplete: the existing file is kept");
+inline const framework::LangRef kLinkInTheWay =
+    errorList(20, "A symbolic link is in the way: nothing is written through it");
+inline const framework::LangRef kSplitLineDamaged =
+    errorList(21, "Split file lines of the Backup Log disagree: not restored");
 
 }  // namespace backup::restore_texts

@@ -572,5 +572,48 @@ TEST_F(DiscWriteTest, DiscIsCopiedIntoAnImageAndReadForRestore) {
   EXPECT_EQ(image->files.at("/Sub/Data.bin"), data);
 }
 
+TEST_F(DiscWriteTest, NamesThatDifferInCaseAloneAreFoundEachByItsOwnName) {
+  system_.insertDisc(0x11, DiscState::Blank, 5'000);
+  const fs::path upper = source("twins/Report.txt", "upper");
+  const fs::path lower = source("twins/report.txt", "lower");
+  fs::permissions(upper, fs::perms(0750));
+  fs::permissions(lower, fs::perms(0400));
+  ASSERT_EQ(do_CreateDir("\\", "twins"), 1);
+  for (const fs::path& file : {upper, lower})
+    ASSERT_EQ(do_InsertFileWithName("\\twins", file.string(), file.filename().string(), "", 0, 0,
+                                    0, 0),
+              1);
+  ASSERT_GT(do_Prepare(), 0);
+  ASSERT_TRUE(burn());
+
+  const auto reader = DiscReader::open("d:");
+  ASSERT_TRUE(reader);
+  struct Case {
+    const char* path;
+    std::optional<std::string> found;  // the entry's own path
+    std::uint32_t mode;
+  };
+  const Case cases[] = {
+      {"\\twins\\Report.txt", "\\twins\\Report.txt", 0750},
+      {"\\twins\\report.txt", "\\twins\\report.txt", 0400},
+      {"\\TWINS\\report.txt", "\\twins\\Report.txt", 0750},  // no exact name: the first twin
+      {"\\twins\\REPORT.TXT", "\\twins\\Report.txt", 0750},
+      {"\\twins\\other.txt", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto entry = reader->find(c.path);
+    ASSERT_EQ(entry.has_value(), c.found.has_value());
+    if (!entry) continue;
+    EXPECT_EQ(entry->path, *c.found);
+    EXPECT_EQ(entry->mode, c.mode);
+  }
+  const fs::path restored = system_.scratch() / "restored.txt";
+  ASSERT_TRUE(reader->copyFile("\\twins\\report.txt", restored.string(), false));
+  EXPECT_EQ(readFile(restored), "lower");
+  ASSERT_TRUE(reader->copyFile("\\twins\\Report.txt", restored.string(), false));
+  EXPECT_EQ(readFile(restored), "upper");
+}
+
 }  // namespace
 }  // namespace disclib::test

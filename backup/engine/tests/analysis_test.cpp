@@ -113,8 +113,8 @@ TEST_F(AnalysisTest, ThreeFilesOf300MillionBytesOnCdTakeTwoDiscs) {
   ASSERT_TRUE(log);
   EXPECT_EQ(log->summary, analysis.summary);
   ASSERT_EQ(log->items.size(), 5);
-  EXPECT_EQ(log->items[2].join('|'), "1|c.bin/||300000000|3|20240312074501|2|1|2|1");
-  EXPECT_EQ(log->items[4].join('|'),
+  EXPECT_EQ(testing::lineOf(log->items[2]), "1|c.bin/||300000000|3|20240312074501|2|1|2|1");
+  EXPECT_EQ(testing::lineOf(log->items[4]),
             "2|c.bin/Split||170021632|4||2|129978369|300000000|2");
 }
 
@@ -131,8 +131,8 @@ TEST_F(AnalysisTest, DvdPiecesGoIntoTheLogWithTheirPositions) {
   const std::optional<BackupLog> log = ReadBackupLog(analysis.logPath, "CP1252");
   ASSERT_TRUE(log);
   QStringList lines;
-  for (const QStringList& line : log->items)
-    if (line[kLogType] != "1") lines << line.mid(kLogName).join('|');
+  for (const BackupLogItem& item : log->items)
+    if (item.type != '1') lines << testing::lineOf(item).section(u'|', 1);
   EXPECT_EQ(lines, QStringList({"Big/over.bin/||1610612737|3|20240312074501|2|1|1|1",
                                 "Big/over.bin/Split||1073741824|4||1|1|1073741824|1",
                                 "Big/over.bin/Split||536870913|4||2|1073741825|1610612737|1",

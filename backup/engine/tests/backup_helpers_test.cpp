@@ -48,8 +48,24 @@ TEST(BackupHelpers, SystemFilesBelongToTheSystem) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   EXPECT_TRUE(IsSystemFile(pipe));
   EXPECT_TRUE(IsSystemFile(folder.filePath("missing")));
-  EXPECT_TRUE(IsSystemFile("/etc/passwd"));  // root's
+  EXPECT_EQ(IsSystemFile("/etc/passwd"), ::geteuid() != 0) << "root's: a system file to others";
   EXPECT_TRUE(IsSystemFile(QString()));
+}
+
+TEST(BackupHelpers, ASystemEntryIsOwnedByAnotherSystemAccountOrIsNoFileOrFolder) {
+  const std::uint32_t self = ::geteuid();
+  const std::uint32_t otherSystem = self == 2 ? 3 : 2;  // bin or sys, never the runner
+  struct Case {
+    std::uint32_t owner;
+    bool fileOrFolder;
+    bool system;
+  };
+  const Case cases[] = {
+      {self, true, false},        {otherSystem, true, true}, {1000, true, false},
+      {65534, true, false},       {self, false, true},       {1000, false, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSystemEntry(c.owner, c.fileOrFolder), c.system) << c.owner << " " << c.fileOrFolder;
 }
 
 }  // namespace

@@ -100,9 +100,9 @@ TEST(BackupLog, WhatItWritesReadsBack) {
   expected.projectName = "Nightly set";
   EXPECT_EQ(log->summary, expected);
   ASSERT_EQ(log->items.size(), 5);
-  EXPECT_EQ(log->items[4][kLogStartPos], "4294967297");
-  EXPECT_EQ(log->items[4][kLogEndPos], "5000000000");
-  EXPECT_EQ(log->items[2][kLogName], "Data/big.iso/");
+  EXPECT_EQ(log->items[4].startPos, 4294967297);
+  EXPECT_EQ(log->items[4].endPos, 5000000000);
+  EXPECT_EQ(log->items[2].name, "Data/big.iso/");
 }
 
 const QByteArray kSummaryLine = "0\tP\t1\t10\t0\t20240312080000\t0\t0\t2\t1";
@@ -129,8 +129,20 @@ TEST(BackupLog, ReaderRefusesWhatIsNotAWholeLog) {
       {"the summary alone", kSummaryLine.chopped(4) + "\t0\t1", false},
       {"nothing", QByteArray(), false},
   };
-  for (const Case& c : cases)
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Mirabant_Backup.log"));
+  for (const Case& c : cases) {
     EXPECT_EQ(ParseBackupLog(c.text, "CP1252").has_value(), c.valid) << c.what;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text);
+    file.close();
+    const auto read = ReadBackupLog(path, "CP1252");
+    EXPECT_EQ(read.has_value(), c.valid) << c.what << " (from the file)";
+    if (read) {
+      EXPECT_EQ(read->items.size(), 2u) << c.what;
+    }
+  }
 }
 
 TEST(BackupLog, ReaderTakesOlderLogsInTheirCodePage) {
@@ -140,16 +152,17 @@ TEST(BackupLog, ReaderTakesOlderLogsInTheirCodePage) {
   ASSERT_TRUE(log);
   EXPECT_EQ(log->summary.projectName, "P");
   EXPECT_EQ(log->summary.itemCount, 2);
-  EXPECT_EQ(log->items[0][kLogName], "Docs/");
-  EXPECT_EQ(log->items[1][kLogName], "Docs/a.txt");
-  EXPECT_EQ(log->items[1][kLogOriginName], QString::fromUtf8("Docs/caf\xC3\xA9.txt"));
+  EXPECT_EQ(log->items[0].name, "Docs/");
+  EXPECT_EQ(log->items[1].name, "Docs/a.txt");
+  EXPECT_EQ(log->items[1].originName, QString::fromUtf8("Docs/caf\xC3\xA9.txt"));
 
   // A short line counts as padded with empty fields.
   const std::optional<BackupLog> padded =
       ParseBackupLog(kSummaryLine + "\r\n" + kFolderLine + "\r\n2\tDocs\\b\r\n", "CP1252");
   ASSERT_TRUE(padded);
-  EXPECT_EQ(padded->items[1].size(), kBackupLogFields);
-  EXPECT_TRUE(padded->items[1][kLogDisc].isEmpty());
+  EXPECT_EQ(padded->items[1].name, "Docs/b");
+  EXPECT_EQ(padded->items[1].disc, 0);
+  EXPECT_EQ(padded->items[1].size, 0);
 }
 
 TEST(BackupLog, TheCurrentNameIsFoundFirstThenTheOlderOne) {

@@ -99,7 +99,8 @@ TEST_F(FileUtilityTest, AFullDiskIsErrorThirtyNine) {
 TEST(FileErrorCodes, ErrnoValuesMapToTheListsNumbers) {
   const std::pair<int, int> cases[] = {{0, 0},       {ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},
                                        {EPERM, 5},   {EROFS, 19},  {EBUSY, 32},  {ENOSPC, 39},
-                                       {EDQUOT, 39}, {EFBIG, 39},  {ELOOP, kOtherFileError}};
+                                       {EDQUOT, 39}, {EFBIG, 39},  {ENAMETOOLONG, 206},
+                                       {ELOOP, kOtherFileError}};
   for (const auto& [errorNumber, code] : cases)
     EXPECT_EQ(FileErrorCodeOf(errorNumber), code) << errorNumber;
 }
@@ -115,18 +116,21 @@ TEST_F(FileUtilityTest, FoldersAreMadeWithTheirParents) {
 
 TEST_F(FileUtilityTest, AFileHeldByAnotherProgramIsOpenElsewhere) {
   const QString file = write(QStringLiteral("held"), "x");
-  EXPECT_FALSE(IsOpenElsewhere(file));
+  EXPECT_FALSE(FilesOpenElsewhere::gather().holds(file));
   QFile mine(file);
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(IsOpenElsewhere(file)) << "this program's own handles do not count";
+  EXPECT_FALSE(FilesOpenElsewhere::gather().holds(file)) << "this program's own handles do not count";
   QProcess holder;
   holder.setStandardInputFile(file);
   holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
   ASSERT_TRUE(holder.waitForStarted());
-  EXPECT_TRUE(IsOpenElsewhere(file));
+  const FilesOpenElsewhere whileHeld = FilesOpenElsewhere::gather();
+  EXPECT_TRUE(whileHeld.holds(file));
+  EXPECT_FALSE(whileHeld.holds(write(QStringLiteral("other"), "y")));
   holder.kill();
   holder.waitForFinished();
-  EXPECT_FALSE(IsOpenElsewhere(file));
+  EXPECT_FALSE(FilesOpenElsewhere::gather().holds(file));
+  EXPECT_TRUE(whileHeld.holds(file)) << "a gathered set keeps what it saw";
 }
 
 }  // namespace

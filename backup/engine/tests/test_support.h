@@ -1,4 +1,5 @@
 #pragma once
+#include "backup/engine/backup_log.h"
 // A scripted analysis host and source trees of sparse files (no data is written or read).
 #include <gtest/gtest.h>
 
@@ -90,6 +91,17 @@ inline QStringList namesOf(const Layout& rows) {
   QStringList names;
   for (const LayoutRow& row : rows) names << row.nameOnDisc;
   return names;
+}
+
+/// An item line of a read log as "flag|name|origin|size|type|modified|split|start|end|disc",
+/// the split number, positions and disc empty when 0, as the writer leaves them.
+inline QString lineOf(const BackupLogItem& item) {
+  const auto optional = [](std::int64_t n) { return n == 0 ? QString() : QString::number(n); };
+  const auto letter = [](char c) { return c == 0 ? QString() : QString(QChar::fromLatin1(c)); };
+  return QStringList{letter(item.flag), item.name, item.originName, QString::number(item.size),
+                     letter(item.type), item.modified, optional(item.splitNumber),
+                     optional(item.startPos), optional(item.endPos), optional(item.disc)}
+      .join(u'|');
 }
 
 }  // namespace backup::testing

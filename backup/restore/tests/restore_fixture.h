@@ -99,6 +99,33 @@ inline BackupDiscs BurnBackupDiscs(const fs::path& source, const QString& workFo
   return discs;
 }
 
+/// Rewrites the backup log at `path` (CR LF lines, ten TAB-separated fields) through `edit`,
+/// which gets its lines without the empty one after the final line break; the summary's count
+/// of item lines follows the edit.
+inline void EditLogLines(const QString& path, const std::function<void(QList<QStringList>&)>& edit) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList texts = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+  file.close();
+  texts.removeLast();
+  QList<QStringList> lines;
+  for (const QString& text : texts) lines << text.split(u'\t');
+  edit(lines);
+  lines[0][8] = QString::number(lines.size() - 1);
+  texts.clear();
+  for (const QStringList& line : lines) texts << line.join(u'\t');
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write((texts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+/// The index of the first item line (after the summary) whose field 1 ends with `suffix` and
+/// whose type is `type`; -1 when there is none.
+inline int LogLineOf(const QList<QStringList>& lines, const QString& suffix, const QString& type) {
+  for (int i = 1; i < lines.size(); ++i)
+    if (lines[i][1].endsWith(suffix) && lines[i][4] == type) return i;
+  return -1;
+}
+
 /// A burned disc in the tank.
 inline sim::Disc written(const std::string& name, const fs::path& image) {
   return {name, kDvdR, DiscState::Closed, image};

@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -59,7 +66,7 @@ class RestoreTest : public ::testing::Test, protected BoundState {
   int leftoverTemporaries() const {
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(target().toStdString()))
-      count += entry.path().filename().string().find(".restoring-") != std::string::npos;
+      count += entry.path().filename().string().starts_with(".mbrs-");
     return count;
   }
 
@@ -288,17 +295,9 @@ TEST_F(RestoreTest, ACatalogueWithTraversalNamesWritesNothingOutsideTheTarget) {
       "2\t../a.txt\t\t7\t2\t20240312100000\t\t\t\t1",
   };
   const auto editLog = [&](const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    file.close();
-    lines.removeLast();  // after the final line break
-    QStringList summary = lines[0].split(u'\t');
-    summary[8] = QString::number(summary[8].toInt() + hostile.size());
-    lines[0] = summary.join(u'\t');
-    lines += hostile;
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    EditLogLines(path, [&](QList<QStringList>& lines) {
+      for (const QString& line : hostile) lines << line.split(u'\t');
+    });
   };
   const BackupDiscs discs = burn(editLog);
   ASSERT_EQ(discs.images.size(), 1u);
@@ -361,6 +360,349 @@ TEST_F(RestoreTest, ATargetThatIsAFileIsRefused) {
   EXPECT_TRUE(host->rows.empty());
   EXPECT_FALSE(host->hasEvent(QStringLiteral("Load Disc #1"))) << "no disc is loaded";
   EXPECT_EQ(readFile(file), "data\n");
+}
+
+/// The permission bits and modification second of every file and folder under `root`.
+std::map<std::string, std::pair<fs::perms, std::int64_t>> LooksOf(const fs::path& root) {
+  std::map<std::string, std::pair<fs::perms, std::int64_t>> looks;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(entry.path().c_str(), &status), 0);
+    looks[fs::relative(entry.path(), root).string()] = {
+        fs::perms(status.st_mode & 07777), static_cast<std::int64_t>(status.st_mtime)};
+  }
+  return looks;
+}
+
+void setTime(const fs::path& path, std::int64_t seconds) {
+  const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+TEST_F(RestoreTest, EveryFileComesBackWithItsBytesPermissionsAndTimes) {
+  constexpr std::int64_t kOld = 1000000000;  // 2001
+  writeFile(source_ / "Report.txt", "upper case\n");
+  writeFile(source_ / "report.txt", "lower case\n");
+  writeFile(source_ / "Docs" / "x.txt", "Docs\n");
+  writeFile(source_ / "docs" / "x.txt", "docs\n");
+  const std::string longName = std::string(246, 'L') + ".txt";  // 250 bytes
+  writeFile(source_ / "Docs" / longName, "long name\n");
+  writeFile(source_ / "run.sh", "#!/bin/sh\necho hi\n");
+  writeFile(source_ / "readonly.txt", "read only\n");
+  writeFile(source_ / "private.txt", "backed up\n");
+  fs::create_directories(source_ / "Old" / "Older");
+  writeFile(source_ / "Old" / "Older" / "deep.txt", "deep\n");
+  fs::permissions(source_ / "run.sh", fs::perms(0755));
+  fs::permissions(source_ / "readonly.txt", fs::perms(0444));
+  fs::permissions(source_ / "private.txt", fs::perms(0644));
+  std::int64_t stamp = kOld;
+  for (const auto& entry : fs::recursive_directory_iterator(source_))
+    if (!entry.is_directory()) setTime(entry.path(), stamp += 3600);
+  for (const char* folder : {"Docs", "docs", "Old/Older", "Old"}) setTime(source_ / folder, stamp += 3600);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 1u);
+
+  // The private file exists in the target already, readable by its owner alone.
+  writeFile(restored() / "private.txt", "old private\n");
+  fs::permissions(restored() / "private.txt", fs::perms(0600));
+  Machine machine({written("r1", discs.images[0])});
+  const RestoreOutcome outcome = restore(machine);
+  EXPECT_EQ(outcome.endCode, 0);
+  EXPECT_TRUE(host->errorRows.empty()) << host->errorSummaries(target()).join(u'\n').toStdString();
+  EXPECT_EQ(results(), QStringList{"1|Success|9 file(s) accessed"});
+  EXPECT_EQ(TreeOf(restored()), TreeOf(source_));
+  auto expected = LooksOf(source_);
+  expected["private.txt"].first = fs::perms(0600);  // a replaced file keeps its own
+  EXPECT_EQ(LooksOf(restored()), expected);
+}
+
+TEST_F(RestoreTest, NothingIsWrittenThroughALinkPlantedInTheTarget) {
+  writeFile(source_ / "a.txt", "backed up a\n");
+  writeFile(source_ / "Docs" / "b.txt", "backed up b\n");
+  const BackupDiscs discs = burn();
+  QTemporaryDir outsideDir;
+  const fs::path outside(outsideDir.path().toStdString());
+  writeFile(outside / "victim.txt", "precious\n");
+  fs::create_directories(outside / "folder");
+  fs::create_directories(restored());
+  fs::create_symlink(outside / "victim.txt", restored() / "a.txt");
+  fs::create_directory_symlink(outside / "folder", restored() / "Docs");
+
+  for (const RestoreMode mode : {kReplaceAll, kReplaceOlder}) {
+    SCOPED_TRACE(mode);
+    request.copy.mode = mode;
+    Machine machine({written("r1", discs.images[0])});
+    restore(machine);
+    EXPECT_EQ(readFile(QString::fromStdString((outside / "victim.txt").string())), "precious\n");
+    EXPECT_TRUE(fs::is_empty(outside / "folder"));
+    EXPECT_TRUE(fs::is_symlink(restored() / "a.txt"));
+    const QString item = QString::fromStdString(source_.filename().string());
+    const QString link = QStringLiteral("A symbolic link is in the way: nothing is written through it");
+    EXPECT_EQ(host->errorSummaries(target()),
+              QStringList({"1|" + link + "|/" + item + "/Docs", "1|" + link + "|/" + item + "/Docs/b.txt",
+                           "1|" + link + "|/" + item + "/a.txt"}));
+    EXPECT_EQ(results(), QStringList{"1|Failed|None restored, 3 file(s) error"});
+  }
+}
+
+TEST_F(RestoreTest, SkipBoxesDecideOverFilesOpenElsewhereOrOwnedByTheSystem) {
+  writeFile(source_ / "a.txt", "new a\n");
+  const BackupDiscs discs = burn();
+  const fs::path existing = restored() / "a.txt";
+  const std::uint32_t self = ::geteuid();
+  const std::uint32_t systemAccount = self == 2 ? 3 : 2;
+
+  struct Case {
+    const char* name;
+    RestoreMode mode;
+    bool skipOpen;
+    bool skipSystem;
+    bool heldOpen;
+    std::uint32_t owner;
+    bool written;
+  };
+  const Case cases[] = {
+      {"older, the runner's own file", kReplaceOlder, true, true, false, self, true},
+      {"older, a system account's file", kReplaceOlder, false, true, false, systemAccount, false},
+      {"older, a system file, box off", kReplaceOlder, false, false, false, systemAccount, true},
+      {"confirm, a system account's file", kConfirmReplace, false, true, false, systemAccount, false},
+      {"older, open elsewhere", kReplaceOlder, true, false, true, self, false},
+      {"confirm, open elsewhere", kConfirmReplace, true, false, true, self, false},
+      {"older, open elsewhere, box off", kReplaceOlder, false, false, true, self, true},
+      {"replace all, open and system", kReplaceAll, true, true, true, systemAccount, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != self && self != 0) continue;  // another owner needs root
+    fs::remove_all(restored());
+    writeFile(existing, "old a\n");
+    setTime(existing, 1000000000);
+    ASSERT_EQ(::chown(existing.c_str(), c.owner, 0), 0);
+    QProcess holder;
+    if (c.heldOpen) {
+      holder.setStandardInputFile(QString::fromStdString(existing.string()));
+      holder.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+      ASSERT_TRUE(holder.waitForStarted());
+    }
+    request.copy.mode = c.mode;
+    request.copy.skipOpen = c.skipOpen;
+    request.copy.skipSystem = c.skipSystem;
+    Machine machine({written("r1", discs.images[0])});
+    host = std::make_unique<RestoreTestHost>();
+    host->replaceAnswers = {ReplaceAnswer::Replace};
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    doRestoreBackup(*host, request);
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(readFile(QString::fromStdString(existing.string())), c.written ? "new a\n" : "old a\n");
+    EXPECT_EQ(results(), QStringList{c.written ? "1|Success|1 file(s) accessed" : "1|Success|1 file(s) skipped"});
+    if (!c.written) {
+      EXPECT_TRUE(host->asked.empty()) << "a skipped file is not asked about";
+    }
+  }
+}
+
+TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) {
+  const std::string split = bytesOf(3 * kMiB + kMiB / 2, 's');
+  writeFile(source_ / "a.txt", "new a\n");
+  writeFile(source_ / "split.bin", split);
+  using Lines = QList<QStringList>;
+  const QString incomplete = QStringLiteral("Split file incomplete: the existing file is kept");
+  const QString disagree = QStringLiteral("Split file lines of the Backup Log disagree: not restored");
+  const QString pieceSize = QStringLiteral("Piece size differs from the Backup Log");
+  struct Case {
+    const char* name;
+    std::function<void(Lines&)> edit;
+    QStringList errors;       // "disc|error|file name"
+    bool splitWritten;        // else the old file stays
+    bool aWritten = true;
+  };
+  const auto splitLine = [](Lines& lines) { return LogLineOf(lines, QStringLiteral("split.bin/"), QStringLiteral("3")); };
+  const Case cases[] = {
+      {"a whole file turned into a split file of no pieces and no bytes",
+       [](Lines& lines) {
+         QStringList& line = lines[LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"))];
+         line[3] = QStringLiteral("0");
+         line[4] = QStringLiteral("3");
+         line[6] = QStringLiteral("0");
+       },
+       {"1|" + disagree + "|a.txt"}, true, false},
+      {"a piece count beyond what the lines hold",
+       [&](Lines& lines) { lines[splitLine(lines)][6] = QStringLiteral("2147483647"); },
+       {"1|" + disagree + "|split.bin"}, false},
+      {"a size that the pieces do not add up to",
+       [&](Lines& lines) { lines[splitLine(lines)][3] = QString::number(split.size() + 1); },
+       {"1|" + disagree + "|split.bin"}, false},
+      {"pieces cut elsewhere than on the disc",
+       [&](Lines& lines) {
+         const int first = splitLine(lines) + 1;
+         const qint64 cut = lines[first][8].toLongLong() - 10;
+         lines[first][8] = QString::number(cut);
+         lines[first + 1][7] = QString::number(cut + 1);
+       },
+       {"1|" + pieceSize + "|split.bin"}, false},
+      {"a second split-file line while the first waits for its next disc",
+       [&](Lines& lines) {
+         const int at = splitLine(lines);
+         Lines again{lines[at]};
+         for (int k = at + 1; k < lines.size() && lines[k][4] == u"4"; ++k) again << lines[k];
+         lines += again;
+       },
+       {"1|" + incomplete + "|split.bin"}, true},
+      {"sizes at the largest number",
+       [](Lines& lines) {
+         const int at = LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"));
+         lines[at][3] = QStringLiteral("9223372036854775807");
+         lines << lines[at];
+         lines[0][3] = QStringLiteral("9223372036854775807");
+         lines[0][2] = QStringLiteral("9223372036854775807");
+       },
+       {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir keep;
+    const BackupDiscs discs = BurnBackupDiscs(source_, workDir_.path() + u'/', keep.path().toStdString(),
+                                              [&](const QString& path) { EditLogLines(path, c.edit); });
+    ASSERT_EQ(discs.images.size(), 2u);
+    fs::remove_all(restored());
+    writeFile(restored() / "split.bin", "old split\n");
+    writeFile(restored() / "a.txt", "old a\n");
+    Machine machine({written("r1", discs.images[0]), written("r2", discs.images[1])});
+    restore(machine);
+    QStringList errors;
+    for (const auto& row : host->errorRows)
+      errors << row.disc + u'|' + row.error + u'|' + QFileInfo(row.path).fileName();
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(readFile(QString::fromStdString((restored() / "split.bin").string())),
+              c.splitWritten ? split : "old split\n");
+    EXPECT_EQ(readFile(QString::fromStdString((restored() / "a.txt").string())),
+              c.aWritten ? "new a\n" : "old a\n");
+    EXPECT_EQ(leftoverTemporaries(), 0);
+    if (!c.errors.isEmpty()) {
+      EXPECT_EQ(host->rows[0][Field::TaskResult], QStringLiteral("Error"));
+    }
+  }
+}
+
+/// Sets or clears the immutable flag of `path`: not even root may then add or rename a file in
+/// it, which stands in for a folder whose permissions refuse the copy.
+void setImmutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  long flags = 0;
+  ASSERT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~static_cast<long>(FS_IMMUTABLE_FL));
+  ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  ::close(fd);
+}
+
+TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs set = burn();
+  ASSERT_EQ(set.images.size(), 3u);
+  // A set of three discs from another tree: its discs bear the same labels.
+  QTemporaryDir otherSource;
+  QTemporaryDir otherKeep;
+  writeThreeDiscTree(otherSource.path().toStdString());
+  const BackupDiscs other = BurnBackupDiscs(otherSource.path().toStdString(), workDir_.path() + u'/',
+                                            otherKeep.path().toStdString());
+  // A set whose log's summary does not start with 0.
+  QTemporaryDir badKeep;
+  const BackupDiscs badLog = BurnBackupDiscs(
+      source_, workDir_.path() + u'/', badKeep.path().toStdString(), [](const QString& path) {
+        EditLogLines(path, [](QList<QStringList>& lines) { lines[0][0] = QStringLiteral("5"); });
+      });
+  const fs::path& d1 = set.images[0];
+  const fs::path& d2 = set.images[1];
+  const fs::path& d3 = set.images[2];
+  const QString incomplete = QStringLiteral("Split file incomplete: the existing file is kept");
+  const QString noPath = QStringLiteral("The system cannot find the path specified.");
+  const QString denied = QStringLiteral("Access is denied.");
+
+  struct Case {
+    const char* name;
+    std::vector<sim::Disc> tank;
+    bool separate;
+    std::function<void(Machine&)> arm;  // before the restore
+    std::int16_t endCode;
+    QStringList rows;
+    QStringList errors;  // "disc|error|path under the restored item"
+    const char* endLine;
+    std::size_t rejected;
+  };
+  const Case cases[] = {
+      {"an invalid log on the first disc", {written("x1", badLog.images[0])}, true, {}, 9,
+       {"1|Error|Backup Log file format error."}, {}, "Unable to read Backup Log on first disc.", 0},
+      {"an unknown disc type", {written("x1", d1), {"u", 0x43, DiscState::Closed, d2}}, true, {}, 8,
+       {"1|Success|4 file(s) accessed", "*|Error|Unknown disc type."}, {"1|" + incomplete + "|/big.bin"},
+       "Task stopped by incorrect backup disc.", 1},
+      {"the right label without data", {written("x1", d1), written("o2", other.images[1])}, true, {},
+       0, {"1|Success|4 file(s) accessed", "2|Error|No backup data"}, {"2|" + incomplete + "|/big.bin"},
+       "Task complete.", 0},
+      {"a wrong disc, bad discs not separated", {written("x1", d1), written("x3", d3)}, false, {}, 8,
+       {"1|Success|4 file(s) accessed", "2|Error|Incorrect backup disc"}, {"2|" + incomplete + "|/big.bin"},
+       "Task stopped by incorrect backup disc.", 0},
+      {"the loader fails at the second disc",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine& machine) {
+         host->onEvent = [&machine](const QString& line) {
+           if (line == QStringLiteral("Load Disc #2"))
+             machine.loader().setFault(sim::Fault(sim::FaultKind::WrongReply));
+         };
+       },
+       2, {"1|Success|4 file(s) accessed"}, {"1|" + incomplete + "|/big.bin"},
+       "Task interrupted by device error.", 0},
+      {"Stop while a split file waits for its next disc",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         host->onEvent = [&](const QString& line) {
+           if (line == QStringLiteral("Load Disc #2")) state.gCancel = true;
+         };
+       },
+       1, {"1|Success|4 file(s) accessed", "2|Stop|Stopped by user."}, {}, "Task stopped by user.", 0},
+      {"a folder whose permissions refuse the copy",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         fs::create_directories(restored() / "Docs" / "Deep");
+         setImmutable(restored() / "Docs" / "Deep", true);
+       },
+       0, {"1|Error|3 file(s) accessed, 1 file(s) error", "2|Success|1 file(s) accessed",
+           "3|Success|2 file(s) accessed"},
+       {"1|" + denied + "|/Docs/Deep/a.txt"}, "Task complete.", 0},
+      {"a file where a folder is to be made",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) { writeFile(restored() / "Docs", "a file\n"); },
+       0, {"1|Error|2 file(s) accessed, 5 file(s) error", "2|Success|1 file(s) accessed",
+           "3|Success|2 file(s) accessed"},
+       {"1|" + noPath + "|/Docs", "1|" + noPath + "|/Docs/Deep", "1|" + noPath + "|/Docs/Deep/a.txt",
+        "1|" + noPath + "|/Docs/Empty", "1|" + noPath + "|/Docs/empty.txt"},
+       "Task complete.", 0},
+  };
+  const QString item = QStringLiteral("/") + QString::fromStdString(source_.filename().string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(restored());
+    writeFile(restored() / "big.bin", "old big\n");
+    request.separateBadDisc = c.separate;
+    Machine machine(c.tank);
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    request.copy.targetFolder = target();
+    if (c.arm) c.arm(machine);
+    const RestoreOutcome outcome = doRestoreBackup(*host, request);
+    if (fs::exists(restored() / "Docs" / "Deep")) setImmutable(restored() / "Docs" / "Deep", false);
+    EXPECT_EQ(outcome.endCode, c.endCode);
+    EXPECT_EQ(results(), c.rows);
+    EXPECT_EQ(host->errorSummaries(target() + item), c.errors);
+    EXPECT_TRUE(host->hasEvent(QString::fromUtf8(c.endLine)));
+    EXPECT_EQ(machine.loader().rejectDiscs().size(), c.rejected);
+    EXPECT_EQ(leftoverTemporaries(), 0);
+    if (c.errors.contains("1|" + incomplete + "|/big.bin") || c.endCode == 1) {
+      EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
+    }
+  }
 }
 
 }  // namespace

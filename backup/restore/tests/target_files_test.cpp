@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 
 namespace backup {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(SafeRelativePath, RefusesEveryNameThatLeavesTheFolder) {
   struct Case {
@@ -37,48 +44,165 @@ TEST(SafeRelativePath, RefusesEveryNameThatLeavesTheFolder) {
   EXPECT_EQ(SafeRelativePath(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")), std::nullopt);
 }
 
-TEST(TargetFiles, ATemporaryFileReplacesItsTargetOnlyWhenPlaced) {
-  QTemporaryDir folder;
-  const QString target = folder.filePath(QStringLiteral("New/data.bin"));
-  int why = 0;
-  const auto first = CreateTemporaryBeside(target, why);
-  const auto second = CreateTemporaryBeside(target, why);
-  ASSERT_TRUE(first && second);
-  EXPECT_NE(*first, *second);
-  EXPECT_EQ(QFileInfo(*first).path(), QFileInfo(target).path());
-  EXPECT_FALSE(QFileInfo::exists(target));
+class TargetFilesTest : public ::testing::Test {
+ protected:
+  fs::path root() const { return fs::path(folder_.path().toStdString()); }
+  static std::string read(const fs::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+  }
+  static void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  /// Writes `bytes` to `relative` through a pending file with `look`; false with `why`.
+  bool restoreFile(TargetFolder& target, const QString& relative, const std::string& bytes,
+                   const PendingFile::Look& look, int& why) {
+    const auto place = target.place(relative, why);
+    if (!place) return false;
+    auto file = PendingFile::create(*place, why);
+    if (!file) return false;
+    EXPECT_EQ(::write(file->fd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return file->place(look, why);
+  }
+  int entriesIn(const fs::path& folder) const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  }
 
-  QFile temporary(*first);
-  ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
-  temporary.write("new");
-  temporary.close();
-  ASSERT_TRUE(PlaceOver(*first, target, false, why));
-  EXPECT_FALSE(QFileInfo::exists(*first));
-  QFile placed(target);
-  ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
-  EXPECT_EQ(placed.readAll(), QByteArray("new"));
+  QTemporaryDir folder_;
+};
 
-  // A folder in the target's place is not replaced: the temporary file goes, the folder stays.
-  QDir(folder.path()).mkpath(QStringLiteral("Busy/data.bin/inner"));
-  const QString busy = folder.filePath(QStringLiteral("Busy/data.bin"));
-  const auto third = CreateTemporaryBeside(busy, why);
-  ASSERT_TRUE(third);
-  EXPECT_FALSE(PlaceOver(*third, busy, true, why));
-  EXPECT_NE(why, 0);
-  EXPECT_FALSE(QFileInfo::exists(*third));
-  EXPECT_TRUE(QFileInfo(busy + QStringLiteral("/inner")).isDir());
+TEST_F(TargetFilesTest, AFileReplacesItsTargetOnlyWhenPlacedWhateverTheLengthOfItsName) {
+  TargetFolder target(folder_.path());
+  ASSERT_TRUE(target.isOpen());
+  for (const std::string& name : {std::string("data.bin"), std::string(255, 'n')}) {
+    SCOPED_TRACE(name.size());
+    const QString relative = QStringLiteral("New/") + QString::fromStdString(name);
+    int why = 0;
+    const auto place = target.place(relative, why);
+    ASSERT_TRUE(place) << why;
+    auto file = PendingFile::create(*place, why);
+    ASSERT_TRUE(file) << why;
+    EXPECT_EQ(::write(file->fd(), "new", 3), 3);
+    EXPECT_FALSE(fs::exists(root() / "New" / name)) << "not before it is placed";
+    ASSERT_TRUE(file->place({0640, std::nullopt, QStringLiteral("20240312100001")}, why)) << why;
+    EXPECT_EQ(read(root() / "New" / name), "new");
+    EXPECT_EQ(fs::status(root() / "New" / name).permissions(), fs::perms(0640));
+    const auto status = StatusAt(*place);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->st_mtime, *SecondsOfStamp(QStringLiteral("20240312100001")));
+  }
+  EXPECT_EQ(entriesIn(root() / "New"), 2) << "no temporary file stays";
 }
 
-TEST(TargetFiles, ModifiedStampsRoundTrip) {
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("f"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  SetModifiedStamp(path, QStringLiteral("20240312100001"));
-  EXPECT_EQ(ModifiedStamp(path), QStringLiteral("20240312100001"));
-  SetModifiedStamp(path, QStringLiteral("not a time"));
-  EXPECT_EQ(ModifiedStamp(path), QStringLiteral("20240312100001"));
+TEST_F(TargetFilesTest, AFileNotPlacedLeavesNothingAndAFolderInItsPlaceStays) {
+  TargetFolder target(folder_.path());
+  int why = 0;
+  {
+    const auto place = target.place(QStringLiteral("a.txt"), why);
+    ASSERT_TRUE(place);
+    auto file = PendingFile::create(*place, why);
+    ASSERT_TRUE(file);
+  }
+  EXPECT_EQ(entriesIn(root()), 0);
+
+  fs::create_directories(root() / "Busy" / "data.bin" / "inner");
+  EXPECT_FALSE(restoreFile(target, QStringLiteral("Busy/data.bin"), "x", {}, why));
+  EXPECT_NE(why, 0);
+  EXPECT_TRUE(fs::is_directory(root() / "Busy" / "data.bin" / "inner"));
+  EXPECT_EQ(entriesIn(root() / "Busy"), 1);
+}
+
+TEST_F(TargetFilesTest, NothingIsWrittenThroughALinkInTheTarget) {
+  QTemporaryDir outside;
+  const fs::path away(outside.path().toStdString());
+  write(away / "victim.txt", "precious");
+  fs::create_directories(away / "folder");
+  fs::create_directories(root() / "Docs");
+  fs::create_directory_symlink(away / "folder", root() / "Linked");
+  fs::create_symlink(away / "victim.txt", root() / "Docs" / "a.txt");
+  TargetFolder target(folder_.path());
+
+  struct Case {
+    const char* relative;
+    int why;
+  };
+  const Case cases[] = {
+      {"Linked/new.txt", ELOOP},      // a link to a folder on the way
+      {"Linked/Sub/new.txt", ELOOP},
+      {"Docs/a.txt", ELOOP},          // a link in the file's place
+      {"Docs/a.txt/inner.txt", ELOOP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.relative);
+    int why = 0;
+    EXPECT_FALSE(restoreFile(target, QString::fromUtf8(c.relative), "evil", {}, why));
+    EXPECT_EQ(why, c.why);
+  }
+  int why = 0;
+  EXPECT_FALSE(target.makeFolder(QStringLiteral("Linked/Sub"), why));
+  EXPECT_EQ(why, ELOOP);
+  EXPECT_EQ(read(away / "victim.txt"), "precious");
+  EXPECT_EQ(entriesIn(away / "folder"), 0);
+  EXPECT_TRUE(fs::is_symlink(root() / "Docs" / "a.txt"));
+  EXPECT_EQ(entriesIn(root() / "Docs"), 1) << "no temporary file stays";
+
+  // A file in the way of a folder.
+  write(root() / "plain", "x");
+  EXPECT_FALSE(target.makeFolder(QStringLiteral("plain/Sub"), why));
+  EXPECT_EQ(why, ENOTDIR);
+}
+
+TEST_F(TargetFilesTest, LeftoversOfAKilledRestoreGoWhenTheirFolderIsWrittenAgain) {
+  struct Case {
+    const char* name;
+    bool mine;
+    bool leftover;
+  };
+  const Case cases[] = {
+      {".mbrs-a1B2c3", true, true},
+      {".report.txt.restoring-4711-0", true, true},  // the naming of earlier versions
+      {".mbrs-a1B2c3d", true, false},
+      {".mbrs-a1", true, false},
+      {"mbrs-a1B2c3", true, false},
+      {".hidden", true, false},
+      {"report.txt", true, false},
+      {".mbrs-zzzzzz", false, false},  // another user's
+  };
+  // Another user's file needs root to make.
+  const auto makeable = [](const Case& c) { return c.mine || ::geteuid() == 0; };
+  for (const Case& c : cases) {
+    if (!makeable(c)) continue;
+    write(root() / "Docs" / c.name, "left");
+    if (!c.mine) {
+      ASSERT_EQ(::chown((root() / "Docs" / c.name).c_str(), ::geteuid() + 1, 0), 0);
+    }
+  }
+  TargetFolder target(folder_.path());
+  int why = 0;
+  const auto place = target.place(QStringLiteral("Docs/new.txt"), why);
+  ASSERT_TRUE(place);
+  target.sweepLeftovers(*place);
+  for (const Case& c : cases)
+    if (makeable(c)) {
+      EXPECT_EQ(fs::exists(root() / "Docs" / c.name), !c.leftover) << c.name;
+    }
+
+  // Once per folder: what appears later (a file of this very run) stays.
+  write(root() / "Docs" / ".mbrs-XyZ123", "mine now");
+  target.sweepLeftovers(*place);
+  EXPECT_TRUE(fs::exists(root() / "Docs" / ".mbrs-XyZ123"));
+}
+
+TEST(TargetFiles, StampsAreLocalTimes) {
+  EXPECT_FALSE(SecondsOfStamp(QStringLiteral("not a time")));
+  EXPECT_FALSE(SecondsOfStamp(QStringLiteral("20241332000000")));
+  const auto seconds = SecondsOfStamp(QStringLiteral("20240312100001"));
+  ASSERT_TRUE(seconds);
+  EXPECT_EQ(QDateTime::fromSecsSinceEpoch(*seconds).toString(QStringLiteral("yyyyMMddHHmmss")),
+            QStringLiteral("20240312100001"));
 }
 
 }  // namespace
