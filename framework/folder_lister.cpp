@@ -66,6 +66,11 @@ bool fileTaken(const Walk& walk, QStringView name) {
   return walk.exclude.isEmpty() || !walk.exclude.matches(name);
 }
 
+void tellPassedOver(const Walk& walk, const std::string& path, PassedOver why) {
+  if (walk.options.passedOver)
+    walk.options.passedOver(QFile::decodeName(QByteArray::fromStdString(path)), why);
+}
+
 // Most names are plain ASCII, which needs no decoder.
 QString decodedName(const std::string& raw, bool& valid) {
   const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
@@ -92,10 +97,10 @@ std::vector<std::string> sortedNames(DIR* dir) {
 // and the open is not entered. The root itself is the one the user chose, link or not.
 bool listFolder(Walk& walk, const std::string& folder, const QString& relative, int openFlags) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
-  if (fd < 0) return true;
-  DirHandle dir(::fdopendir(fd));
+  DirHandle dir(fd < 0 ? nullptr : ::fdopendir(fd));
   if (!dir) {
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
+    tellPassedOver(walk, folder, PassedOver::Unreadable);
     return true;
   }
   for (const std::string& rawName : sortedNames(dir.get())) {
@@ -105,9 +110,16 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
     if (isFolder && !walk.options.subfolders) continue;
     struct stat target = own;
     if (S_ISLNK(own.st_mode) &&
-        ::fstatat(::dirfd(dir.get()), rawName.c_str(), &target, 0) != 0)
-      continue;  // a dangling link
-    if (!isFolder && !S_ISREG(target.st_mode)) continue;  // links to folders, FIFOs, devices
+        ::fstatat(::dirfd(dir.get()), rawName.c_str(), &target, 0) != 0) {
+      tellPassedOver(walk, folder + '/' + rawName, PassedOver::Unreadable);
+      continue;
+    }
+    if (S_ISLNK(own.st_mode) && S_ISDIR(target.st_mode)) {
+      if (walk.options.subfolders)
+        tellPassedOver(walk, folder + '/' + rawName, PassedOver::LinkToFolder);
+      continue;
+    }
+    if (!isFolder && !S_ISREG(target.st_mode)) continue;  // FIFOs, sockets, devices
 
     bool nameDecodes = true;
     const QString name = decodedName(rawName, nameDecodes);

@@ -3,8 +3,10 @@
 // the backup scan. Regular files are reported, and links that lead to a regular file (with that
 // file's size and time). Links to folders are neither entered nor reported, so a tree with a
 // loop in it ends; FIFOs, sockets and devices are passed over without being opened, so nothing
-// can hang on them. Unreadable folders are passed over. Thread: the caller's; blocking; it
-// pumps no events itself: the report can (and can end the listing).
+// can hang on them. Unreadable folders and dangling links are passed over. A caller that must
+// account for everything it did not get is told of the links to folders, the unreadable
+// folders and the dangling links. Thread: the caller's; blocking; it pumps no events itself:
+// the report can (and can end the listing).
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,10 +37,16 @@ class FileMask {
   bool matchesAll_ = false;
 };
 
+/// Why an entry of the tree was not reported.
+enum class PassedOver { LinkToFolder, Unreadable };
+
 struct ListingOptions {
   bool subfolders = true;   // without it only the files directly inside are reported
   QString includeMask;      // files taken; empty takes every file
   QString excludeMask;      // files left out of those; empty leaves none out
+  /// Told of each link to a folder, unreadable folder and dangling link met (full path, a
+  /// folder's without a trailing '/'); may be empty.
+  std::function<void(const QString& path, PassedOver why)> passedOver;
 };
 
 /// One entry of a tree listing. Paths use '/'; a folder's paths end in '/'.

@@ -21,10 +21,12 @@ class AnalysisHost {
   /// The user asked to stop; the analysis ends at its next check.
   virtual bool cancelRequested() const = 0;
   virtual void showProgress(AnalysisPhase phase, const QString& detail) = 0;
-  /// An entry's name cannot be held on a backup disc (not valid UTF-8, or holding a control
-  /// character or '\'). The host asks whether to leave it out; a Cancel answer sets the cancel
-  /// request, any other answer leaves the entry out.
-  virtual void askIgnoreName(const QString& path) = 0;
+  /// An entry's name cannot be held on a backup disc: it is not valid UTF-8 (Undecodable), or
+  /// it holds a TAB, a line end or another control character or '\' (ForbiddenCharacter). The
+  /// host asks whether to leave it out; a Cancel answer sets the cancel request, any other
+  /// answer leaves the entry out.
+  enum class NameProblem { Undecodable, ForbiddenCharacter };
+  virtual void askIgnoreName(const QString& path, NameProblem problem) = 0;
 };
 
 }  // namespace backup

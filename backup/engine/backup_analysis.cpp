@@ -37,6 +37,7 @@ BackupAnalysis AnalyzeBackup(const AnalysisRequest& request, AnalysisHost& host)
                    request.settings.discType},
                   host, Layout{backupLogRow(analysis.logPath)});
   analysis.rows = std::move(scan.rows);
+  analysis.leftOut = std::move(scan.leftOut);
   if (scan.end != ScanEnd::Complete) {
     analysis.end = endOf(scan.end);
     return analysis;

@@ -44,6 +44,7 @@ struct BackupAnalysis {
   BackupSummary summary;        // discCount is the N of "Backup n/N"
   QString logPath;              // the work copy
   QString failedName;           // RowNeverFits: the name on disc of the row
+  std::vector<LeftOutItem> leftOut;  // the source items the set lacks
 };
 
 /// Runs the whole analysis. The log's row is placed with the size of a first log version that
@@ -61,10 +62,14 @@ inline const framework::LangRef kIgnoreNameQuestion{
     QStringLiteral("Add_Files"), 4, QStringLiteral("Unsupported Unicode file name, Ignore?")};
 inline const framework::LangRef kIgnoreNameTitle{QStringLiteral("Add_Files"), 5,
                                                  QStringLiteral("Ignore File")};
-// No language file has these two yet; numbers far above the section's texts keep a later
+// No language file has these yet; numbers far above the section's texts keep a later
 // translation from clashing with them.
 inline const framework::LangRef kRowNeverFits{
     QStringLiteral("Event_Message"), 90, QStringLiteral("Error: % does not fit on a backup disc.")};
+inline const framework::LangRef kForbiddenCharacterQuestion{
+    QStringLiteral("Add_Files"), 90,
+    QStringLiteral("File name with a TAB, line break, control character or backslash, which a "
+                   "backup disc cannot keep. Ignore?")};
 inline const framework::LangRef kLogNotWritten{
     QStringLiteral("Event_Message"), 91, QStringLiteral("Error: the backup log % could not be written.")};
 }  // namespace texts

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "backup/engine/file_utility.h"
 #include "framework/lang_text.h"
 #include "framework/settings.h"
 
@@ -35,6 +36,25 @@ QString FileErrorText(int number) {
     default: return framework::GetLangText(section, 13, QStringLiteral("Error #")) +
                     QString::number(number);
   }
+}
+
+QString LeftOutText(LeftOutItem::Reason reason) {
+  const QString section = QStringLiteral("Error_List");
+  switch (reason) {
+    case LeftOutItem::Reason::Missing: return FileErrorText(kPathNotFound);
+    case LeftOutItem::Reason::LinkToFolder:
+      return framework::GetLangText(section, 90, QStringLiteral("Link to a folder, not backed up"));
+    case LeftOutItem::Reason::NameRefused:
+      return framework::GetLangText(section, 91, QStringLiteral("Name left out, not backed up"));
+    case LeftOutItem::Reason::Unreadable:
+      return framework::GetLangText(section, 92, QStringLiteral("Unreadable, not backed up"));
+  }
+  return {};
+}
+
+QString LayoutRefusalText() {
+  return framework::GetLangText(QStringLiteral("Error_List"), 93,
+                                QStringLiteral("Not accepted on the disc"));
 }
 
 std::vector<FileError> ReadBurnErrorLog(const QString& path) {

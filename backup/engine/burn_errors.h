@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "backup/engine/source_scan.h"
+
 namespace backup {
 
 /// A file that did not reach the disc.
@@ -32,6 +34,14 @@ inline constexpr int kFileNotFound = 2;
 /// [Error_List] 10 "File not found" (2), 11 "Path not found" (3), 12 "File locked" (32), else
 /// 13 "Error #" followed by the number.
 QString FileErrorText(int number);
+
+/// Why a source item is not in the set at all, for its row in the error list: a missing
+/// project item "Path not found"; [Error_List] 90 "Link to a folder, not backed up", 91
+/// "Name left out, not backed up", 92 "Unreadable, not backed up".
+QString LeftOutText(LeftOutItem::Reason reason);
+
+/// An item that the disc layout did not take: [Error_List] 93 "Not accepted on the disc".
+QString LayoutRefusalText();
 
 /// The lines of an error-log file, up to the first with an empty path or a number below 1.
 /// Nothing for a missing or unreadable file, or one with a line of more than two fields or no

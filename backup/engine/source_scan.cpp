@@ -1,9 +1,9 @@
 #include "backup/engine/source_scan.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 
-#include "backup/engine/backup_log.h"
 #include "framework/folder_lister.h"
 
 namespace backup {
@@ -29,7 +29,7 @@ QString withoutTrailingSlash(const QString& name) {
 QStringView lastPart(QStringView path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 struct SourceFacts {
-  enum Kind { Unusable, Folder, File } kind = Unusable;
+  enum Kind { Missing, Unusable, Folder, File } kind = Unusable;
   std::int64_t size = 0;
   std::int64_t modified = 0;
 };
@@ -38,7 +38,8 @@ struct SourceFacts {
 // (missing, FIFO, socket, device) is unusable.
 SourceFacts factsOf(const QString& path) {
   struct stat status {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    return {SourceFacts::Missing};
   SourceFacts facts;
   facts.modified = static_cast<std::int64_t>(status.st_mtime);
   if (S_ISDIR(status.st_mode)) {
@@ -78,13 +79,14 @@ class Scanner {
               std::int64_t modified, const QString& source) {
     LayoutRow row;
     row.flag = flag;
-    row.nameOnDisc = name;
+    row.nameOnDisc = insideShortenedFolder(name);
+    if (row.nameOnDisc != name) row.originName = name;
     row.type = type;
     row.size = size;
     row.modified = modified;
     row.sourcePath = source;
     if (type == RowType::File) result_.totalBytes += size;
-    if (flag != RowFlag::ProjectItem || type != RowType::File) shortenIfLong(row);
+    if (flag != RowFlag::ProjectItem || type != RowType::File) shortenIfLong(row, name);
     const bool cut = request_.discType == DiscType::Dvd && type == RowType::File &&
                      size > kDvdSplitAbove;
     if (cut) {
@@ -96,14 +98,29 @@ class Scanner {
     if (cut) appendPieces(pieceName, source, size);
   }
 
-  // Only the row itself is renamed: the rows inside a shortened folder keep their names.
-  void shortenIfLong(LayoutRow& row) {
+  // `listedName` is the row's name as listed, before any folder above it was shortened; it is
+  // the name a restore gives back.
+  void shortenIfLong(LayoutRow& row, const QString& listedName) {
     QStringView path(row.nameOnDisc);
     if (path.endsWith(u'/')) path.chop(1);
-    if (Utf8Length(lastPart(path)) <= kLongestNameBytes) return;
-    row.originName = row.nameOnDisc;
+    if (CharacterCount(lastPart(path)) <= kLongestNameCharacters) return;
+    row.originName = listedName;
     row.nameOnDisc = ShortenedName(path.toString(), ++shortened_);
-    if (row.type == RowType::Folder) row.nameOnDisc += u'/';
+    if (row.type != RowType::Folder) return;
+    row.nameOnDisc += u'/';
+    shortenedFolders_.push_back({listedName, row.nameOnDisc});
+  }
+
+  // The listing names an entry by the folders it was found in; inside a shortened folder it
+  // goes under the shortened name, the deepest shortened folder deciding.
+  QString insideShortenedFolder(const QString& listedName) const {
+    const ShortenedFolder* holder = nullptr;
+    for (const ShortenedFolder& folder : shortenedFolders_)
+      if (listedName.startsWith(folder.listedName) &&
+          (!holder || folder.listedName.size() > holder->listedName.size()))
+        holder = &folder;
+    return holder ? holder->nameOnDisc + listedName.mid(holder->listedName.size())
+                  : listedName;
   }
 
   void appendPieces(const QString& pieceName, const QString& source, std::int64_t size) {
@@ -131,10 +148,14 @@ class Scanner {
           source.path.size() > 1 ? withoutTrailingSlash(source.path) : source.path;
       const QString name = lastPart(sourcePath).toString();
       const SourceFacts facts = factsOf(sourcePath);
-      if (facts.kind == SourceFacts::Unusable || name.isEmpty()) continue;
+      if (facts.kind == SourceFacts::Missing) leaveOut(sourcePath, LeftOutItem::Reason::Missing);
+      if (facts.kind == SourceFacts::Missing || facts.kind == SourceFacts::Unusable ||
+          name.isEmpty())
+        continue;
       if (host_.cancelRequested()) return false;
       if (!nameFitsBackup(name)) {
-        host_.askIgnoreName(source.path);
+        if (!leaveOutRefusedName(sourcePath, AnalysisHost::NameProblem::ForbiddenCharacter))
+          return false;
       } else if (facts.kind == SourceFacts::File) {
         addRow(RowFlag::ProjectItem, name, RowType::File, facts.size, facts.modified, sourcePath);
       } else {
@@ -151,6 +172,10 @@ class Scanner {
     options.subfolders = subfolders;
     options.includeMask = request_.includeMask.trimmed();
     options.excludeMask = request_.excludeMask.trimmed();
+    options.passedOver = [this](const QString& path, framework::PassedOver why) {
+      leaveOut(path, why == framework::PassedOver::LinkToFolder ? LeftOutItem::Reason::LinkToFolder
+                                                               : LeftOutItem::Reason::Unreadable);
+    };
     const framework::ListingEnd end =
         framework::ListFolderTree(folder, options, [&](const framework::ListedEntry& entry) {
           return addListed(entry, prefix);
@@ -163,8 +188,10 @@ class Scanner {
     QStringView name(entry.relativePath);
     if (entry.isFolder) name.chop(1);
     if (!entry.nameDecodes || !nameFitsBackup(lastPart(name))) {
-      host_.askIgnoreName(entry.path);
-      if (host_.cancelRequested()) return framework::EntryAnswer::Stop;
+      const auto problem = entry.nameDecodes ? AnalysisHost::NameProblem::ForbiddenCharacter
+                                             : AnalysisHost::NameProblem::Undecodable;
+      if (!leaveOutRefusedName(withoutTrailingSlash(entry.path), problem))
+        return framework::EntryAnswer::Stop;
       return entry.isFolder ? framework::EntryAnswer::SkipFolder : framework::EntryAnswer::Continue;
     }
     if (entry.isFolder)
@@ -176,17 +203,40 @@ class Scanner {
     return stopRequested() ? framework::EntryAnswer::Stop : framework::EntryAnswer::Continue;
   }
 
+  void leaveOut(const QString& path, LeftOutItem::Reason reason) {
+    result_.leftOut.push_back({path, reason});
+  }
+
+  // Asks about a name a disc cannot hold; false when the user cancelled the analysis.
+  bool leaveOutRefusedName(const QString& path, AnalysisHost::NameProblem problem) {
+    host_.askIgnoreName(path, problem);
+    if (host_.cancelRequested()) return false;
+    leaveOut(path, LeftOutItem::Reason::NameRefused);
+    return true;
+  }
+
+  struct ShortenedFolder {
+    QString listedName;  // both end in '/'
+    QString nameOnDisc;
+  };
+
   const ScanRequest& request_;
   AnalysisHost& host_;
   const qsizetype leadingRows_;
   ScanResult result_;
   std::int64_t shortened_ = 0;
+  std::vector<ShortenedFolder> shortenedFolders_;
 };
 
 }  // namespace
 
 ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading) {
   return Scanner(request, host, std::move(leading)).run();
+}
+
+qsizetype CharacterCount(QStringView name) {
+  return name.size() - std::count_if(name.begin(), name.end(),
+                                     [](QChar c) { return c.isLowSurrogate(); });
 }
 
 QString ShortenedName(const QString& path, std::int64_t number) {

@@ -3,10 +3,12 @@
 // layout of everything that goes onto the backup discs. Each project item is listed (a folder
 // with the project's include and exclude masks applied to its files, its subfolders when its
 // Subfolder box is checked), each listed folder comes before its contents, over-long names are
-// shortened and numbered in that order, and on DVD every file above 1.5 GiB is cut into pieces
-// of 1 GiB; all of it in one pass over the listing.
-// A missing source, a FIFO, socket or device is left out without a word. Thread: the caller's;
-// blocking; events are pumped through the host.
+// shortened and numbered in that order (what lies inside a shortened folder follows it there),
+// and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB; all of it in one pass over
+// the listing.
+// What the set will lack is accounted for: missing project items, links to folders, unreadable
+// folders and names the user chose to leave out. A FIFO, socket or device is left out without
+// a word. Thread: the caller's; blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -17,8 +19,8 @@
 
 namespace backup {
 
-/// A name part longer than this many bytes (UTF-8) is shortened, except a project file's.
-inline constexpr qsizetype kLongestNameBytes = 107;
+/// A name part longer than this many characters is shortened, except a project file's.
+inline constexpr qsizetype kLongestNameCharacters = 107;
 /// On DVD, files above this many bytes are cut into pieces of kPieceBytes, the last one
 /// taking the rest.
 inline constexpr std::int64_t kDvdSplitAbove = 1610612736;
@@ -38,16 +40,29 @@ struct ScanRequest {
 
 enum class ScanEnd { Complete, Cancelled, NoSourceData };
 
+/// A source item that the set does not hold, and why.
+struct LeftOutItem {
+  enum class Reason { Missing, LinkToFolder, Unreadable, NameRefused };
+  QString path;
+  Reason reason = Reason::Missing;
+  bool operator==(const LeftOutItem&) const = default;
+};
+
 struct ScanResult {
   ScanEnd end = ScanEnd::Complete;
   Layout rows;                  // `leading` and then the sources' rows, in disc order
   std::int64_t totalBytes = 0;  // all files found, before any splitting
+  std::vector<LeftOutItem> leftOut;  // in the order they were met
 };
 
 /// Lists, names, orders and (on DVD) splits the sources into rows after `leading` (the rows
 /// that go before them, such as the backup log's). A cancel leaves the rows made so far;
 /// NoSourceData means that no row was added.
 ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading = {});
+
+/// The characters of `name` as a reader counts them: a character outside the Basic
+/// Multilingual Plane is one.
+qsizetype CharacterCount(QStringView name);
 
 /// The shortened form of `path` (a name on disc without its trailing '/'): its first 20
 /// characters, "~$", `number` with at least five digits, its last 6 characters. A character

@@ -26,7 +26,12 @@ class AddFilesProgress final : public AnalysisHost {
                               ? detail
                               : framework::GetLangText(texts::kSorting));
   }
-  void askIgnoreName(const QString& path) override { window_.IgnoreUnicode(path); }
+  void askIgnoreName(const QString& path, NameProblem problem) override {
+    if (problem == NameProblem::Undecodable)
+      window_.IgnoreUnicode(path);
+    else
+      window_.askToIgnore(framework::GetLangText(texts::kForbiddenCharacterQuestion), path);
+  }
 
  private:
   framework::windows::frmAddFiles& window_;

@@ -157,8 +157,10 @@ void frmMain::doOpenChild(ChildWindow kind, int mode) {
       hide();
     }
   }
-  QCoreApplication::processEvents();
+  // The new window's first activation may start its work (the project window presses Burn
+  // when it opens on the run step) inside this pump, and that work sends loader commands.
   state.gCommandBusy = false;
+  QCoreApplication::processEvents();
 }
 
 QWidget* frmMain::createChild(ChildWindow kind, int) {

@@ -53,6 +53,12 @@ struct RunTally {
   std::int64_t filesLeftOff = 0;
 };
 
+/// An item the disc's layout did not take, as the error list names it.
+struct FileRefusal {
+  QString text;
+  QString path;
+};
+
 /// Burns backup disc `disc` onto the disc in hand (the engine's part of a pass).
 class BackupDiscBurn {
  public:
@@ -83,7 +89,10 @@ class BackupDiscBurn {
     do_SetSkipFileOnError(disclib::kOn);
     do_SetFileError_Skip(disclib::kOn);
     const DiscLayoutPlan plan = layOut();
-    if (prepare(pass) && !stoppedBeforeWriting(pass)) burn(pass, plan);
+    if (layoutRefused(pass))
+      listRefusedItems(pass);
+    else if (prepare(pass) && !stoppedBeforeWriting(pass))
+      burn(pass, plan);
     listFilesLeftOff(pass, plan);
   }
 
@@ -147,23 +156,56 @@ class BackupDiscBurn {
         *request_.layout, disc_, [](const QString& source) { return framework::FileExists(source); });
     std::int64_t done = 0;
     for (const DiscLayoutStep& step : plan.steps) {
-      const std::string folder = step.folder.toStdString();
-      const std::string name = step.name.toStdString();
-      switch (step.kind) {
-        case DiscLayoutStep::Kind::CreateFolder: do_CreateDir(folder, name); break;
-        case DiscLayoutStep::Kind::InsertFile:
-          do_InsertFileWithName(folder, step.source.toStdString(), name, {}, 0, 0, 0, 0);
-          break;
-        case DiscLayoutStep::Kind::InsertPiece:
-          do_InsertFileWithName(folder, step.source.toStdString(), name, {}, disclib::kOn,
-                                step.startBlock, step.restBytes, step.gibibytes);
-          break;
-      }
+      if (putIntoLayout(step) != 1) refused_.push_back(refusalOf(step));
       if (++done % kProgressEveryRows == 0)
         host_.setProgressFill(static_cast<int>(done * 100 / plan.rows));
       host_.yieldOnce();
     }
     return plan;
+  }
+
+  static std::int32_t putIntoLayout(const DiscLayoutStep& step) {
+    const std::string folder = step.folder.toStdString();
+    const std::string name = step.name.toStdString();
+    switch (step.kind) {
+      case DiscLayoutStep::Kind::CreateFolder: return do_CreateDir(folder, name);
+      case DiscLayoutStep::Kind::InsertFile:
+        return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, 0, 0, 0, 0);
+      case DiscLayoutStep::Kind::InsertPiece:
+        return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, disclib::kOn,
+                                     step.startBlock, step.restBytes, step.gibibytes);
+    }
+    return 0;
+  }
+
+  /// The error list's text and path for an item the layout did not take: a file by its
+  /// source, a folder by its place on the disc.
+  static FileRefusal refusalOf(const DiscLayoutStep& step) {
+    if (step.kind == DiscLayoutStep::Kind::CreateFolder) {
+      QString onDisc = step.folder.endsWith(u'\\') ? step.folder : step.folder + u'\\';
+      return {LayoutRefusalText(), onDisc + step.name};
+    }
+    const bool sourceGone = do_GetErrorNumber() == disclib::kErrorSourceFile;
+    return {sourceGone ? FileErrorText(kFileNotFound) : LayoutRefusalText(), step.source};
+  }
+
+  /// A disc whose layout lacks an item is not burned: the set would miss it unseen.
+  bool layoutRefused(DiscPass& pass) {
+    if (refused_.empty()) return false;
+    pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
+    pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
+                ResultTotal::Failed, true);
+    return true;
+  }
+
+  void listRefusedItems(const DiscPass& pass) {
+    for (const FileRefusal& refusal : refused_)
+      host_.appendErrorRow({discText(pass), pass.row[Field::VolumeId], refusal.text, refusal.path});
+  }
+
+  QString discText(const DiscPass& pass) const {
+    return pass.failed && request_.separateBadDisc ? QStringLiteral("*")
+                                                   : QString::number(run_.discNumber());
   }
 
   /// Prepares the layout and labels the disc; false (pass settled) when it cannot be burned.
@@ -249,10 +291,7 @@ class BackupDiscBurn {
                                     framework::FormatGrouped(leftOff));
       tally_.filesLeftOff += leftOff;
     }
-    const QString discText = pass.failed && request_.separateBadDisc
-                                 ? QStringLiteral("*")
-                                 : QString::number(run_.discNumber());
-    for (const ErrorListRow& row : DiscErrorRows(discText, pass.row[Field::VolumeId],
+    for (const ErrorListRow& row : DiscErrorRows(discText(pass), pass.row[Field::VolumeId],
                                                  plan.missingSources, logged,
                                                  host_.lastErrorPath()))
       host_.appendErrorRow(row);
@@ -266,6 +305,7 @@ class BackupDiscBurn {
   framework::AppState& state_;
   std::int16_t medium_ = 0;
   QString errorLog_;
+  std::vector<FileRefusal> refused_;
 };
 
 ProjectRowSummary summaryOf(const BackupBurnRequest& request, const TaskRun& run,

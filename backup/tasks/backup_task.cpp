@@ -73,6 +73,9 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
     }
     kept = std::move(fresh);
   }
+  // What the set will lack is in the error list before anything is burned.
+  for (const LeftOutItem& item : kept->leftOut)
+    host.appendErrorRow({QString(), QString(), LeftOutText(item.reason), item.path});
   if (kept->end == AnalysisEnd::RowNeverFits || kept->end == AnalysisEnd::LogNotWritten) {
     // A layout that could not be finished has no discs to burn: the task ends on its reason.
     const QString reason =
@@ -85,7 +88,7 @@ const BackupAnalysis* analysisToBurn(BackupTaskHost& host, std::optional<BackupA
     kept.reset();
     return nullptr;
   }
-  if (kept->rows.isEmpty()) {
+  if (kept->end == AnalysisEnd::NoSourceData) {
     stopWith(host, kNoSourceEvent, kNoSourceMessage, kErrorTitle);
     kept.reset();
     return nullptr;

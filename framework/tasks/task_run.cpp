@@ -178,15 +178,18 @@ void TaskRun::endWith(std::int16_t endCode) {
 void TaskRun::sortDisc(const DiscPass& pass) {
   AppState& state = host_.appState();
   const int counted = design_.planCount == PlanCount::LoadedDiscs ? loadNumber_ : doneCount_;
+  // Counted before the disc moves: the disc that reaches the failure limit ends the task, so
+  // the tray closes behind it.
+  if (pass.failed) ++failureCount_;
+  const bool limitReached = choices_.failureLimit > 0 && failureCount_ == choices_.failureLimit;
   const std::int32_t command = moveDisc(decideSorting(
       {.failed = pass.failed,
        .separateBadDisc = choices_.separateBadDisc,
        .planReached = counted >= choices_.plannedCount,
-       .closeAfterRemove = counted == choices_.plannedCount,
+       .closeAfterRemove = counted == choices_.plannedCount || limitReached,
        .cancel = state.gCancel,
        .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
   if (command != 1) host_.doLedRedOn();
-  if (pass.failed) ++failureCount_;
   const PassVerdict verdict =
       judgePassEnd(endCode_, {state.gCancel, command == 1, pass.failed, failureCount_,
                               choices_.failureLimit, counted, choices_.plannedCount});

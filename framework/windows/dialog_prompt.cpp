@@ -1,5 +1,6 @@
 #include "framework/windows/dialog_prompt.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -48,6 +49,13 @@ MessageAnswer answerOf(int button) {
 
 }  // namespace
 
+// A dialog opened while a modal window is up (a progress window that stays on top, which asks
+// about an entry it met) belongs over that window: under it, its buttons could not be seen.
+QWidget* DialogPrompt::owner() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : owner_;
+}
+
 QString QtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;
@@ -63,7 +71,7 @@ QString QtNameFilters(const QString& filter) {
 
 MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& title,
                                         MessageButtons buttons, MessageIcon icon) {
-  QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), owner_);
+  QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), owner());
   box.setTextFormat(Qt::PlainText);
   return answerOf(box.exec());
 }
@@ -72,27 +80,27 @@ QString DialogPrompt::askSaveFileName(const QString& title, const QString& filte
                                       bool confirmOverwrite, const QString& proposedName) {
   const QFileDialog::Options options =
       confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner_, title, proposedName, QtNameFilters(filter), nullptr,
+  return QFileDialog::getSaveFileName(owner(), title, proposedName, QtNameFilters(filter), nullptr,
                                       options);
 }
 
 QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& filter,
                                            bool multiple) {
-  if (multiple) return QFileDialog::getOpenFileNames(owner_, title, QString(), QtNameFilters(filter));
-  const QString one = QFileDialog::getOpenFileName(owner_, title, QString(), QtNameFilters(filter));
+  if (multiple) return QFileDialog::getOpenFileNames(owner(), title, QString(), QtNameFilters(filter));
+  const QString one = QFileDialog::getOpenFileName(owner(), title, QString(), QtNameFilters(filter));
   return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
 QString DialogPrompt::askFolder(const QString& title) {
-  return QFileDialog::getExistingDirectory(owner_, title);
+  return QFileDialog::getExistingDirectory(owner(), title);
 }
 
 QString DialogPrompt::askText(const QString& label, const QString& title) {
-  return QInputDialog::getText(owner_, title, label);
+  return QInputDialog::getText(owner(), title, label);
 }
 
 bool DialogPrompt::askPrinter(QPrinter& printer) {
-  QPrintDialog dialog(&printer, owner_);
+  QPrintDialog dialog(&printer, owner());
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -24,6 +24,7 @@ class DialogPrompt final : public Prompt {
   QString askText(const QString& label, const QString& title) override;
 
  private:
+  QWidget* owner() const;
   QWidget* owner_;
 };
 

@@ -106,9 +106,12 @@ QString frmAddFiles::message(int row) const {
 }
 
 void frmAddFiles::IgnoreUnicode(const QString& name) {
-  const QString question =
-      GetLangText(kSection, 4, QStringLiteral("Unsupported Unicode file name, Ignore?")) +
-      u'\n' + name;
+  askToIgnore(GetLangText(kSection, 4, QStringLiteral("Unsupported Unicode file name, Ignore?")),
+              name);
+}
+
+void frmAddFiles::askToIgnore(const QString& reason, const QString& name) {
+  const QString question = reason + u'\n' + name;
   setMessage(0, question);
   const QString title = GetLangText(kSection, 5, QStringLiteral("Ignore File"));
   if (prompt_.showMessage(question, title, MessageButtons::OkCancel, MessageIcon::Critical) ==

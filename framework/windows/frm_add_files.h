@@ -43,6 +43,8 @@ class frmAddFiles final : public QDialog {
   /// cell and in a message box (OK, Cancel). Cancel sets gCancel; OK changes nothing, and the
   /// work leaves the entry out.
   void IgnoreUnicode(const QString& name);
+  /// The same with another question, for a name refused for another reason.
+  void askToIgnore(const QString& reason, const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;

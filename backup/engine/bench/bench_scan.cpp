@@ -14,7 +14,7 @@ class SilentHost final : public backup::AnalysisHost {
   void pump() override {}
   bool cancelRequested() const override { return false; }
   void showProgress(backup::AnalysisPhase, const QString&) override {}
-  void askIgnoreName(const QString&) override {}
+  void askIgnoreName(const QString&, NameProblem) override {}
 };
 
 }  // namespace

@@ -77,13 +77,40 @@ TEST_F(SourceScanTest, AFolderWithoutSubfoldersListsOnlyTheFilesInside) {
   EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/a.txt"}));
 }
 
-TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutSilently) {
+TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndOnlyTheMissingOneIsAccountedFor) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("pipe")).constData(), 0600), 0);
   const ScanResult result =
       scan({{tree_.path("gone"), true}, {tree_.path("pipe"), true}, {"/", false}});
   EXPECT_EQ(result.end, ScanEnd::NoSourceData);
   EXPECT_TRUE(result.rows.empty());
   EXPECT_TRUE(host_.asked.isEmpty());
+  EXPECT_EQ(result.leftOut,
+            (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing}}));
+}
+
+TEST_F(SourceScanTest, LinksToFoldersAndUnreadableFoldersAreAccountedForNotEntered) {
+  tree_.file("Data/a.txt", 1);
+  tree_.file("Elsewhere/b.txt", 1);
+  tree_.file("Data/Locked/c.txt", 1);
+  ASSERT_EQ(::symlink(QFile::encodeName(tree_.path("Elsewhere")).constData(),
+                      QFile::encodeName(tree_.path("Data/ToElsewhere")).constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", QFile::encodeName(tree_.path("Data/dangling")).constData()), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0), 0);
+  const bool lockHolds = ::access(QFile::encodeName(tree_.path("Data/Locked")).constData(), R_OK) != 0;
+
+  const ScanResult result = scan({{tree_.path("Data"), true}});
+  ::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0700);
+
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  EXPECT_EQ(namesOf(result.rows).mid(0, 2), QStringList({"Data/", "Data/Locked/"}));
+  EXPECT_TRUE(namesOf(result.rows).contains("Data/a.txt"));
+  // In the listing's order: "Locked", "ToElsewhere", "dangling".
+  std::vector<LeftOutItem> expected{
+      {tree_.path("Data/ToElsewhere"), LeftOutItem::Reason::LinkToFolder},
+      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable}};
+  if (lockHolds)  // not for a user who reads everything
+    expected.insert(expected.begin(), {tree_.path("Data/Locked"), LeftOutItem::Reason::Unreadable});
+  EXPECT_EQ(result.leftOut, expected);
 }
 
 TEST_F(SourceScanTest, OverLongNamesAreShortenedAndNumberedExceptProjectFiles) {
@@ -91,30 +118,49 @@ TEST_F(SourceScanTest, OverLongNamesAreShortenedAndNumberedExceptProjectFiles) {
   const QString longFolder = QString(110, 'f');
   tree_.file("P/" + longFile, 10);
   tree_.file("P/" + longFolder + "/x.txt", 20);
-  tree_.file("P/" + QString(107, 'k'), 30);  // exactly 107 bytes: kept
-  tree_.file("P/" + QString(36, QChar(0x00E9)), 40);  // 36 characters, 72 bytes: kept
-  tree_.file("P/" + QString(54, QChar(0x00E9)), 50);  // 108 bytes: shortened
+  tree_.file("P/" + QString(107, 'k'), 30);  // exactly 107 characters: kept
+  const QString cjk(40, QChar(0x6587));  // 40 characters, 120 bytes: kept
+  tree_.file("P/" + cjk + "/y.txt", 40);
+  const QString longFolderInside = QString(108, 'g');
+  tree_.file("P/" + longFolder + "/" + longFolderInside + "/z.txt", 50);
   const QString projectFile = tree_.file(QString(130, 'z'), 60);
+  const QString longItem = QString(109, 'i');
+  tree_.file(longItem + "/w.txt", 70);
 
-  const ScanResult result = scan({{tree_.path("P"), true}, {projectFile, false}});
+  const ScanResult result =
+      scan({{tree_.path("P"), true}, {projectFile, false}, {tree_.path(longItem), true}});
   ASSERT_EQ(result.end, ScanEnd::Complete);
-  const QString fileName = "P/" + longFile;
-  const QString folderName = "P/" + longFolder;
-  const QStringList expected = {
-      "P/",
-      "P/" + QString(18, 'a') + "~$00001" + "aa.bin",
-      "P/" + QString(18, 'f') + "~$00002" + "ffffff/",
-      "P/" + longFolder + "/x.txt",
-      "P/" + QString(107, 'k'),
-      "P/" + QString(36, QChar(0x00E9)),
-      "P/" + QString(18, QChar(0x00E9)) + "~$00003" + QString(6, QChar(0x00E9)),
-      QString(130, 'z'),
+  const QString folder = "P/" + QString(18, 'f') + "~$00002" + "ffffff/";
+  const QString inner = folder.left(20) + "~$00003" + "gggggg/";
+  const QString item = QString(20, 'i') + "~$00004" + "iiiiii/";
+  struct Expected {
+    QString name;
+    QString origin;
+  } expected[] = {
+      {"P/", ""},
+      {"P/" + QString(18, 'a') + "~$00001" + "aa.bin", "P/" + longFile},
+      {folder, "P/" + longFolder + "/"},
+      {inner, "P/" + longFolder + "/" + longFolderInside + "/"},
+      {inner + "z.txt", "P/" + longFolder + "/" + longFolderInside + "/z.txt"},
+      {folder + "x.txt", "P/" + longFolder + "/x.txt"},
+      {"P/" + QString(107, 'k'), ""},
+      {"P/" + cjk + "/", ""},
+      {"P/" + cjk + "/y.txt", ""},
+      {QString(130, 'z'), ""},
+      {item, longItem + "/"},
+      {item + "w.txt", longItem + "/w.txt"},
   };
-  EXPECT_EQ(namesOf(result.rows), expected);
-  EXPECT_EQ(result.rows[1].originName, fileName);
-  EXPECT_EQ(result.rows[2].originName, folderName + "/");
-  EXPECT_TRUE(result.rows[3].originName.isEmpty());
-  EXPECT_TRUE(result.rows[7].originName.isEmpty());
+  ASSERT_EQ(result.rows.size(), std::ssize(expected)) << namesOf(result.rows).join(u'|').toStdString();
+  for (qsizetype r = 0; r < result.rows.size(); ++r) {
+    EXPECT_EQ(result.rows[r].nameOnDisc, expected[r].name) << r;
+    EXPECT_EQ(result.rows[r].originName, expected[r].origin) << r;
+  }
+}
+
+TEST(CharacterCount, CountsWhatAReaderSeesAsOneCharacter) {
+  EXPECT_EQ(CharacterCount(QString(36, QChar(0x6587))), 36);
+  EXPECT_EQ(CharacterCount(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), 3);
+  EXPECT_EQ(CharacterCount(u""), 0);
 }
 
 TEST(ShortenedName, KeepsHeadNumberAndTail) {
@@ -206,9 +252,19 @@ TEST_F(SourceScanTest, NamesADiscCannotHoldAreAskedAboutAndLeftOut) {
   EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/good.txt"}));
   // The folder is asked about once, its contents not at all.
   ASSERT_EQ(host_.asked.size(), 4);
+  using Problem = AnalysisHost::NameProblem;
+  for (qsizetype k = 0; k < host_.asked.size(); ++k)
+    EXPECT_EQ(host_.problems[k], host_.asked[k].contains("bad") ? Problem::Undecodable
+                                                               : Problem::ForbiddenCharacter)
+        << host_.asked[k].toStdString();
   EXPECT_TRUE(host_.asked.contains(tree_.path("Data/tab\there.txt")));
   EXPECT_TRUE(host_.asked.contains(tree_.path("Data/back\\slash.txt")));
   EXPECT_EQ(host_.asked.last(), tabItem);
+  ASSERT_EQ(result.leftOut.size(), 4u);
+  for (const LeftOutItem& item : result.leftOut) {
+    EXPECT_EQ(item.reason, LeftOutItem::Reason::NameRefused);
+    EXPECT_TRUE(host_.asked.contains(item.path)) << item.path.toStdString();
+  }
 
   EXPECT_EQ(cancelled.end, ScanEnd::Cancelled);
   EXPECT_EQ(cancelling.asked.size(), 1);

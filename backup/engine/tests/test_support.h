@@ -32,8 +32,9 @@ class ScriptedHost : public AnalysisHost {
     phases.push_back(phase);
     if (phase == AnalysisPhase::Listing) listed << detail;
   }
-  void askIgnoreName(const QString& path) override {
+  void askIgnoreName(const QString& path, NameProblem problem) override {
     asked << path;
+    problems.push_back(problem);
     if (cancelOnAsk) cancel = true;
   }
 
@@ -44,6 +45,7 @@ class ScriptedHost : public AnalysisHost {
   std::vector<AnalysisPhase> phases;
   QStringList listed;
   QStringList asked;
+  std::vector<NameProblem> problems;
 };
 
 /// 2024-03-12 07:45:01 UTC.

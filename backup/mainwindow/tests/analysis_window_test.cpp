@@ -1,13 +1,19 @@
 // The analysis run inside the add-files window: its result, and the question about a name that
 // a disc cannot hold, answered OK (the entry left out) or Cancel (no analysis).
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "backup/mainwindow/analysis_window.h"
 #include "backup/mainwindow/tests/window_fixture.h"
+#include "framework/windows/dialog_prompt.h"
+#include "framework/windows/frm_add_files.h"
 
 namespace backup::testing {
 namespace {
@@ -61,6 +67,37 @@ TEST_F(AnalysisWindowTest, ANameADiscCannotHoldIsLeftOutOrEndsTheAnalysis) {
 
   prompt.messageAnswers.push_back(framework::MessageAnswer::Cancel);
   EXPECT_FALSE(AnalyseInAddFilesWindow(request, prompt));
+}
+
+// The programs' own message box, answered as a person would once it shows.
+TEST_F(AnalysisWindowTest, ANameWithATabIsAskedAboutInItsOwnWordsAboveTheAnalysisWindow) {
+  QFile tabbed(sources.filePath(QStringLiteral("tab\there.txt")));
+  ASSERT_TRUE(tabbed.open(QIODevice::WriteOnly));
+  tabbed.close();
+  framework::DialogPrompt dialogs(nullptr);
+  QString question;
+  bool overTheWindow = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    question = box->text();
+    overTheWindow = qobject_cast<framework::windows::frmAddFiles*>(box->parentWidget()) != nullptr;
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer.start(10);
+  const std::optional<BackupAnalysis> analysis = AnalyseInAddFilesWindow(request, dialogs);
+  answer.stop();
+
+  EXPECT_TRUE(question.startsWith(QStringLiteral(
+      "File name with a TAB, line break, control character or backslash, which a backup disc "
+      "cannot keep. Ignore?\n")))
+      << question.toStdString();
+  EXPECT_TRUE(question.endsWith(QStringLiteral("tab\there.txt")));
+  EXPECT_TRUE(overTheWindow) << "the box belongs to the analysis window, which stays on top";
+  ASSERT_TRUE(analysis);
+  ASSERT_EQ(analysis->leftOut.size(), 1u);
+  EXPECT_EQ(analysis->leftOut[0].reason, LeftOutItem::Reason::NameRefused);
 }
 
 }  // namespace

@@ -416,5 +416,30 @@ TEST_F(ProjectWindowTest, ABackupBurnsThroughTheWindowOntoThreeDiscs) {
   EXPECT_TRUE(project.close());
 }
 
+// Task ▸ Backup opens the chosen project on its run step, whose first activation presses Burn
+// while the main window is still opening it: the loader must take the run's commands then.
+TEST_F(ProjectWindowTest, TheBackupCommandBurnsTheChosenProjectOntoADisc) {
+  constexpr std::int64_t kDisc = 6 * 1048576;
+  services.capacities = {kDisc, kDisc};
+  range = DiscRange{1, 1};
+  attachLoaders(1, 1);
+  openMain({QStringLiteral("Mail")});
+  frmProject& project = openProject(301);
+  activateProject(project);
+
+  QTableWidget& results = *project.page().controls().vsDiscLOG;
+  ASSERT_EQ(results.rowCount(), 1);
+  EXPECT_EQ(CellText(results, 0, 4), QStringLiteral("Backup 1/1"));
+  EXPECT_EQ(CellText(results, 0, 5), QStringLiteral("Success"));
+  EXPECT_EQ(window->projects().cell(0, kBackupResult), QStringLiteral("Success"));
+  const std::filesystem::path tub = system->root() / "sim" / "loader1" / "tub";
+  bool burned = false;
+  for (const auto& entry : std::filesystem::directory_iterator(tub))
+    if (const auto disc = disclib::test::readIsoFile(entry.path()))
+      burned = burned || disc->files.contains("/a.txt");
+  EXPECT_TRUE(burned);
+  EXPECT_TRUE(project.close());
+}
+
 }  // namespace
 }  // namespace backup::testing

@@ -37,7 +37,7 @@ class NoPrompts final : public AnalysisHost {
   void pump() override {}
   bool cancelRequested() const override { return false; }
   void showProgress(AnalysisPhase, const QString&) override {}
-  void askIgnoreName(const QString&) override {}
+  void askIgnoreName(const QString&, NameProblem) override {}
 };
 
 class BurnHost final : public framework::tasks::testing::RecordingHost, public virtual BackupHost {

@@ -13,10 +13,13 @@ class TaskHost final : public TestHost, public BackupTaskHost {
  public:
   std::optional<BackupAnalysis> analyse() override {
     ++analyses;
-    return AnalyseFolder(source, workFolder);
+    std::vector<fs::path> items{source};
+    items.insert(items.end(), moreSources.begin(), moreSources.end());
+    return AnalyseSources(items, workFolder);
   }
   std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
     asked.push_back(facts);
+    if (wholeSet) return DiscRange{1, facts.discs};
     return range;
   }
   void rescanLoaders() override {
@@ -29,8 +32,10 @@ class TaskHost final : public TestHost, public BackupTaskHost {
   void saveProjectSummary(const ProjectRowSummary& summary) override { summaries.push_back(summary); }
 
   fs::path source;
+  std::vector<fs::path> moreSources;  // project items after `source`
   QString workFolder;
   std::optional<DiscRange> range = DiscRange{1, 1};
+  bool wholeSet = false;  // the ready question chooses every disc of the set
   int analyses = 0;
   int rescans = 0;
   int recordMoves = 0;
@@ -118,6 +123,27 @@ TEST_F(BackupTaskTest, AnAnalysisThatCouldNotLayTheDiscsOutEndsTheTaskBeforeTheQ
   EXPECT_TRUE(host.events.back().startsWith(QStringLiteral("Error: the backup log ")));
   EXPECT_EQ(host.prompt_.asked.back().text, host.events.back());
   EXPECT_TRUE(host.rows.empty());
+  EXPECT_FALSE(state.gTaskBusy);
+}
+
+TEST_F(BackupTaskTest, SourcesThatAreAllMissingEndTheTaskBeforeAnyDiscIsLoaded) {
+  const fs::path unmounted = host.source / "unmounted";
+  host.source = unmounted;
+  Machine machine({blank("d1")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  doBackupTask(host, project, analysis);
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Error: backup source data not found.")));
+  ASSERT_FALSE(host.prompt_.asked.empty());
+  EXPECT_EQ(host.prompt_.asked.back().text, QStringLiteral("Backup source data not found."));
+  EXPECT_EQ(host.prompt_.asked.back().title, QStringLiteral("Error"));
+  EXPECT_TRUE(host.asked.empty()) << "no range is offered";
+  EXPECT_TRUE(host.rows.empty());
+  EXPECT_FALSE(host.hasEvent(QStringLiteral("Load Disc #1")));
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "no disc was loaded";
+  EXPECT_FALSE(analysis);
+  ASSERT_EQ(host.errorRows.size(), 1u) << "the missing item is named";
+  EXPECT_EQ(host.errorRows[0].path, QString::fromStdString(unmounted.string()));
+  EXPECT_EQ(host.errorRows[0].error, QStringLiteral("Path not found"));
   EXPECT_FALSE(state.gTaskBusy);
 }
 

@@ -17,6 +17,7 @@
 #include "backup/tasks/backup_host.h"
 #include "framework/loader_control.h"
 #include "framework/tasks/testing/recording_host.h"
+#include "framework/testing/qt_printers.h"
 #include "sim/simulator.h"
 
 namespace backup {
@@ -92,7 +93,7 @@ class NoAnalysisPrompts final : public AnalysisHost {
   void pump() override {}
   bool cancelRequested() const override { return false; }
   void showProgress(AnalysisPhase, const QString&) override {}
-  void askIgnoreName(const QString&) override {}
+  void askIgnoreName(const QString&, NameProblem) override {}
 };
 
 inline std::string bytesOf(std::size_t size, char seed) {
@@ -123,12 +124,13 @@ struct BoundState {
 };
 
 
-/// The analysis of a project whose one item is the folder `source`, over discs of kDiscBytes,
-/// splitting files above 1 MiB; its backup log goes into `workFolder` (ending in '/').
-inline BackupAnalysis AnalyseFolder(const fs::path& source, const QString& workFolder,
-                                    const QString& excludeMask = {}) {
+/// The analysis of a project whose items are `sources`, over discs of kDiscBytes, splitting
+/// files above 1 MiB; its backup log goes into `workFolder` (ending in '/').
+inline BackupAnalysis AnalyseSources(const std::vector<fs::path>& sources,
+                                     const QString& workFolder, const QString& excludeMask = {}) {
   AnalysisRequest request;
-  request.sources = {{QString::fromStdString(source.string()), true}};
+  for (const fs::path& source : sources)
+    request.sources.push_back({QString::fromStdString(source.string()), true});
   request.includeMask = QStringLiteral("*");
   request.excludeMask = excludeMask;
   request.settings.discType = DiscType::Dvd;
@@ -140,6 +142,12 @@ inline BackupAnalysis AnalyseFolder(const fs::path& source, const QString& workF
   request.capacities = {kDiscBytes, kDiscBytes};
   NoAnalysisPrompts prompts;
   return AnalyzeBackup(request, prompts);
+}
+
+/// The same for a project whose one item is the folder `source`.
+inline BackupAnalysis AnalyseFolder(const fs::path& source, const QString& workFolder,
+                                    const QString& excludeMask = {}) {
+  return AnalyseSources({source}, workFolder, excludeMask);
 }
 
 }  // namespace backup

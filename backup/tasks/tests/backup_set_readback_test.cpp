@@ -1,0 +1,169 @@
+// A whole backup set read back with libisofs against its own catalogue: every file line of the
+// backup log must be on the disc the line names, with the source's bytes, and every source
+// file must have a line; what the set leaves out must be in the error list. The tree holds what
+// names and layouts make hard: over-long folder names (listed and as a project item), a folder
+// named in CJK characters, blanks and accents, a link to a folder and a file cut over discs.
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+
+#include "backup/tasks/backup_task.h"
+#include "backup/tasks/tests/burn_fixture.h"
+#include "disclib/tests/iso_reader.h"
+
+namespace backup {
+namespace {
+
+/// One item line of the log, split into its ten fields, names with '/'.
+std::vector<std::vector<std::string>> itemLines(const std::string& log) {
+  std::vector<std::vector<std::string>> lines;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    std::vector<std::string> fields;
+    std::size_t from = start;
+    for (std::size_t tab; (tab = log.find('\t', from)) < end; from = tab + 1)
+      fields.push_back(log.substr(from, tab - from));
+    fields.push_back(log.substr(from, end - from));
+    for (std::string& field : fields) std::replace(field.begin(), field.end(), '\\', '/');
+    lines.push_back(std::move(fields));
+    start = end + 2;
+  }
+  if (!lines.empty()) lines.erase(lines.begin());  // the summary line
+  return lines;
+}
+
+enum Field { kFlag, kName, kOrigin, kSize, kType, kModified, kSplit, kStart, kEnd, kDisc };
+
+class SetHost final : public TestHost, public BackupTaskHost {
+ public:
+  std::optional<BackupAnalysis> analyse() override { return AnalyseSources(items, workFolder); }
+  std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
+    return DiscRange{1, facts.discs};
+  }
+  void rescanLoaders() override {}
+  void moveResultsToRecord() override {}
+  void playChime() override {}
+  void saveProjectSummary(const ProjectRowSummary&) override {}
+
+  std::vector<fs::path> items;
+  QString workFolder;
+};
+
+class BackupSetReadbackTest : public ::testing::Test, protected BoundState {
+ protected:
+  BackupSetReadbackTest() : parent_(parentDir_.path().toStdString()) {}
+
+  /// Writes a source file under the parent folder and remembers its bytes.
+  void source(const fs::path& relative, const std::string& bytes) {
+    writeFile(parent_ / relative, bytes);
+    sources_[relative.generic_string()] = bytes;
+  }
+
+  QTemporaryDir parentDir_;
+  QTemporaryDir outsideDir_;
+  QTemporaryDir workDir_;
+  fs::path parent_;
+  std::map<std::string, std::string> sources_;  // relative to parent_ -> bytes
+};
+
+TEST_F(BackupSetReadbackTest, EveryFileOfTheLogIsOnItsDiscWithItsBytesAndTheLeftOutAreListed) {
+  const std::string longFolder(110, 'L');
+  std::string cjk;
+  for (int k = 0; k < 40; ++k) cjk += "\xe6\x96\x87";  // 40 characters, 120 bytes
+  const std::string longItem(112, 'P');
+  const std::string big = bytesOf(5 * 1048576 + 777, 'q');
+  source("Set/plain.txt", "plain\n");
+  source("Set/" + longFolder + "/inside the long folder.txt", "long folder\n");
+  source("Set/" + longFolder + "/Sub/deeper.txt", "deeper\n");
+  source("Set/" + cjk + "/n\xc3\xa4me.txt", "cjk folder\n");
+  source("Set/" + cjk + "/second file.txt", bytesOf(3000, 's'));
+  source("Set/Caf\xc3\xa9 cr\xc3\xa8me/r\xc3\xa9sum\xc3\xa9 final.txt", "accents\n");
+  source("Set/big.bin", big);
+  source(longItem + "/item file.txt", "the item is a long folder\n");
+  writeFile(fs::path(outsideDir_.path().toStdString()) / "linked.txt", "behind a link\n");
+  const fs::path link = parent_ / "Set" / "link to folder";
+  fs::create_directory_symlink(outsideDir_.path().toStdString(), link);
+
+  SetHost host;
+  host.items = {parent_ / "Set", parent_ / longItem};
+  host.workFolder = workDir_.path() + u'/';
+  Machine machine({blank("d1"), blank("d2"), blank("d3"), blank("d4"), blank("d5")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  BackupTaskProject project;
+  project.hasContents = true;
+  project.name = QStringLiteral("Readback");
+  project.discTypeText = QStringLiteral("DVD 4.7 GB");
+  project.discCapacity = kDiscBytes;
+  project.stopLimit = 1;
+  project.workFolder = host.workFolder;
+  std::optional<BackupAnalysis> analysis;
+  doBackupTask(host, project, analysis);
+
+  ASSERT_TRUE(analysis);
+  const int discCount = static_cast<int>(analysis->summary.discCount);
+  ASSERT_GE(discCount, 2) << "the big file is cut over discs";
+  ASSERT_EQ(static_cast<int>(host.rows.size()), discCount);
+  for (const auto& row : host.rows)
+    EXPECT_EQ(row[framework::tasks::TaskResultRow::TaskResult], QStringLiteral("Success"));
+
+  std::map<int, disclib::test::IsoContents> discs;
+  for (int n = 1; n <= discCount; ++n) {
+    const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d" + std::to_string(n)));
+    ASSERT_TRUE(disc) << n;
+    ASSERT_EQ(disc->volumeId, "Backup " + std::to_string(n) + "/" + std::to_string(discCount));
+    discs[n] = *disc;
+  }
+  ASSERT_TRUE(discs[1].files.contains("/Mirabant_Backup.log"));
+  const auto lines = itemLines(discs[1].files.at("/Mirabant_Backup.log"));
+
+  std::set<std::string> logged;  // source files the log names, relative to parent_
+  std::map<std::string, std::string> joined;
+  for (const auto& line : lines) {
+    ASSERT_EQ(line.size(), 10u);
+    const std::string& type = line[kType];
+    const std::string& name = line[kName];
+    const std::string source = line[kOrigin].empty() ? name : line[kOrigin];
+    const int disc = std::stoi(line[kDisc]);
+    if (type == "2") {
+      logged.insert(source);
+      ASSERT_TRUE(discs[disc].files.contains("/" + name)) << name << " on disc " << disc;
+      EXPECT_EQ(discs[disc].files.at("/" + name), sources_[source]) << name;
+    } else if (type == "3") {
+      logged.insert(source.substr(0, source.size() - 1));
+    } else if (type == "4") {
+      char number[8];
+      std::snprintf(number, sizeof number, ".%03d", std::stoi(line[kSplit]));
+      const std::string onDisc = "/" + name + number;
+      ASSERT_TRUE(discs[disc].files.contains(onDisc)) << onDisc << " on disc " << disc;
+      const std::string& piece = discs[disc].files.at(onDisc);
+      const std::int64_t start = std::stoll(line[kStart]);
+      EXPECT_EQ(static_cast<std::int64_t>(piece.size()), std::stoll(line[kEnd]) - start + 1);
+      joined[name] += piece;
+    } else if (type == "1") {
+      EXPECT_TRUE(discs[disc].folders.contains("/" + name.substr(0, name.size() - 1))) << name;
+    }
+  }
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined.begin()->second, big) << "the pieces, in the log's order, are the file";
+
+  std::set<std::string> expected;
+  for (const auto& [relative, bytes] : sources_) expected.insert(relative);
+  EXPECT_EQ(logged, expected) << "every source file is in the catalogue";
+  for (const auto& line : lines) {
+    if (line[kName].starts_with("Set/" + cjk)) {
+      EXPECT_EQ(line[kOrigin], "") << "40 characters fit";
+    }
+  }
+
+  const ErrorListRow leftOut{QString(), QString(), QStringLiteral("Link to a folder, not backed up"),
+                             QString::fromStdString(link.string())};
+  EXPECT_EQ(host.errorRows, std::vector<ErrorListRow>{leftOut});
+}
+
+}  // namespace
+}  // namespace backup

@@ -1,0 +1,225 @@
+// The paths of one backup disc through its checks, the erase and the write, in real time on the
+// simulator: for each, the result row, where the disc went, the run's closing lines and what
+// the next disc from the tank received.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+
+#include "backup/tasks/backup_burn.h"
+#include "backup/tasks/tests/burn_fixture.h"
+#include "disclib/tests/iso_reader.h"
+#include "platform/medium_declaration.h"
+
+namespace backup {
+namespace {
+
+using Row = framework::tasks::TaskResultRow;
+
+constexpr int kCdR = 0x09;
+constexpr int kDvdRwSequential = 0x14;
+
+/// A rewritable disc holding an earlier session (its image is the fixture's old set).
+sim::Disc used(const std::string& name) {
+  return {name, kDvdRwSequential, DiscState::Appendable, {}};
+}
+
+sim::Disc flawed(sim::Disc disc, std::int64_t writableBlocks) {
+  disc.writableBlocks = writableBlocks;
+  return disc;
+}
+
+class BurnPathTest : public ::testing::Test, protected BoundState {
+ protected:
+  BurnPathTest() : source_(sourceDir_.path().toStdString()) {
+    writeFile(source_ / "a.txt", "backed up\n");
+    const fs::path old = fs::path(workDir_.path().toStdString()) / "old";
+    writeFile(old / "old.txt", "an earlier session\n");
+    oldImage_ = fs::path(workDir_.path().toStdString()) / "old.iso";
+    const std::string command = "xorriso -as mkisofs -R -J -quiet -o '" + oldImage_.string() +
+                                "' '" + old.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    request_.discCount = 1;
+    request_.projectName = QStringLiteral("Paths");
+    request_.discTypeText = QStringLiteral("DVD 4.7 GB");
+    request_.discCapacity = kDiscBytes;
+    request_.separateBadDisc = true;
+    request_.stopLimit = 3;
+    request_.workFolder = workDir_.path() + u'/';
+    request_.startTime = QDateTime::currentDateTime();
+  }
+
+  BackupRunOutcome burn(Machine& machine, const BackupAnalysis& analysis) {
+    host.loader = {1, QChar(machine.driveLetter())};
+    request_.layout = &analysis.rows;
+    request_.discCount = analysis.summary.discCount;
+    return doBurnBackup(host, request_);
+  }
+
+  QStringList rows() const {
+    QStringList all;
+    for (const auto& row : host.rows)
+      all << row[Row::DiscNumber] + u'|' + row[Row::TaskResult] + u'|' + row[Row::Note];
+    return all;
+  }
+
+  bool holdsTheSet(Machine& machine, const std::string& bin, const std::string& name) const {
+    const auto disc = disclib::test::readIsoFile(machine.disc(bin, name));
+    const std::string file = "/" + source_.filename().string() + "/a.txt";
+    return disc && disc->files.contains(file) && disc->files.at(file) == "backed up\n";
+  }
+
+  /// `disc` as it goes into the tank: a used one holds the old set.
+  sim::Disc inTank(sim::Disc disc) const {
+    if (disc.state == DiscState::Appendable) disc.image = oldImage_;
+    return disc;
+  }
+
+  QTemporaryDir sourceDir_;
+  QTemporaryDir workDir_;
+  fs::path source_;
+  fs::path oldImage_;
+  TestHost host;
+  BackupBurnRequest request_;
+};
+
+struct PathCase {
+  const char* name;
+  sim::Disc first;
+  std::function<void(BackupBurnRequest&)> choose;
+  QString firstRow;      // disc#|result|note of the first disc; its note may end with more
+  const char* firstBin;  // where the first disc lies afterwards
+  QStringList closing;   // the run's last event lines
+};
+
+class BurnPathTableTest : public BurnPathTest, public ::testing::WithParamInterface<PathCase> {};
+
+// The set's one disc meets `first` and then, unless `first` took it, a good blank disc.
+TEST_P(BurnPathTableTest, TheDiscTakesItsPathAndTheSetStillReachesADisc) {
+  const PathCase& c = GetParam();
+  if (c.choose) c.choose(request_);
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  ASSERT_EQ(analysis.summary.discCount, 1);
+  Machine machine({inTank(c.first), blank("good")});
+  burn(machine, analysis);
+
+  const QStringList all = rows();
+  ASSERT_FALSE(all.isEmpty());
+  EXPECT_TRUE(all[0].startsWith(c.firstRow)) << all[0].toStdString();
+  EXPECT_FALSE(machine.disc(c.firstBin, c.first.name).empty()) << c.firstBin;
+  EXPECT_EQ(host.events.mid(host.events.size() - c.closing.size()), c.closing);
+  const bool firstTookIt = all.size() == 1 && all[0].contains(u"|Success|");
+  if (firstTookIt) {
+    EXPECT_TRUE(holdsTheSet(machine, c.firstBin, c.first.name));
+    EXPECT_EQ(machine.loader().tankCount(), 1u) << "the good disc was not needed";
+  } else {
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_TRUE(all[1].startsWith(u"1|Success|")) << all[1].toStdString();
+    EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+    EXPECT_FALSE(holdsTheSet(machine, c.firstBin, c.first.name));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backup, BurnPathTableTest,
+    ::testing::Values(
+        PathCase{"QuickEraseThenBurn", used("used"),
+                 [](BackupBurnRequest& r) { r.autoErase = true; }, "1|Success|Elapsed:", "tub",
+                 {"Task complete.", "1 disc(s) burned."}},
+        PathCase{"NotEmptyWithoutAutoErase", used("used"), {}, "*|Error|Disc not empty.",
+                 "reject", {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
+        PathCase{"SmallerThanTheSetsDiscs", {"cd", kCdR, DiscState::Blank, {}},
+                 [](BackupBurnRequest& r) { r.discCapacity = 1'000'000'000; },
+                 "*|Error|Disc type dismatch.", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
+        PathCase{"WriteFails", flawed(blank("flawed"), 16), {}, "*|Failed|Error:", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BurnPathTest, TheFinaliseChoiceDecidesWhetherTheDiscIsClosed) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  for (const bool finalize : {true, false}) {
+    host.rows.clear();
+    request_.finalize = finalize;
+    Machine machine({blank("d1")});
+    burn(machine, analysis);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0].startsWith(u"1|Success|"));
+    const auto medium = platform::readMediumDeclaration(machine.disc("tub", "d1"));
+    ASSERT_TRUE(medium);
+    EXPECT_EQ(medium->state, finalize ? DiscState::Closed : DiscState::Appendable) << finalize;
+  }
+}
+
+TEST_F(BurnPathTest, TheFailureLimitOnARejectedDiscEndsTheRunWithTheTrayClosed) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  request_.stopLimit = 1;
+  Machine machine({pressed("rom"), blank("unused")});
+  const BackupRunOutcome outcome = burn(machine, analysis);
+  EXPECT_EQ(outcome.endCode, 9);
+  EXPECT_EQ(rows(), QStringList{"*|Error|Disc not writable."});
+  EXPECT_FALSE(machine.disc("reject", "rom").empty());
+  EXPECT_FALSE(machine.loader().doorOpen()) << "the remove command closed the tray";
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Task stopped by disc burning error.")));
+}
+
+// A source that turned into a pipe since the analysis cannot go into the disc's layout: the
+// disc is not burned without it, and the error list names it.
+TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
+  writeFile(source_ / "b.txt", "becomes a pipe\n");
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  fs::remove(source_ / "b.txt");
+  ASSERT_EQ(::mkfifo((source_ / "b.txt").c_str(), 0600), 0);
+  request_.stopLimit = 1;
+  Machine machine({blank("d1"), blank("d2")});
+  const BackupRunOutcome outcome = burn(machine, analysis);
+
+  EXPECT_EQ(outcome.endCode, 9);
+  EXPECT_EQ(rows(), QStringList{"*|Error|Data access error."});
+  EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
+  const QString path = QString::fromStdString((source_ / "b.txt").string());
+  EXPECT_EQ(host.errorRows, (std::vector<ErrorListRow>{
+                                {"*", "Backup 1/1", "File not found", path}}));
+  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("reject", "d1"))) << "nothing was burned";
+  ASSERT_TRUE(outcome.summary);
+  EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
+}
+
+// Stop while the disc is written: the progress timer's next tick aborts the write.
+TEST_F(BurnPathTest, StopDuringTheWriteAbortsItThroughTheProgressTimer) {
+  const fs::path big = source_ / "big.bin";
+  writeFile(big, "");
+  fs::resize_file(big, std::uintmax_t{1} << 30);  // sparse: long to write, nothing on disk
+  AnalysisRequest analysisRequest;
+  analysisRequest.sources = {{QString::fromStdString(source_.string()), true}};
+  analysisRequest.settings.discType = DiscType::Dvd;
+  analysisRequest.projectName = QStringLiteral("Paths");
+  analysisRequest.workFolder = workDir_.path() + u'/';
+  analysisRequest.capacities = {std::int64_t{2} << 30, std::int64_t{2} << 30};
+  NoAnalysisPrompts prompts;
+  const BackupAnalysis analysis = AnalyzeBackup(analysisRequest, prompts);
+  ASSERT_EQ(analysis.summary.discCount, 1);
+  request_.discCapacity = std::int64_t{2} << 30;
+  // Stop is pressed once the progress shows the write under way.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (host.progressFill > 0 && host.progressFill < 100) state.gCancel = true;
+  });
+  watch.start(20);
+  Machine machine({blank("first"), blank("second")});
+  const BackupRunOutcome outcome = burn(machine, analysis);
+
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(rows(), QStringList{"*|Stop|Stopped by user."});
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Stop writing...")));
+  EXPECT_EQ(host.abortsRequested(), 1);
+  EXPECT_FALSE(machine.disc("reject", "first").empty());
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  EXPECT_TRUE(host.hasEvent(QStringLiteral("Task stopped by user.")));
+}
+
+}  // namespace
+}  // namespace backup
