@@ -100,6 +100,7 @@ ProjectContents::ProjectContents(QWidget& parent, framework::Prompt& prompt)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(kContentsIcon, QHeaderView::Fixed);
+  mainwindow::FitColumnsToWidth(*grid_);
   grid_->horizontalHeader()->setSectionsClickable(true);
   grid_->setAcceptDrops(true);
   grid_->viewport()->setAcceptDrops(true);

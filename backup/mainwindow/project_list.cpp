@@ -42,7 +42,7 @@ constexpr ColumnDesign kColumns[] = {
     {"File Number", Qt::AlignRight, 14},
     {"Total Size", Qt::AlignRight, 12},
     {"Disc Burned", Qt::AlignHCenter, 14},
-    {"Disc Type", Qt::AlignLeft, 16},
+    {"Disc Type", Qt::AlignLeft, 18},
     {"Time", Qt::AlignRight, 9},
     {"Result", Qt::AlignHCenter, 10},
     {"Note", Qt::AlignLeft, 40},
