@@ -17,8 +17,9 @@ T takeFront(std::deque<T>& queue, T whenEmpty) {
 }  // namespace
 
 MessageAnswer ScriptedPrompt::showMessage(const QString& text, const QString& title,
-                                          MessageButtons, MessageIcon) {
-  asked.push_back({QStringLiteral("message"), title, text});
+                                          MessageButtons, MessageIcon,
+                                          std::optional<MessageAnswer> defaultButton) {
+  asked.push_back({QStringLiteral("message"), title, text, {}, defaultButton});
   return takeFront(messageAnswers, MessageAnswer::Cancel);
 }
 

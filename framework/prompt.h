@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPrinter;
@@ -20,8 +21,15 @@ class Prompt {
  public:
   virtual ~Prompt() = default;
   /// The button the user pressed; closing the box counts as its Cancel (or No, or Ok).
+  /// `defaultButton` is the button that Enter presses (none: the first of `buttons`), so a
+  /// question whose Yes cannot be undone can make No the safe default.
   virtual MessageAnswer showMessage(const QString& text, const QString& title,
-                                    MessageButtons buttons, MessageIcon icon) = 0;
+                                    MessageButtons buttons, MessageIcon icon,
+                                    std::optional<MessageAnswer> defaultButton) = 0;
+  MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
+                            MessageIcon icon) {
+    return showMessage(text, title, buttons, icon, std::nullopt);
+  }
   /// `filter` as the language files give it: "Description|pattern|Description|pattern".
   /// The dialog starts with `proposedName` (a file name or path; may be empty) in its name box.
   /// The chosen path, or empty on cancel. With `confirmOverwrite` an existing file is only
@@ -49,6 +57,7 @@ class ScriptedPrompt final : public Prompt {
     QString text;   // the message text, the label of an input box, or the filter of a file
                     // dialog
     QString proposed = {};  // the name a save dialog proposed
+    std::optional<MessageAnswer> defaultButton = {};  // a message box's, when named
   };
 
   std::deque<MessageAnswer> messageAnswers;
@@ -59,8 +68,9 @@ class ScriptedPrompt final : public Prompt {
   std::deque<QString> texts;
   std::vector<Question> asked;
 
+  using Prompt::showMessage;
   MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
-                            MessageIcon icon) override;
+                            MessageIcon icon, std::optional<MessageAnswer> defaultButton) override;
   QString askSaveFileName(const QString& title, const QString& filter, bool confirmOverwrite,
                           const QString& proposedName = {}) override;
   QStringList askOpenFileNames(const QString& title, const QString& filter,

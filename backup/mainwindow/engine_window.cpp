@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "backup/mainwindow/loader_strip.h"
 #include "framework/app_state.h"
@@ -31,6 +34,10 @@ using mainwindow::layout::Px;
 using mainwindow::layout::SetPlace;
 using mainwindow::layout::WidthTw;
 
+constexpr int kDesignWidth = 14100;   // twips: 940 x 620 pixels
+constexpr int kDesignHeight = 9300;
+constexpr int kDesignScreenWidth = 1024;  // pixels
+constexpr int kDesignScreenHeight = 768;
 constexpr int kStripHeight = 480;
 constexpr int kListMenuTop = 180;   // a list's menu button in its panel
 constexpr int kListTop = 540;       // the list under it
@@ -52,14 +59,16 @@ mainwindow::TaskPageDesign pageDesign(const EngineWindowDesign& design) {
   page.description = design.description;
   page.steps = design.steps;
   page.icon = design.icon;
-  page.resultColumns = {{QStringLiteral("Disc #"), Qt::AlignHCenter, 6},
-                        {QStringLiteral("Output Time"), Qt::AlignLeft, 18},
+  // At the design size the shown columns fit "13:30:18 17 Dec 2026", "Backup 12/12",
+  // "DVD+RW 4.7 GB" and a short note side by side.
+  page.resultColumns = {{QStringLiteral("Disc #"), Qt::AlignHCenter, 8},
+                        {QStringLiteral("Output Time"), Qt::AlignLeft, 24},
                         {QStringLiteral("Task Type"), Qt::AlignLeft, 10},
                         {QStringLiteral("Backup Project Name"), Qt::AlignLeft, 20},
-                        {QStringLiteral("Backup ID"), Qt::AlignLeft, 14},
+                        {QStringLiteral("Backup ID"), Qt::AlignLeft, 15},
                         {QStringLiteral("Task Result"), Qt::AlignHCenter, 12},
-                        {QStringLiteral("Disc Type"), Qt::AlignLeft, 12},
-                        {QStringLiteral("Note"), Qt::AlignLeft, 30},
+                        {QStringLiteral("Disc Type"), Qt::AlignLeft, 18},
+                        {QStringLiteral("Note"), Qt::AlignLeft, 16},
                         {QString(), Qt::AlignLeft, 1},
                         {QString(), Qt::AlignLeft, 1}};
   page.resultLayout = {{Field::DiscNumber, Field::OutputTime, Field::TaskType,
@@ -116,6 +125,7 @@ EngineWindow::EngineWindow(const EngineWindowDesign& design, const EngineWindowL
   e_.page->resetRunControls();
   const mainwindow::TaskPageControls& c = e_.page->controls();
   for (int hidden : {2, 3, 8, 9}) c.vsDiscLOG->setColumnHidden(hidden, true);
+  mainwindow::FitColumnsToWidth(*c.vsDiscLOG);
   c.PBDiscLog->setText(QStringLiteral("Disc Output &Record"));
   mainwindow::SetColumnTitle(*c.vsEventLOG, 1, QStringLiteral("Event Message"));
   buildStrip();
@@ -123,7 +133,22 @@ EngineWindow::EngineWindow(const EngineWindowDesign& design, const EngineWindowL
   attachStatus(*e_.DLIGHT, *e_.DCombo);
   connect(e_.page->controls().pbTub, &mainwindow::Panel::resized, this,
           &EngineWindow::arrangeTubWithErrors);
-  resize(Px(14100), Px(9300));
+  resize(OpeningSize());
+}
+
+// The design fills most of a 1024 x 768 screen; a larger screen gives the window, and so its
+// lists, the same share of it.
+QSize EngineWindow::OpeningSize() {
+  const QSize design(Px(kDesignWidth), Px(kDesignHeight));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return design;
+  const QSize area = screen->availableGeometry().size();
+  const auto share = [](int screenSide, int designSide, int designScreenSide) {
+    return std::clamp(screenSide * designSide / designScreenSide, designSide,
+                      std::max(designSide, screenSide));
+  };
+  return {share(area.width(), design.width(), kDesignScreenWidth),
+          share(area.height(), design.height(), kDesignScreenHeight)};
 }
 
 EngineWindow::~EngineWindow() = default;
@@ -149,13 +174,13 @@ void EngineWindow::buildErrorList(const EngineWindowDesign& design) {
   e_.PBErrorLog->addItem(mainwindow::kPageExport, QStringLiteral("&Export"), true, false);
   SetPlace(e_.PBErrorLog, 0, 0, 2265, kListMenuHeight);
   e_.vsErrorLog = mainwindow::MakeGrid({QStringLiteral("vsErrorLog"),
-                                        {{QStringLiteral("Disc #"), Qt::AlignHCenter, 6},
-                                         {QStringLiteral("Backup ID"), Qt::AlignLeft, 14},
+                                        {{QStringLiteral("Disc #"), Qt::AlignHCenter, 8},
+                                         {QStringLiteral("Backup ID"), Qt::AlignLeft, 15},
                                          {QStringLiteral("Error"), Qt::AlignLeft, 16},
                                          {QStringLiteral("Source Folder/File"), Qt::AlignLeft, 40}},
                                         1, 9.0, true},
                                        e_.etError);
-  e_.vsErrorLog->horizontalHeader()->setStretchLastSection(true);
+  mainwindow::FitColumnsToWidth(*e_.vsErrorLog);
   connect(e_.PBErrorLog, &mainwindow::MenuButton::itemClicked, this,
           [this, print = mainwindow::PageListPrint{design.errorListPrintTitle,
                                                    framework::PrintOrientation::Landscape}](

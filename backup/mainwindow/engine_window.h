@@ -23,6 +23,7 @@
 //
 // Thread: UI only. doAddEvent and doSetLight let pending events run so that a task loop that
 // calls them keeps the window alive; loader commands block while the loader works.
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -80,6 +81,10 @@ class EngineWindow : public mainwindow::TaskWindowBase, public virtual BackupHos
 
  public:
   ~EngineWindow() override;
+
+  /// The size the window opens with: its design size (940 x 620), or more on a screen larger
+  /// than 1024 x 768, in proportion.
+  static QSize OpeningSize();
 
   const EngineControls& engineControls() const { return e_; }
   mainwindow::TaskPageFrame& page() const { return *e_.page; }

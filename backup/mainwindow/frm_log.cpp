@@ -46,12 +46,12 @@ frmLog::frmLog(mainwindow::OutputRecord& record, framework::Prompt& prompt, QWid
   cmdLOG_->addItem(kExport, QStringLiteral("&Export"));
   cmdLOG_->addItem(kClearAll, QStringLiteral("&Clear All"));
   vsLOG_ = mainwindow::MakeGrid({QStringLiteral("vsLOG"),
-                                 {{QStringLiteral("Disc #"), Qt::AlignHCenter, 7},
+                                 {{QStringLiteral("Disc #"), Qt::AlignHCenter, 8},
                                   {QStringLiteral("Output Time"), Qt::AlignLeft, 20},
                                   {QStringLiteral("Task"), Qt::AlignHCenter, 10},
                                   {QStringLiteral("Backup Project Name"), Qt::AlignLeft, 26},
                                   {QStringLiteral("Volume ID"), Qt::AlignLeft, 14},
-                                  {QStringLiteral("Task Result"), Qt::AlignHCenter, 11},
+                                  {QStringLiteral("Task Result"), Qt::AlignHCenter, 12},
                                   {QStringLiteral("Disc Type"), Qt::AlignLeft, 14},
                                   {QStringLiteral("Note"), Qt::AlignLeft, 40},
                                   {QString(), Qt::AlignLeft, 1},

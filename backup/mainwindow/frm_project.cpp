@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QValidator>
+#include <cmath>
 
 #include "backup/engine/backup_options.h"
 #include "backup/engine/stowmate_state.h"
@@ -16,6 +17,7 @@
 #include "backup/mainwindow/project_list.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/settings.h"
 #include "framework/shell/chime.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/grid.h"
@@ -62,10 +64,36 @@ class ProjectNameValidator final : public QValidator {
   }
 };
 
-int indexOfMb(const auto& list, int megabytes) {
-  for (std::size_t k = 0; k < list.size(); ++k)
-    if (list[k] == megabytes) return static_cast<int>(k);
+// The project file holds a box as 0 clear, 1 ticked, 2 grey; Qt counts a ticked box 2.
+Qt::CheckState boxStateOf(int value) {
+  switch (value) {
+    case 1: return Qt::Checked;
+    case 2: return Qt::PartiallyChecked;
+    default: return Qt::Unchecked;
+  }
+}
+
+int boxValueOf(const QCheckBox& box) {
+  switch (box.checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    case Qt::Unchecked: break;
+  }
   return 0;
+}
+
+int megabytesOf(const QString& item) {
+  return static_cast<int>(std::lround(framework::LeadingNumber(item)));
+}
+
+/// Selects "`megabytes` MB" in a threshold list. A number the list lacks (a file written by
+/// hand) gets an item of its own in its place by size, so that saving keeps it.
+void showThreshold(QComboBox& list, int megabytes) {
+  int at = 0;
+  while (at < list.count() && megabytesOf(list.itemText(at)) < megabytes) ++at;
+  if (at == list.count() || megabytesOf(list.itemText(at)) != megabytes)
+    list.insertItem(at, QString::number(megabytes) + QStringLiteral(" MB"));
+  list.setCurrentIndex(at);
 }
 
 }  // namespace
@@ -137,7 +165,7 @@ void frmProject::doLoadProjectFile() {
   c_.IncludeMask->setEditText(loaded.project.includeMask.isEmpty() ? QStringLiteral("*")
                                                                    : loaded.project.includeMask);
   c_.ExcludeMask->setEditText(loaded.project.excludeMask);
-  contents_->setItems(loaded.project.items);
+  contents_->loadItems(loaded.project.items);
   contents_->applyTitles();
 }
 
@@ -145,11 +173,11 @@ void frmProject::showProjectSettings(const ProjectSettings& settings) {
   c_.DiscTypes->setCurrentIndex(static_cast<int>(settings.discType));
   c_.WriteSpeedDVD->setCurrentIndex(settings.dvdSpeedIndex);
   c_.WriteSpeedCD->setCurrentIndex(settings.cdSpeedIndex);
-  c_.Finalize->setCheckState(static_cast<Qt::CheckState>(settings.finalize));
-  c_.AutoErase->setCheckState(static_cast<Qt::CheckState>(settings.autoErase));
+  c_.Finalize->setCheckState(boxStateOf(settings.finalize));
+  c_.AutoErase->setCheckState(boxStateOf(settings.autoErase));
   c_.StopTask->setCurrentIndex(settings.stopTaskIndex);
-  c_.FileSize->setCurrentIndex(indexOfMb(kSplitFileSizesMb, settings.fileSizeMb));
-  c_.DiscSize->setCurrentIndex(indexOfMb(kSplitFreeSpacesMb, settings.discSizeMb));
+  showThreshold(*c_.FileSize, settings.fileSizeMb);
+  showThreshold(*c_.DiscSize, settings.discSizeMb);
 }
 
 BackupProject frmProject::projectOfControls() const {
@@ -158,11 +186,11 @@ BackupProject frmProject::projectOfControls() const {
   s.discType = static_cast<DiscType>(c_.DiscTypes->currentIndex());
   s.dvdSpeedIndex = c_.WriteSpeedDVD->currentIndex();
   s.cdSpeedIndex = c_.WriteSpeedCD->currentIndex();
-  s.finalize = static_cast<int>(c_.Finalize->checkState());
-  s.autoErase = static_cast<int>(c_.AutoErase->checkState());
+  s.finalize = boxValueOf(*c_.Finalize);
+  s.autoErase = boxValueOf(*c_.AutoErase);
   s.stopTaskIndex = c_.StopTask->currentIndex();
-  s.fileSizeMb = kSplitFileSizesMb[static_cast<std::size_t>(c_.FileSize->currentIndex())];
-  s.discSizeMb = kSplitFreeSpacesMb[static_cast<std::size_t>(c_.DiscSize->currentIndex())];
+  s.fileSizeMb = megabytesOf(c_.FileSize->currentText());
+  s.discSizeMb = megabytesOf(c_.DiscSize->currentText());
   project.includeMask = c_.IncludeMask->currentText().trimmed();
   project.excludeMask = c_.ExcludeMask->currentText().trimmed();
   project.items = contents_->items();

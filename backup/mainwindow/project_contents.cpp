@@ -22,6 +22,7 @@
 #include "framework/windows/browse_selection.h"
 #include "framework/windows/file_icon.h"
 #include "framework/windows/frm_add_files.h"
+#include "framework/windows/pictures.h"
 
 namespace backup {
 namespace {
@@ -46,6 +47,18 @@ QString modifiedText(const QFileInfo& info) {
   const QString text =
       QLocale().toString(info.lastModified(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   return text.left(text.size() - kModifiedCut);
+}
+
+/// The item as its source is now: its size (files), type and modified time. A missing source
+/// keeps what was stored.
+ProjectItem refreshed(ProjectItem item) {
+  const QFileInfo info(item.sourcePath);
+  if (item.sourcePath.isEmpty() || !info.exists()) return item;
+  QString displayName;
+  framework::GetFileIconInfo(item.sourcePath, nullptr, displayName, item.typeName);
+  if (!info.isDir()) item.sizeText = framework::FormatSize(3, true, info.size());
+  item.modifiedText = modifiedText(info);
+  return item;
 }
 
 QTableWidgetItem* subfolderBox(bool checked) {
@@ -87,6 +100,7 @@ ProjectContents::ProjectContents(QWidget& parent, framework::Prompt& prompt)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(kContentsIcon, QHeaderView::Fixed);
+  mainwindow::FitColumnsToWidth(*grid_);
   grid_->horizontalHeader()->setSectionsClickable(true);
   grid_->setAcceptDrops(true);
   grid_->viewport()->setAcceptDrops(true);
@@ -134,15 +148,25 @@ void ProjectContents::setItems(const std::vector<ProjectItem>& items) {
   emit buttonsNeedUpdate();
 }
 
+void ProjectContents::loadItems(const std::vector<ProjectItem>& stored) {
+  std::vector<ProjectItem> current;
+  for (const ProjectItem& item : stored) current.push_back(refreshed(item));
+  setItems(current);
+}
+
 void ProjectContents::appendRow(const ProjectItem& item, const QString& iconPath) {
   const int row = grid_->rowCount();
   grid_->insertRow(row);
   for (int column = 0; column < kContentsColumns; ++column) SetCellText(*grid_, row, column, {});
   auto* icon = new QLabel;
   icon->setAlignment(Qt::AlignCenter);
-  QString displayName;
-  QString typeName;
-  framework::GetFileIconInfo(iconPath, icon, displayName, typeName);
+  if (iconPath.isEmpty() || !QFileInfo::exists(iconPath)) {
+    icon->setPixmap(framework::windows::ResourcePicture(QStringLiteral("Bin/QMark.png")));
+  } else {
+    QString displayName;
+    QString typeName;
+    framework::GetFileIconInfo(iconPath, icon, displayName, typeName);
+  }
   grid_->setCellWidget(row, kContentsIcon, icon);
   SetCellText(*grid_, row, kContentsName, item.nameOnDisc);
   SetCellText(*grid_, row, kContentsSize, item.sizeText);

@@ -53,8 +53,12 @@ class ProjectContents final : public QObject {
 
   int itemCount() const;
   std::vector<ProjectItem> items() const;
-  /// The contents as stored: replaces every row (no `changed`).
+  /// The contents as stored: replaces every row (no `changed`). A missing source shows the
+  /// question mark in the icon column.
   void setItems(const std::vector<ProjectItem>& items);
+  /// The contents of a project file: setItems with each present source's size (files), type
+  /// and modified time as they are now; a missing source keeps what was stored.
+  void loadItems(const std::vector<ProjectItem>& stored);
 
   /// doGetFiles: the browser's marked items, in list order (each unmarked and handed over).
   void addFromBrowser(framework::windows::BrowseItems& browser);

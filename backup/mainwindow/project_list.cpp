@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "backup/engine/project_file.h"
+#include "backup/mainwindow/project_sort_key.h"
 #include "framework/lang_text.h"
 #include "framework/list_file.h"
 #include "framework/prompt.h"
@@ -39,7 +42,7 @@ constexpr ColumnDesign kColumns[] = {
     {"File Number", Qt::AlignRight, 14},
     {"Total Size", Qt::AlignRight, 12},
     {"Disc Burned", Qt::AlignHCenter, 14},
-    {"Disc Type", Qt::AlignLeft, 16},
+    {"Disc Type", Qt::AlignLeft, 18},
     {"Time", Qt::AlignRight, 9},
     {"Result", Qt::AlignHCenter, 10},
     {"Note", Qt::AlignLeft, 40},
@@ -301,7 +304,8 @@ bool ProjectList::doDeleteProject(const QString& projectsFolder) {
       framework::GetLangText(kSection, 18,
                              QStringLiteral("Are you sure you want to delete current project?")),
       framework::GetLangText(kSection, 19, QStringLiteral("Delete Backup Project")),
-      framework::MessageButtons::YesNo, framework::MessageIcon::Question);
+      framework::MessageButtons::YesNo, framework::MessageIcon::Question,
+      framework::MessageAnswer::No);
   if (answer != framework::MessageAnswer::Yes) return false;
   const framework::WaitPointer wait;
   const QString path = ProjectFilePath(projectsFolder, name(project).trimmed());
@@ -319,7 +323,7 @@ void ProjectList::sortByColumn(int column) {
   sortedColumn_ = column;
   const int selected = current();
   const QString remembered = selected >= 0 ? name(selected) : QString();
-  grid_.sortItems(column, order_);
+  sortRows(column);
   doResetNumber();
   if (count() == 0 || selected < 0) return;
   for (int project = 0; project < count(); ++project) {
@@ -328,6 +332,27 @@ void ProjectList::sortByColumn(int column) {
       break;
     }
   }
+}
+
+// Numbers, sizes and times go by the value their text stands for; a text sort would put
+// "9" after "10,000" and "1.5 GB" before "142.8 MB".
+void ProjectList::sortRows(int column) {
+  struct Row {
+    ProjectSortKey key;
+    QStringList cells;
+  };
+  std::vector<Row> rows;
+  for (int project = 0; project < count(); ++project) {
+    Row row{SortKeyOf(column, cell(project, column)), {}};
+    for (int c = 0; c < kProjectColumns; ++c) row.cells << cell(project, c);
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [this](const Row& a, const Row& b) {
+    return order_ == Qt::AscendingOrder ? SortsBefore(a.key, b.key) : SortsBefore(b.key, a.key);
+  });
+  for (int project = 0; project < count(); ++project)
+    for (int c = 0; c < kProjectColumns; ++c)
+      setCell(project, c, rows[static_cast<std::size_t>(project)].cells[c]);
 }
 
 }  // namespace backup

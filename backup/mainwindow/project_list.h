@@ -108,7 +108,8 @@ class ProjectList final : public QObject {
   void applyTitles();
 
   /// Sorting by a column title: "No." never; any other column ascending, then descending at the
-  /// next click; the project selected before stays selected; then renumbered.
+  /// next click, numbers, sizes and times by their value (SortKeyOf); the project selected
+  /// before stays selected; then renumbered.
   void sortByColumn(int column);
 
  signals:
@@ -122,6 +123,7 @@ class ProjectList final : public QObject {
 
  private:
   void copyRow(const QStringList& cells, int project);
+  void sortRows(int column);
 
   QTableWidget& grid_;
   const QString file_;

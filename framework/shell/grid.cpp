@@ -2,11 +2,58 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QEvent>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "framework/shell/layout_rules.h"
 
 namespace mainwindow {
+namespace {
+
+/// Spreads a grid's width over its shown columns whenever the grid changes size.
+class ColumnFitter final : public QObject {
+ public:
+  explicit ColumnFitter(QTableWidget& grid) : QObject(&grid), grid_(grid) {
+    for (int column = 0; column < grid.columnCount(); ++column)
+      designWidths_ << grid.columnWidth(column);
+    grid.horizontalHeader()->setStretchLastSection(false);
+    grid.viewport()->installEventFilter(this);
+    fit();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == grid_.viewport() && event->type() == QEvent::Resize) fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fit() {
+    QList<int> shown;
+    int designTotal = 0;
+    for (int column = 0; column < designWidths_.size(); ++column) {
+      if (grid_.isColumnHidden(column)) continue;
+      shown << column;
+      designTotal += designWidths_[column];
+    }
+    if (shown.isEmpty() || designTotal <= 0) return;
+    const int room = std::max(designTotal, grid_.viewport()->width());
+    int given = 0;
+    for (const int column : shown) {
+      const int width = column == shown.back()
+                            ? room - given
+                            : static_cast<int>(static_cast<qint64>(designWidths_[column]) * room /
+                                               designTotal);
+      grid_.setColumnWidth(column, width);
+      given += width;
+    }
+  }
+
+  QTableWidget& grid_;
+  QList<int> designWidths_;
+};
+
+}  // namespace
 
 QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent) {
   auto* grid = new QTableWidget(parent);
@@ -42,6 +89,8 @@ QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent) {
   }
   return grid;
 }
+
+void FitColumnsToWidth(QTableWidget& grid) { new ColumnFitter(grid); }
 
 void CutToTitleRow(QTableWidget& grid) { grid.setRowCount(0); }
 

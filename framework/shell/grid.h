@@ -28,6 +28,11 @@ struct GridDesign {
 
 QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent);
 
+/// Keeps the shown columns filling the grid's width from now on: each column grows in
+/// proportion to its present (design) width, and never gets narrower than that (a narrower
+/// grid scrolls). Columns hidden later give their share to the others.
+void FitColumnsToWidth(QTableWidget& grid);
+
 /// Removes every row below the title row.
 void CutToTitleRow(QTableWidget& grid);
 /// True when the grid has at least one row below its title row.

@@ -1,8 +1,11 @@
 #include "framework/shell/menu_button.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCursor>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace mainwindow {
 
@@ -32,6 +35,27 @@ QAction* MenuButton::addItem(int id, const QString& text, bool visible, bool ena
   action->setVisible(visible);
   action->setEnabled(enabled);
   return action;
+}
+
+void MenuButton::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  QStyleOptionToolButton panel = option;
+  panel.text.clear();
+  panel.features &= ~QStyleOptionToolButton::HasMenu;
+  painter.drawComplexControl(QStyle::CC_ToolButton, panel);
+
+  constexpr int kArrowGap = 4;
+  const int arrow = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+  const int captionWidth = fontMetrics().horizontalAdvance(QString(text()).remove(u'&'));
+  const int left = std::max(0, (width() - captionWidth - kArrowGap - arrow) / 2);
+  const QRect caption(left, 0, captionWidth, height());
+  painter.drawItemText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                       palette(), isEnabled(), text(), QPalette::ButtonText);
+  QStyleOption indicator = option;
+  indicator.rect = QRect(caption.right() + 1 + kArrowGap, (height() - arrow) / 2, arrow, arrow);
+  painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, indicator);
 }
 
 void MenuButton::addSeparator(bool visible) { menu()->addSeparator()->setVisible(visible); }

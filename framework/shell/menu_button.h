@@ -27,6 +27,11 @@ class MenuButton final : public QToolButton {
 
  signals:
   void itemClicked(int id);
+
+ protected:
+  /// The caption and the menu's arrow as one group in the middle of the button: the style
+  /// would put the arrow at the far edge of a button wider than its caption.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace mainwindow

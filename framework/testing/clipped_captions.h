@@ -1,6 +1,6 @@
 #pragma once
 // Finding the captions that a window cuts: every shown button, label and grid column title
-// whose text needs more room than its control has. For screenshot tests at a window's design
+// whose text needs more room than its control has; and the cells a list cuts. For screenshot tests at a window's design
 // size. Thread: UI.
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTableView>
 #include <QWidget>
 #include <algorithm>
 
@@ -55,6 +56,42 @@ inline QStringList ClippedCaptions(const QWidget& root) {
         if (!text.trimmed().isEmpty() && shown > 0 && needs > shown)
           note(*header->parentWidget(), text, needs, shown);
       }
+    }
+  }
+  return clipped;
+}
+
+/// The cells of `list` in sight that their column cuts, by its width or by the list's edge:
+/// "name row R column C: text (needs N px, has M)".
+inline QStringList ClippedCells(const QTableView& list) {
+  QStringList clipped;
+  const QAbstractItemModel* model = list.model();
+  if (!model) return clipped;
+  // The room a cell keeps on either side of its text.
+  const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const int viewWidth = list.viewport()->width();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (list.isRowHidden(row)) continue;
+    const int top = list.rowViewportPosition(row);
+    if (top < 0 || top >= list.viewport()->height()) continue;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (list.isColumnHidden(column)) continue;
+      const QModelIndex index = model->index(row, column);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list.font());
+      const int needs = metrics.horizontalAdvance(text) + margins;
+      const int shown = std::min(list.columnWidth(column),
+                                 viewWidth - list.columnViewportPosition(column));
+      if (shown > 0 && needs > shown)
+        clipped << QStringLiteral("%1 row %2 column %3: %4 (needs %5 px, has %6)")
+                       .arg(list.objectName())
+                       .arg(row)
+                       .arg(column)
+                       .arg(text)
+                       .arg(needs)
+                       .arg(shown);
     }
   }
   return clipped;

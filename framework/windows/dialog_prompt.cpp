@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace framework {
 namespace {
@@ -33,6 +34,19 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     case MessageIcon::Question: return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton buttonOf(MessageAnswer answer) {
+  switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    case MessageAnswer::Abort: return QMessageBox::Abort;
+    case MessageAnswer::Ignore: return QMessageBox::Ignore;
+  }
+  return QMessageBox::NoButton;
 }
 
 MessageAnswer answerOf(int button) {
@@ -70,9 +84,14 @@ QString QtNameFilters(const QString& filter) {
 }
 
 MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& title,
-                                        MessageButtons buttons, MessageIcon icon) {
+                                        MessageButtons buttons, MessageIcon icon,
+                                        std::optional<MessageAnswer> defaultButton) {
   QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), owner());
   box.setTextFormat(Qt::PlainText);
+  // A button the box does not have leaves the box's own default.
+  if (defaultButton)
+    if (auto* chosen = qobject_cast<QPushButton*>(box.button(buttonOf(*defaultButton))))
+      box.setDefaultButton(chosen);
   return answerOf(box.exec());
 }
 

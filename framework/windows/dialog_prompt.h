@@ -13,8 +13,9 @@ namespace framework {
 class DialogPrompt final : public Prompt {
  public:
   explicit DialogPrompt(QWidget* owner) : owner_(owner) {}
+  using Prompt::showMessage;
   MessageAnswer showMessage(const QString& text, const QString& title, MessageButtons buttons,
-                            MessageIcon icon) override;
+                            MessageIcon icon, std::optional<MessageAnswer> defaultButton) override;
   QString askSaveFileName(const QString& title, const QString& filter, bool confirmOverwrite,
                           const QString& proposedName = {}) override;
   QStringList askOpenFileNames(const QString& title, const QString& filter,

@@ -1,6 +1,6 @@
 // The shared part of the engine windows, on a bare engine window over the main window: the
 // drive list and the loader of its entry, the event lines, the rescan, the error list's menu,
-// the loader menu's states and Stop.
+// the loader menu's states and Stop, the window's opening size and its lists' columns.
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
@@ -8,12 +8,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <numeric>
 
 #include "backup/mainwindow/engine_window.h"
 #include "backup/mainwindow/loader_strip.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
+#include "framework/shell/task_page_frame.h"
 #include "loader/MBAPI3.h"
 #include "window_fixture.h"
 
@@ -79,6 +83,41 @@ QStringList Names(std::initializer_list<QString> burners) {
   for (const QString& burner : burners)
     names << QStringLiteral("0:%1:0,").arg(target++) + burner;
   return names;
+}
+
+/// The widths of the shown columns of `list`.
+QList<int> ShownWidths(const QTableWidget& list) {
+  QList<int> widths;
+  for (int column = 0; column < list.columnCount(); ++column)
+    if (!list.isColumnHidden(column)) widths << list.columnWidth(column);
+  return widths;
+}
+
+TEST_F(EngineWindowTest, TheWindowOpensToTheScreenAndItsListsFollowIt) {
+  startMain(0, {});
+  BareEngineWindow& window = openEngine();
+  // The test screen is 1280 x 800: wider and taller than the design's 1024 x 768 screen.
+  EXPECT_EQ(window.size(), QSize(1280 * 940 / 1024, 800 * 620 / 768));
+  window.show();
+  window.page().setStep(1);
+  const mainwindow::TaskPageControls& page = window.page().controls();
+  std::map<const QTableWidget*, QList<int>> atDesign;
+  for (int width : {940, 1250}) {
+    window.resize(width, 620);
+    QTest::qWait(20);
+    for (const QTableWidget* list : {page.vsDiscLOG, e().vsErrorLog}) {
+      const QList<int> widths = ShownWidths(*list);
+      EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), list->viewport()->width())
+          << list->objectName().toStdString() << " at " << width << ": the columns fill the list";
+      if (width == 940) {
+        atDesign[list] = widths;
+        continue;
+      }
+      for (qsizetype column = 0; column < widths.size(); ++column)
+        EXPECT_GT(widths[column], atDesign[list][column])
+            << list->objectName().toStdString() << " column " << column << " grows with the list";
+    }
+  }
 }
 
 TEST_F(EngineWindowTest, TheEntryOfALoaderReachesThatLoaderWhenAnEarlierBurnerIsNotListed) {

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "backup/mainwindow/project_list.h"
 #include "backup/mainwindow/tests/window_fixture.h"
@@ -108,6 +109,8 @@ TEST_F(WindowTest, DeleteAsksThenRemovesTheRowAndTheProjectFile) {
 
   prompt.messageAnswers.push_back(framework::MessageAnswer::No);
   main.doTask(201);
+  EXPECT_EQ(prompt.asked.back().defaultButton, framework::MessageAnswer::No)
+      << "Enter must not delete";
   EXPECT_EQ(list.count(), 2);
   EXPECT_TRUE(file.exists());
 
@@ -141,6 +144,45 @@ TEST_F(WindowTest, SortingKeepsTheSelectedProjectAndNeverSortsByNumber) {
   list.sortByColumn(kProjectName);  // the next click: the other way
   EXPECT_EQ(names(list), (QStringList{"Photos", "Mail", "Accounts"}));
   EXPECT_EQ(list.name(list.current()), QStringLiteral("Mail"));
+}
+
+TEST_F(WindowTest, NumbersSizesAndTimesSortByValue) {
+  struct Case {
+    const char* what;
+    int column;
+    QStringList cells;  // of projects "A", "B", "C", "D" in that order
+    QStringList ascending;
+  };
+  const Case cases[] = {
+      {"file number", kFileNumber, {"10,000", "9", "200", ""}, {"D", "B", "C", "A"}},
+      {"total size", kTotalSize, {"1.5 GB", "142.8 MB", "900 KB", "2.0 GB"}, {"C", "B", "A", "D"}},
+      {"last backup time: date, then time",
+       kLastBackupTime,
+       {"09:12:44 2024-03-12", "18:02:10 2023-12-31", "<No Backup>", "08:00:00 2024-03-12"},
+       {"C", "B", "D", "A"}},
+      {"duration", kBackupTime, {"10'05\"", "59\"", "2'00\"", "1'59\""}, {"B", "D", "C", "A"}},
+      {"discs burned", kDiscBurned, {"10/10", "2/3", "1/1", "3/3"}, {"C", "B", "D", "A"}},
+  };
+  for (const Case& c : cases) {
+    QList<QStringList> projects;
+    for (int k = 0; k < 4; ++k) {
+      QStringList row = ProjectRow(QString(QChar(u'A' + k)));
+      row[c.column] = c.cells[k];
+      // Disc Burned takes the shorter text of it and Disc Type when the list is loaded.
+      if (c.column == kDiscBurned) row[kDiscType] = QStringLiteral("DVD 4.7 GB");
+      projects << row;
+    }
+    WriteProjectList(projects);
+    frmMain& main = open();
+    ProjectList& list = main.projects();
+    list.sortByColumn(c.column);
+    EXPECT_EQ(names(list), c.ascending) << c.what;
+    list.sortByColumn(c.column);
+    QStringList descending = c.ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(names(list), descending) << c.what;
+    window.reset();
+  }
 }
 
 TEST_F(WindowTest, AThousandProjectsRefuseNewAndSaveAs) {

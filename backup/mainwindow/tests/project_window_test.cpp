@@ -8,6 +8,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,6 +23,7 @@
 #include "framework/shell/grid.h"
 #include "framework/shell/output_record.h"
 #include "framework/windows/browse_selection.h"
+#include "framework/windows/pictures.h"
 #include "window_fixture.h"
 
 namespace backup::testing {
@@ -210,6 +214,87 @@ TEST_F(ProjectWindowTest, OnlySavableChangesRaiseTheCloseQuestion) {
       ProjectFilePath(state.gProjectsFolder, QStringLiteral("Mail")), ProjectSettings{});
   EXPECT_TRUE(saved.project.items.empty()) << "Yes saved the deletion";
   EXPECT_EQ(saved.project.settings.finalize, 0) << "No left the file as it was";
+}
+
+TEST_F(ProjectWindowTest, StoredSettingsShowAsStoredAndSaveBackTheSame) {
+  struct Case {
+    const char* what;
+    const char* field;  // disc, DVD, CD, finalize, erase, stop, file size, free space
+    Qt::CheckState finalize;
+    Qt::CheckState autoErase;
+    const char* fileSize;
+    const char* discSize;
+  };
+  const Case cases[] = {
+      {"ticked boxes", "00010000000000010001000000100010", Qt::Checked, Qt::Checked, "10 MB",
+       "10 MB"},
+      {"grey and clear boxes", "00010000000000020000000000200001", Qt::PartiallyChecked,
+       Qt::Unchecked, "20 MB", "1 MB"},
+      {"thresholds the lists lack", "00010000000000000000000000150007", Qt::Unchecked,
+       Qt::Unchecked, "15 MB", "7 MB"},
+  };
+  openMain({QStringLiteral("Mail")});
+  const QString path = ProjectFilePath(state.gProjectsFolder, QStringLiteral("Mail"));
+  for (const Case& c : cases) {
+    framework::ListRows rows = framework::ReadListFile(path);
+    ASSERT_FALSE(rows.isEmpty());
+    rows[0][0] = QString::fromLatin1(c.field);
+    ASSERT_TRUE(framework::WriteListFile(path, rows));
+    frmProject& project = openProject(202);
+    const ProjectControls& w = project.controls();
+    EXPECT_EQ(w.Finalize->checkState(), c.finalize) << c.what;
+    EXPECT_EQ(w.AutoErase->checkState(), c.autoErase) << c.what;
+    EXPECT_EQ(w.FileSize->currentText(), QLatin1String(c.fileSize)) << c.what;
+    EXPECT_EQ(w.DiscSize->currentText(), QLatin1String(c.discSize)) << c.what;
+    prompt.messageAnswers.push_back(MessageAnswer::Ok);
+    ASSERT_TRUE(project.doSaveBackupProject()) << c.what;
+    EXPECT_EQ(framework::ReadListFile(path).value(0).value(0), QLatin1String(c.field)) << c.what;
+    EXPECT_TRUE(project.close());
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(ProjectWindowTest, LoadingRefreshesPresentSourcesAndMarksMissingOnes) {
+  openMain({QStringLiteral("Mail")});
+  const QString present = source(QStringLiteral("notes.txt"), QByteArray(3 * 1024, 'x'));
+  const QString folder = QFileInfo(source(QStringLiteral("docs/a.txt"))).path();
+  const QString missing = QDir(sources.path()).filePath(QStringLiteral("gone.txt"));
+  const auto stale = [](const QString& name, const QString& path, SubfolderBox box) {
+    return ProjectItem{name, QStringLiteral("99.0 GB"), QStringLiteral("stale type"),
+                       QStringLiteral("2001-01-01 00:00"), box, path};
+  };
+  BackupProject stored;
+  stored.items = {stale(QStringLiteral("notes.txt"), present, SubfolderBox::None),
+                  stale(QStringLiteral("docs"), folder, SubfolderBox::Unchecked),
+                  stale(QStringLiteral("gone.txt"), missing, SubfolderBox::None)};
+  ASSERT_TRUE(WriteProjectFile(ProjectFilePath(state.gProjectsFolder, QStringLiteral("Mail")),
+                               stored, QStringList(7)));
+  frmProject& project = openProject(202);
+  const std::vector<ProjectItem> items = project.contents().items();
+  ASSERT_EQ(items.size(), 3u);
+  const QString now = QLocale().toString(QFileInfo(present).lastModified(),
+                                         QStringLiteral("yyyy-MM-dd hh:mm"));
+  EXPECT_EQ(items[0].sizeText, QStringLiteral("3 KB"));
+  EXPECT_NE(items[0].typeName, QStringLiteral("stale type"));
+  EXPECT_FALSE(items[0].typeName.isEmpty());
+  EXPECT_EQ(items[0].modifiedText, now);
+  EXPECT_EQ(items[1].sizeText, QStringLiteral("99.0 GB")) << "a folder has no size of its own";
+  EXPECT_NE(items[1].typeName, QStringLiteral("stale type"));
+  EXPECT_EQ(items[1].subfolders, SubfolderBox::Unchecked);
+  EXPECT_EQ(items[2], stored.items[2]) << "a missing source keeps what was stored";
+
+  const QTableWidget& grid = project.contents().grid();
+  const auto picture = [&grid](int row) {
+    const auto* icon = qobject_cast<const QLabel*>(grid.cellWidget(row, kContentsIcon));
+    return icon ? icon->pixmap().toImage() : QImage();
+  };
+  const QImage questionMark =
+      framework::windows::ResourcePicture(QStringLiteral("Bin/QMark.png")).toImage();
+  ASSERT_FALSE(questionMark.isNull());
+  EXPECT_EQ(picture(2), questionMark);
+  EXPECT_FALSE(picture(0).isNull());
+  EXPECT_NE(picture(0), questionMark);
+  delete &project;
 }
 
 TEST_F(ProjectWindowTest, TheNameRefusesItsCharactersAndABlankIncludeMaskTakesEverything) {

@@ -1,7 +1,5 @@
 // Geometry of the panel tree at the smallest and at a large window, and screenshots.
 #include <QGroupBox>
-#include <QImage>
-#include <QSet>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,7 +8,7 @@
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/panel.h"
 #include "burning/mainwindow/tests/window_fixture.h"
-#include "framework/testing/clipped_captions.h"
+#include "framework/testing/screenshots.h"
 #include "framework/windows/app_main.h"
 
 namespace mainwindow::testing {
@@ -48,17 +46,7 @@ class LayoutTest : public WindowTest {
   }
   /// Saves the window as shown, which must be the design size and painted.
   void screenshot(frmMain& main, const QString& name, QSize size = QSize(1280, 800)) {
-    const QString path = OutputFolder() + QLatin1Char('/') + name;
-    const QImage shot = main.grab().toImage();
-    EXPECT_EQ(shot.size(), size) << name.toStdString();
-    EXPECT_GT(distinctColours(shot), 16) << name.toStdString();
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-  }
-  static int distinctColours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
+    framework::testing::SaveScreenshot(main, OutputFolder() + QLatin1Char('/') + name, size);
   }
 };
 
@@ -137,12 +125,8 @@ TEST_F(LayoutTest, AtTheDesignSizeNoCaptionIsCut) {
       clipped << framework::testing::ClippedCaptions(main);
       continue;
     }
-    QTabWidget* steps = main.controls().page[page]->controls().CPageTab;
-    for (int step = 0; step < steps->count(); ++step) {
-      steps->setCurrentIndex(step);
-      QTest::qWait(5);
-      clipped << framework::testing::ClippedCaptions(main);
-    }
+    clipped << framework::testing::ClippedCaptionsOnEveryTab(
+        main, *main.controls().page[page]->controls().CPageTab);
   }
   clipped.removeDuplicates();
   EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/links.h"
@@ -205,6 +207,35 @@ TEST(MenuButtonTest, ItemsAreFoundByIdAndOnlyEnabledVisibleOnesRun) {
   button.clickItem(1);
   ASSERT_EQ(clicks.size(), 1);
   EXPECT_EQ(clicks[0][0].toInt(), 1);
+}
+
+// The columns of `image` that hold anything besides the background (the top left pixel), less a
+// frame of `margin` pixels.
+QList<int> inkColumns(const QImage& image, int margin) {
+  const QRgb background = image.pixel(margin, margin);
+  QList<int> columns;
+  for (int x = margin; x < image.width() - margin; ++x)
+    for (int y = margin; y < image.height() - margin; ++y)
+      if (image.pixel(x, y) != background) {
+        columns << x;
+        break;
+      }
+  return columns;
+}
+
+TEST(MenuButtonTest, TheArrowStandsBesideTheCaptionInTheMiddle) {
+  for (int width : {80, 150, 240}) {
+    MenuButton button(QStringLiteral("&Event"));
+    button.addItem(1, QStringLiteral("&Print"));
+    button.resize(width, 24);
+    const QImage image = button.grab().toImage();
+    const QList<int> ink = inkColumns(image, 3);
+    ASSERT_FALSE(ink.isEmpty()) << width;
+    int widestGap = 0;
+    for (qsizetype k = 1; k < ink.size(); ++k) widestGap = std::max(widestGap, ink[k] - ink[k - 1]);
+    EXPECT_LE(widestGap, 10) << "caption and arrow apart at width " << width;
+    EXPECT_NEAR(ink.front() + ink.back(), width, 6) << "centred at width " << width;
+  }
 }
 
 struct MenuRulesCase {
