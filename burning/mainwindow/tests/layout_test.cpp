@@ -1,7 +1,5 @@
 // Geometry of the panel tree at the smallest and at a large window, and screenshots.
 #include <QGroupBox>
-#include <QImage>
-#include <QSet>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +9,7 @@
 #include "framework/shell/panel.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/testing/clipped_captions.h"
+#include "framework/testing/screenshots.h"
 #include "framework/windows/app_main.h"
 
 namespace mainwindow::testing {
@@ -21,14 +20,6 @@ using layout::Tw;
 
 class LayoutTest : public WindowTest {
  protected:
-  frmMain& openSized(int width, int height) {
-    frmMain& main = open();
-    activate();  // the first activation maximises the window
-    main.showNormal();
-    main.resize(width, height);
-    QTest::qWait(50);
-    return main;
-  }
   /// Visits every task page once, so that each lays out its panels as shown.
   void visitPages(frmMain& main) {
     for (int page = 1; page <= kTaskPages; ++page) {
@@ -46,19 +37,9 @@ class LayoutTest : public WindowTest {
     for (const QString& name : source.entryList(QDir::Files))
       QFile::copy(source.filePath(name), target.filePath(name));
   }
-  /// Saves the window as shown, which must be the design size and painted.
+  /// Saves the window as shown, which must be `size` and painted.
   void screenshot(frmMain& main, const QString& name, QSize size = QSize(1280, 800)) {
-    const QString path = OutputFolder() + QLatin1Char('/') + name;
-    const QImage shot = main.grab().toImage();
-    EXPECT_EQ(shot.size(), size) << name.toStdString();
-    EXPECT_GT(distinctColours(shot), 16) << name.toStdString();
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
-  }
-  static int distinctColours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
+    framework::testing::SaveScreenshot(main, OutputFolder() + QLatin1Char('/') + name, size);
   }
 };
 
