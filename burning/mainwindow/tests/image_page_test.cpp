@@ -148,17 +148,15 @@ TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {
   const QString project = path("set.bip");
 
   main.doTask(122);  // the dialog cancelled
-  prompt.saveFileNames.push_back(path("set"));
-  main.doTask(122);  // no extension
   prompt.saveFileNames.push_back(path("missing/folder/set.BIP"));
   main.doTask(122);  // cannot be written
   EXPECT_EQ(prompt.asked.back().text, "Unable to save the project file.\n" + path("missing/folder/set.BIP"));
-  EXPECT_FALSE(fs::exists(root_ / "set"));
   EXPECT_TRUE(recentPaths().isEmpty());
   EXPECT_EQ(caption(), "Burn Image Project");
 
-  prompt.saveFileNames.push_back(project);
+  prompt.saveFileNames.push_back(path("set"));  // typed without its suffix
   at<QPushButton>("PBSaveProject").click();
+  EXPECT_FALSE(fs::exists(root_ / "set"));
   prompt.saveFileNames.push_back(path("other.BIP"));
   main.doTask(122);
   prompt.saveFileNames.push_back(project);
@@ -171,7 +169,7 @@ TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {
   QStringList proposed;  // the save dialog offers the project last saved
   for (const auto& question : prompt.asked)
     if (question.kind == "save") proposed << question.proposed;
-  EXPECT_EQ(proposed, (QStringList{"", "", "", "", "set.bip", "other.BIP"}));
+  EXPECT_EQ(proposed, (QStringList{"", "", "", "set.bip", "other.BIP"}));
 }
 
 TEST_F(ImagePageTest, AProjectOpensFromTheRecentListAndDropsItsMissingImages) {
