@@ -1,6 +1,10 @@
 #include "audiolib/audio_cd_writer.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "audiolib/audio_decoder.h"
+#include "audiolib/cd_audio.h"
 #include "audiolib/audio_drives.h"
 
 namespace audiolib {
@@ -56,15 +60,30 @@ QString AudioCdWriter::deviceName() const {
   return selected_ > 0 ? drives_[static_cast<std::size_t>(selected_ - 1)].name : QString();
 }
 
-void AudioCdWriter::clearTracks() { tracks_.clear(); }
+void AudioCdWriter::clearTracks() {
+  tracks_.clear();
+  trackSectors_.clear();
+}
 
 bool AudioCdWriter::addTrack(const QString& path) {
-  if (!AudioDecoder::open(path.toStdString())) {
+  const std::unique_ptr<AudioDecoder> decoder = AudioDecoder::open(path.toStdString());
+  if (!decoder) {
     emit errorEx(kWriterBadTrack, QString("The file %1 is not audio that can be read.").arg(path));
     return false;
   }
   tracks_.push_back(path);
+  const std::int64_t sectors =
+      (std::max<std::int64_t>(decoder->durationMs(), 0) * kSectorsPerSecond + 999) / 1000;
+  trackSectors_.push_back(std::max<std::int64_t>(sectors, kMinimumTrackSectors));
   return true;
+}
+
+std::int64_t AudioCdWriter::sectorsNeeded() const {
+  if (trackSectors_.empty()) return 0;
+  constexpr std::int64_t kPauseSectors = 2 * kSectorsPerSecond;
+  const auto pauses = static_cast<std::int64_t>(
+      method_ == WriteMethod::TrackAtOnce ? trackSectors_.size() : 1);
+  return std::accumulate(trackSectors_.begin(), trackSectors_.end(), pauses * kPauseSectors);
 }
 
 void AudioCdWriter::setWriteSpeed(int factor) {

@@ -59,6 +59,10 @@ class AudioCdWriter : public QObject {
   /// refused with errorEx(kWriterBadTrack) before the call returns.
   bool addTrack(const QString& path);
   int trackCount() const { return static_cast<int>(tracks_.size()); }
+  /// The sectors (2,352 bytes, a CD's blocks) the tracks added so far take with the write
+  /// method set: each track's length in whole sectors, at least four seconds, after the
+  /// two-second pause before the first track and, written track at once, before every other.
+  std::int64_t sectorsNeeded() const;
 
   void setFinalizeDisc(bool finalize) { finalize_ = finalize; }
   bool finalizeDisc() const { return finalize_; }
@@ -97,6 +101,7 @@ class AudioCdWriter : public QObject {
   std::vector<detail::AudioDrive> drives_;
   int selected_ = 0;  // 1-based, 0 none
   std::vector<QString> tracks_;
+  std::vector<std::int64_t> trackSectors_;  // of each track, as its file measured
   bool finalize_ = false;
   WriteMethod method_ = WriteMethod::TrackAtOnce;
   int speed_ = 0;

@@ -11,5 +11,7 @@ inline constexpr int kSectorBytes = 2352;
 inline constexpr int kFramesPerSector = 588;  // a frame: one sample of each channel
 inline constexpr int kSamplesPerSector = kFramesPerSector * kCdChannels;
 inline constexpr int kSectorsPerSecond = 75;
+/// The shortest track a CD may hold: four seconds.
+inline constexpr std::int64_t kMinimumTrackSectors = 4 * kSectorsPerSecond;
 
 }  // namespace audiolib::detail

@@ -24,6 +24,8 @@ namespace {
 using detail::TrackCache;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
+/// How long a drive may take to tell what disc it holds (a freshly loaded disc spins up).
+constexpr auto kMostReadyWait = std::chrono::minutes(2);
 constexpr int kProfileCdR = 0x09;
 constexpr int kProfileCdRw = 0x0a;
 
@@ -98,14 +100,27 @@ class LibburnBackend final : public WriteBackend {
       sink.error(kWriterDriveFailed, "The drive could not be opened.");
       return WriteResult::Failed;
     }
+    if (!driveReady(held->drive(), sink)) {
+      if (sink.abortRequested()) return WriteResult::Aborted;
+      sink.error(kWriterDriveFailed, "The drive did not become ready.");
+      return WriteResult::Failed;
+    }
     if (!blankCdInDrive(held->drive(), sink)) return WriteResult::Failed;
     return burn(*held, job, *cache, sink);
   }
 
  private:
-  static bool blankCdInDrive(burn::burn_drive* drive, WriteSink& sink) {
-    while (burn::burn_disc_get_status(drive) == burn::BURN_DISC_UNREADY)
+  /// Waits for the drive to know its disc; false when it did not in time or Stop came.
+  static bool driveReady(burn::burn_drive* drive, const WriteSink& sink) {
+    const auto deadline = std::chrono::steady_clock::now() + kMostReadyWait;
+    while (burn::burn_disc_get_status(drive) == burn::BURN_DISC_UNREADY) {
+      if (sink.abortRequested() || std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+  }
+
+  static bool blankCdInDrive(burn::burn_drive* drive, WriteSink& sink) {
     int profile = 0;
     char profileName[80] = {};
     burn::burn_disc_get_profile(drive, &profile, profileName);

@@ -21,6 +21,16 @@ ReadFaults ReadFaults::forDrive(const std::filesystem::path& node) {
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
+    if (line == "stall") {
+      faults.stalls_ = true;
+      continue;
+    }
+    if (line.rfind("pause ", 0) == 0) {
+      std::string word;
+      int pause = 0;
+      if (fields >> word >> pause && pause > 0) faults.pauseMs_ = pause;
+      continue;
+    }
     int sector = 0;
     if (line.empty() || line[0] == '#' || !(fields >> sector) || sector < 0) continue;
     int failures = kForever;

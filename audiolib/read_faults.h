@@ -5,7 +5,9 @@
 //
 // The declaration has one line per sector: "<sector> [<failing reads>]", the sector as its
 // 0-based address (LSN). Reads of it fail that many times and then succeed; without a count
-// every read fails. Empty lines and lines starting with "#" are ignored.
+// every read fails. A line "pause <ms>" makes every read take that long (a slow drive), a line
+// "stall" makes reads not come back until the grab is stopped (a hung drive). Empty lines and
+// lines starting with "#" are ignored.
 // Thread: one thread per object.
 #include <filesystem>
 #include <map>
@@ -23,9 +25,16 @@ class ReadFaults {
   /// fails a long read is asked again sector by sector).
   bool readFails(int first, long count);
 
+  /// How long each read takes, in milliseconds (0: as the image allows).
+  int readPauseMs() const { return pauseMs_; }
+  /// Whether reads hang until the grab is stopped.
+  bool stalls() const { return stalls_; }
+
  private:
   static constexpr int kForever = -1;
   std::map<int, int> remaining_;  // sector -> failing reads left, or kForever
+  int pauseMs_ = 0;
+  bool stalls_ = false;
 };
 
 }  // namespace audiolib::detail

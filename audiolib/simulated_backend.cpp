@@ -129,7 +129,7 @@ class SimulatedBackend final : public WriteBackend {
     }
     // A CD's blocks and its audio sectors are the same units.
     if (medium->capacityBlocks > 0 && cache.totalSectors() > medium->capacityBlocks) {
-      sink.error(kWriterMediumRefused, "The disc cannot take these tracks: they do not fit.");
+      sink.error(kWriterNoRoom, "The disc cannot take these tracks: they do not fit.");
       return std::nullopt;
     }
     return medium;

@@ -14,9 +14,6 @@ namespace audiolib::detail {
 namespace fs = std::filesystem;
 namespace {
 
-/// The shortest track a CD may hold: four seconds.
-constexpr std::int64_t kMinimumTrackSectors = 4 * kSectorsPerSecond;
-
 /// Reports a phase's percent whenever it changes.
 class PhaseReport {
  public:

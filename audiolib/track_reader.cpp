@@ -4,10 +4,12 @@
 #include <cdio/paranoia/paranoia.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "audiolib/cd_audio.h"
@@ -37,7 +39,18 @@ struct ReadGuard {
   bool failed = false;            // a sector was given up under ErrorAction::Stop
 
   bool deviceRead(void* buffer, lsn_t start, long count) {
+    takeTheDrivesTime();
     return !faults->readFails(start, count) && driveRead(drive, buffer, start, count) == count;
+  }
+
+  // A slow or hung simulated drive: its reads take their time, or do not come back before
+  // the grab is stopped.
+  void takeTheDrivesTime() {
+    constexpr int kStepMs = 5;
+    for (int waited = 0;
+         (faults->stalls() || waited < faults->readPauseMs()) && !observer->stopRequested();
+         waited += kStepMs)
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
   }
 
   void readSector(std::uint8_t* buffer, lsn_t sector) {

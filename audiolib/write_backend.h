@@ -32,8 +32,9 @@ enum WriterErrorCode : int {
   kWriterBadTrack = -105,       // the file is not audio that can be decoded
   kWriterNoTracks = -106,       // writing without a track
   kWriterDriveFailed = -107,    // the drive could not be opened or used
-  kWriterMediumRefused = -108,  // no blank recordable CD, or the tracks do not fit
+  kWriterMediumRefused = -108,  // no blank recordable CD (or, as the drive judged, no room)
   kWriterWriteFailed = -109,    // the drive or the library failed while writing
+  kWriterNoRoom = -110,         // the tracks do not fit on the disc
 };
 
 /// Whether an error code is one of the warnings that leave a write running.

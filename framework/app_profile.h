@@ -20,7 +20,7 @@ struct AppProfile {
   QString languageSuffix;    // "Lang_English" + suffix + ".ini"
   LangRef commandError;      // GetCommandErrorText
   LangRef saveTextTitle;     // the save dialog of a list export
-  LangRef saveTextFilter;    // followed by "(*.txt)|*.txt"
+  LangRef saveTextFilter;    // the description of the "*.txt" filter
   LangRef saveTextFailed;    // shown when an export could not be written
   LangRef writeSpeedLabel;   // SetSpeedAndDescribe
   LangRef readSpeedLabel;

@@ -13,15 +13,13 @@
 namespace framework {
 namespace {
 
-const QString kTextFilterPattern = QStringLiteral("(*.txt)|*.txt");
-
 void appendLine(QByteArray& out, const QString& line) { out += line.toUtf8() + "\r\n"; }
 
 }  // namespace
 
 QString AskTextFileName(Prompt& prompt) {
   const AppProfile& profile = G().profile;
-  const QString filter = GetLangText(profile.saveTextFilter) + kTextFilterPattern;
+  const QString filter = NameFilter(GetLangText(profile.saveTextFilter), {QStringLiteral("*.txt")});
   return prompt.askSaveFileName(GetLangText(profile.saveTextTitle), filter, true);
 }
 

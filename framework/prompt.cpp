@@ -1,5 +1,7 @@
 #include "framework/prompt.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <utility>
 
 namespace framework {
@@ -16,6 +18,35 @@ T takeFront(std::deque<T>& queue, T whenEmpty) {
 
 }  // namespace
 
+QString NameFilter(const QString& description, const QStringList& patterns) {
+  return description.trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+QString NameFilters(const QStringList& entries) { return entries.join(QStringLiteral(";;")); }
+
+QStringList FilterPatterns(const QString& filter) {
+  const QString first = filter.section(QStringLiteral(";;"), 0, 0);
+  const qsizetype open = first.lastIndexOf(u'(');
+  const qsizetype close = first.lastIndexOf(u')');
+  if (open < 0 || close < open) return {};
+  return first.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+}
+
+QString WithFilterSuffix(const QString& path, const QString& filter) {
+  if (path.isEmpty()) return path;
+  const QStringList patterns = FilterPatterns(filter);
+  const QString name = QFileInfo(path).fileName();
+  for (const QString& pattern : patterns) {
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    if (match.match(name).hasMatch()) return path;
+  }
+  if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return path;
+  const QString suffix = patterns.first().mid(1);
+  if (suffix.contains(u'*') || suffix.contains(u'?')) return path;
+  return path + suffix;
+}
+
 MessageAnswer ScriptedPrompt::showMessage(const QString& text, const QString& title,
                                           MessageButtons, MessageIcon,
                                           std::optional<MessageAnswer> defaultButton) {
@@ -26,7 +57,7 @@ MessageAnswer ScriptedPrompt::showMessage(const QString& text, const QString& ti
 QString ScriptedPrompt::askSaveFileName(const QString& title, const QString& filter, bool,
                                         const QString& proposedName) {
   asked.push_back({QStringLiteral("save"), title, filter, proposedName});
-  return takeFront(saveFileNames, QString());
+  return WithFilterSuffix(takeFront(saveFileNames, QString()), filter);
 }
 
 QStringList ScriptedPrompt::askOpenFileNames(const QString& title, const QString& filter, bool) {

@@ -30,10 +30,11 @@ class Prompt {
                             MessageIcon icon) {
     return showMessage(text, title, buttons, icon, std::nullopt);
   }
-  /// `filter` as the language files give it: "Description|pattern|Description|pattern".
+  /// `filter` in Qt's form, made by NameFilters: "Description (*.a *.b);;Other (*.c)".
   /// The dialog starts with `proposedName` (a file name or path; may be empty) in its name box.
-  /// The chosen path, or empty on cancel. With `confirmOverwrite` an existing file is only
-  /// returned after the user agreed to replace it.
+  /// The chosen path, or empty on cancel; a name typed without a suffix of the chosen filter
+  /// gets that filter's suffix (WithFilterSuffix). With `confirmOverwrite` an existing file is
+  /// only returned after the user agreed to replace it.
   virtual QString askSaveFileName(const QString& title, const QString& filter,
                                   bool confirmOverwrite, const QString& proposedName = {}) = 0;
   /// The chosen existing files (one unless `multiple`), or none on cancel.
@@ -47,8 +48,24 @@ class Prompt {
   virtual QString askText(const QString& label, const QString& title) = 0;
 };
 
+/// One entry of a file dialog's filter: "description (*.a *.b)". Qt takes the patterns from
+/// the last parentheses, separated by spaces (a ';' would become part of one pattern).
+QString NameFilter(const QString& description, const QStringList& patterns);
+
+/// The entries joined into one filter, the first being the dialog's default.
+QString NameFilters(const QStringList& entries);
+
+/// The patterns of the first entry of `filter` ("A (*.a *.b);;B (*.c)" gives *.a and *.b).
+QStringList FilterPatterns(const QString& filter);
+
+/// `path` as a save dialog with `filter` returns it: when its file name matches none of the
+/// patterns of the filter's first entry, the suffix of that entry's first pattern is added
+/// ("Party" under "*.bcp" gives "Party.bcp"). Empty stays empty.
+QString WithFilterSuffix(const QString& path, const QString& filter);
+
 /// Answers from queues that a test fills beforehand; an empty queue answers as a cancel
-/// (MessageAnswer::Cancel, empty path, false). Every question is recorded in `asked`.
+/// (MessageAnswer::Cancel, empty path, false). Every question is recorded in `asked`. A save
+/// answer is taken as the name the user typed: it gets the filter's suffix as in the real dialog.
 class ScriptedPrompt final : public Prompt {
  public:
   struct Question {

@@ -218,13 +218,14 @@ void BurnTitleEditor::doSetContentButtons() {
 }
 
 void BurnTitleEditor::doAddAudioFiles() {
-  const QString filter =
-      text(39, "All supported files") +
-      QStringLiteral("(*.MP3;*.WAV;*.WMA;*.OGG)|*.mp3;*.wav;*.wma;*.ogg|") +
-      text(40, "MPEG Layer-3 files") + QStringLiteral("(*.MP3)|*.mp3|") + text(41, "WAV files") +
-      QStringLiteral("(*.WAV)|*.wav|") + text(42, "Window Media Audio files") +
-      QStringLiteral("(*.WMA)|*.wma|") + text(43, "Ogg Vorbis files") +
-      QStringLiteral("(*.OGG)|*.ogg|");
+  const QString filter = framework::NameFilters(
+      {framework::NameFilter(text(39, "All supported files"),
+                             {QStringLiteral("*.mp3"), QStringLiteral("*.wav"),
+                              QStringLiteral("*.wma"), QStringLiteral("*.ogg")}),
+       framework::NameFilter(text(40, "MPEG Layer-3 files"), {QStringLiteral("*.mp3")}),
+       framework::NameFilter(text(41, "WAV files"), {QStringLiteral("*.wav")}),
+       framework::NameFilter(text(42, "Window Media Audio files"), {QStringLiteral("*.wma")}),
+       framework::NameFilter(text(43, "Ogg Vorbis files"), {QStringLiteral("*.ogg")})});
   const QStringList paths =
       window_.prompt->askOpenFileNames(text(38, "Open Audio File"), filter, true);
   if (paths.isEmpty() || paths.first().isEmpty()) return;

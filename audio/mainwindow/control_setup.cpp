@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/encoder_tabs.h"
@@ -68,9 +69,14 @@ void frmMain::doInitControls() {
   for (int page = 1; page <= kTaskPages; ++page) c_.page[page]->resetRunControls();
 
   BurnPageControls& burn = pages_.burn;
+  // A change of language sets the controls up again: the titles being prepared are the user's
+  // unsaved work and stay, with the title that was current.
+  const framework::ListRows keptTitles = burnTitles_->titleRows();
+  const int keptCurrent = burn.vsDisc->currentRow();
+  const int keptCopies = std::max(0, burn.DiscNum->currentIndex());
   burn.DiscNum->clear();
   for (int copies = 1; copies <= kMostCopies; ++copies) burn.DiscNum->addItem(QString::number(copies));
-  if (selectPosition(*burn.DiscNum, 0)) doSetDiscButtons();
+  if (selectPosition(*burn.DiscNum, keptTitles.isEmpty() ? 0 : keptCopies)) doSetDiscButtons();
   QComboBox& discs = *pages_.erase.DiscNum;
   discs.clear();
   discs.addItem(framework::GetLangText(kDefault, 1, QStringLiteral("Auto detect")));
@@ -91,6 +97,11 @@ void frmMain::doInitControls() {
   for (int column : {0, 4}) burn.vsDisc->setColumnHidden(column, true);
   mainwindow::CutToTitleRow(*burn.vsContents);
   burn.vsContents->setColumnHidden(0, true);
+  if (!keptTitles.isEmpty()) {
+    burnTitles_->setTitleRows(keptTitles);
+    if (keptCurrent > 0) burn.vsDisc->setCurrentCell(keptCurrent, 1);
+  }
+  doSetDiscButtons();
   burnTitles_->doSetContentButtons();
   RipPageControls& rip = pages_.rip;
   for (int column : {4, 5, 6}) rip.vsTrackList->setColumnHidden(column, true);

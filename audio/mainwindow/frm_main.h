@@ -101,6 +101,7 @@ class frmMain final : public mainwindow::FramedTaskWindow, public audio::Tunemat
   void setRippedTrackResult(int row, audio::TrackOutcome outcome) override;
   audio::RipOptions ripOptions() override;
   audio::EraseOptions eraseOptions() override;
+  void setStopEnabled(bool enabled) override;
 
   // The title lists of the burn and rip pages, and the project file.
   /// Delete and Clear All of the burn (1) and rip (2) title lists; other pages do nothing.

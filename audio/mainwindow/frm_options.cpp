@@ -165,7 +165,8 @@ void frmOptions::fillWriteMethods() {
 }
 
 void frmOptions::applyLanguageTexts() {
-  setWindowTitle(framework::GetLangText(QStringLiteral("Start_Page"), 10, windowTitle()));
+  // Not the start page's "Options" group caption: the dialog has a title of its own.
+  setWindowTitle(framework::GetLangText(kOptions, 1, windowTitle()));
   QList<mainwindow::TextEntry> rows;
   mainwindow::TextTableBuilder t(rows);
   t.section("Options");

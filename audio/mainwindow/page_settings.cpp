@@ -13,6 +13,7 @@
 #include "audio/mainwindow/write_method.h"
 #include "framework/settings.h"
 #include "framework/shell/grid.h"
+#include "framework/shell/task_page_frame.h"
 
 namespace tunemate {
 namespace {
@@ -115,6 +116,12 @@ audio::EraseOptions frmMain::eraseOptions() {
   return {.discCount = leadingNumber(erase.DiscNum->currentText()),
           .quick = erase.EraseMode[0]->isChecked(),
           .skipBlank = erase.SkipBlank->isChecked()};
+}
+
+void frmMain::setStopEnabled(bool enabled) {
+  const int page = vars().TaskPage;
+  if (page < 1 || page > kTaskPages) return;
+  c_.page[static_cast<std::size_t>(page)]->controls().PBStop->setEnabled(enabled);
 }
 
 }  // namespace tunemate

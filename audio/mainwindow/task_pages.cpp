@@ -152,16 +152,16 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
       b.button(named("PBAddFiles", 1), {6630, 420, 1100, kButtonHeight}, QStringLiteral("&Add..."));
   burn.PBUp = b.button(named("PBUp", 1), {7800, 420, 1100, kButtonHeight}, QStringLiteral("Move &Up"));
   burn.PBDown =
-      b.button(named("PBDown", 1), {8970, 420, 1100, kButtonHeight}, QStringLiteral("Move Do&wn"));
+      b.button(named("PBDown", 1), {8970, 420, 1300, kButtonHeight}, QStringLiteral("Move Do&wn"));
   burn.PBDeleteFile =
-      b.button(named("PBDeleteFile", 1), {10140, 420, 1100, kButtonHeight}, QStringLiteral("D&elete"));
-  burn.PBClearAllFiles = b.button(named("PBClearAllFiles", 1), {11310, 420, 1100, kButtonHeight},
+      b.button(named("PBDeleteFile", 1), {10340, 420, 1100, kButtonHeight}, QStringLiteral("D&elete"));
+  burn.PBClearAllFiles = b.button(named("PBClearAllFiles", 1), {11510, 420, 1100, kButtonHeight},
                                   QStringLiteral("Clea&r"));
   burn.vsContents = MakeGrid({named("vsContents", 1),
                               {{blank, Qt::AlignLeft, 4},
-                               {QStringLiteral("Track #"), Qt::AlignHCenter, 8},
-                               {QStringLiteral("File name"), Qt::AlignLeft, 66},
-                               {QStringLiteral("Duration"), Qt::AlignLeft, 10}},
+                               {QStringLiteral("Track #"), Qt::AlignHCenter, 10},
+                               {QStringLiteral("File name"), Qt::AlignLeft, 60},
+                               {QStringLiteral("Duration"), Qt::AlignLeft, 14}},
                               1, 8.25, true},
                              &titles);
   burn.vsContents->setGeometry(Px(6630), Px(1080), Px(6375), Px(4890));
@@ -191,7 +191,7 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
     burn.aWriteMethod[method] = f.option(named("aWriteMethod", method),
                                          {600, top, 2400, kRowHeight},
                                          QString::fromLatin1(kMethods[method]));
-    f.label(named("DESC", 4 + method), {3100, top, 5800, 600},
+    f.label(named("DESC", 4 + method), {3100, top, 5800, 645},
             QString::fromLatin1(kMethodNotes[method]), true);
   }
   burn.aWriteMethod[0]->setChecked(true);
@@ -289,8 +289,8 @@ void frmMain::buildRipPage(TaskPageFrame& frame) {
   rip.PBTrackList->addItem(mainwindow::kPageExport, QStringLiteral("&Export"), true, false);
   const QString blank;
   rip.vsTrackList = MakeGrid({named("vsTrackList", 2),
-                              {{QStringLiteral("Track #"), Qt::AlignHCenter, 8},
-                               {QStringLiteral("Audio file name"), Qt::AlignLeft, 44},
+                              {{QStringLiteral("Track #"), Qt::AlignHCenter, 9},
+                               {QStringLiteral("Audio file name"), Qt::AlignLeft, 43},
                                {QStringLiteral("Duration"), Qt::AlignLeft, 12},
                                {QStringLiteral("Note"), Qt::AlignLeft, 16},
                                {blank, Qt::AlignLeft, 4},

@@ -33,7 +33,7 @@ QString burnText(int key, const char* english) {
 }
 
 QString projectFilter() {
-  return burnText(49, "Burn Audio CD Project") + QStringLiteral("(*.bcp)|*.bcp");
+  return framework::NameFilter(burnText(49, "Burn Audio CD Project"), {QStringLiteral("*.bcp")});
 }
 
 QString chooseTracksInWindow(QWidget* owner, const QString& cdTitle, const QString& selection) {
@@ -203,14 +203,24 @@ void frmMain::doOpenAudioProject(QString path) {
 void frmMain::doSaveAudioProject() {
   QTableWidget& titles = *pages_.burn.vsDisc;
   if (titles.rowCount() == 0) return;
-  const QString path =
-      prompt().askSaveFileName(burnText(55, "Save Burn Audio CD Project"), projectFilter(), true);
+  const QString path = prompt().askSaveFileName(burnText(55, "Save Burn Audio CD Project"),
+                                                projectFilter(), true, ProjectFileName_);
   if (path.isEmpty() || !audio::HasAudioProjectExtension(path)) return;
+  bool written = false;
+  {
+    const framework::WaitPointer wait;
+    QStringList header;
+    for (int column = 0; column < titles.columnCount(); ++column)
+      header << mainwindow::ColumnTitle(titles, column);
+    written = audio::WriteAudioProject(path, header, burnTitles_->titleRows());
+  }
+  // A project that is not on disc must not be offered again as a recent one.
+  if (!written) {
+    prompt().showMessage(framework::GetLangText(framework::G().profile.saveTextFailed, path),
+                         burnText(31, "Error"), MessageButtons::Ok, MessageIcon::Critical);
+    return;
+  }
   const framework::WaitPointer wait;
-  QStringList header;
-  for (int column = 0; column < titles.columnCount(); ++column)
-    header << mainwindow::ColumnTitle(titles, column);
-  audio::WriteAudioProject(path, header, burnTitles_->titleRows());
   const QString name = recent_->update(path);
   if (!name.isEmpty()) ProjectFileName_ = name;
 }

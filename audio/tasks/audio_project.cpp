@@ -1,5 +1,9 @@
 #include "audio/tasks/audio_project.h"
 
+#include <algorithm>
+
+#include "audio/tasks/title_lists.h"
+
 namespace audio {
 namespace {
 
@@ -7,6 +11,17 @@ constexpr int kTitleCells = 5;
 constexpr int kSecondsCell = 0;
 constexpr int kNumberCell = 1;
 constexpr int kFirstTitleRow = 2;
+
+constexpr int kTracksCell = 4;
+
+/// A title row whose length, or one of whose tracks' lengths, no CD could hold is not one this
+/// program wrote: its numbers cannot be trusted.
+bool hasLengthsInRange(const QStringList& title) {
+  const QList<TrackEntry> tracks = ParseTrackEntryList(title[kTracksCell]);
+  return IsSecondsInRange(title[kSecondsCell]) &&
+         std::all_of(tracks.begin(), tracks.end(),
+                     [](const TrackEntry& track) { return IsSecondsInRange(track.seconds); });
+}
 
 QStringList padded(QStringList row) {
   while (row.size() < kTitleCells) row.append(QString());
@@ -33,6 +48,7 @@ std::optional<framework::ListRows> ReadAudioProject(const QString& path) {
   for (qsizetype i = kFirstTitleRow; i < rows.size(); ++i) {
     QStringList title = padded(rows[i]);
     if (title[kSecondsCell].isEmpty()) continue;
+    if (!hasLengthsInRange(title)) return std::nullopt;
     title[kNumberCell] = QString::number(titles.size() + 1);
     titles.append(title.mid(0, kTitleCells));
   }

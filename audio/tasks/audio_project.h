@@ -25,8 +25,8 @@ bool WriteAudioProject(const QString& path, const QStringList& header,
 
 /// The title rows of the project at `path`, in file order, renumbered 1, 2, ... in cell 1;
 /// rows without total seconds (titles that never had tracks) are left out. nullopt when the
-/// file is not a project: missing or unreadable, fewer than three rows, or a row 1 whose
-/// first cell is not exactly the marker.
+/// file is not a project: missing or unreadable, fewer than three rows, a row 1 whose
+/// first cell is not exactly the marker, or a title or track longer than kMostSeconds.
 std::optional<framework::ListRows> ReadAudioProject(const QString& path);
 
 }  // namespace audio

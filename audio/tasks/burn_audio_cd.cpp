@@ -21,6 +21,7 @@ namespace audio {
 namespace {
 
 using framework::GetLangText;
+using framework::LangRef;
 using framework::tasks::DiscPass;
 using framework::tasks::ResultTotal;
 
@@ -29,6 +30,27 @@ constexpr int kKbPerAudioSpeed = 1380;  // 1x audio CD writing in KB/s as the sp
 bool isCdROrCdRw(std::int16_t medium) {
   return medium == disclib::kMediumCdR || medium == disclib::kMediumCdRw ||
          medium == disclib::kMediumDdcdR || medium == disclib::kMediumDdcdRw;
+}
+
+/// The note of a disc the writer failed: "Write error:" and what went wrong, in words.
+QString writeErrorNote(int code) {
+  const LangRef* sentence = nullptr;
+  switch (code) {
+    case audiolib::kWriterNoRoom: sentence = &texts::kNoRoom; break;
+    case audiolib::kWriterMediumRefused: sentence = &texts::kNoBlankCd; break;
+    case audiolib::kWriterNoDevice:
+    case audiolib::kWriterBusy:
+    case audiolib::kWriterDriveFailed: sentence = &texts::kDriveUnusable; break;
+    case audiolib::kWriterWriteFailed: sentence = &texts::kWriteFailed; break;
+    case audiolib::kWriterBadTrack:
+    case audiolib::kWriterNoTracks: sentence = &texts::kTrackUnreadable; break;
+    case 0:  // no error came: the write did not end in time
+    case audiolib::kWriterAborted: sentence = &texts::kWriteNotDone; break;
+    default: break;
+  }
+  const QString lead = GetLangText(texts::kWriteError) + ' ';
+  return sentence ? lead + GetLangText(*sentence)
+                  : lead + QLatin1Char('#') + QString::number(code);
 }
 
 /// Lowers the loader arm to the good-disc position while the writer closes the disc.
@@ -63,6 +85,8 @@ class DiscWrite {
     writer_ = writer.get();
     connectEvents(*writer);
     write(pass, title, *writer);
+    // The writer's own wait would hold the window still for as long as the write runs on.
+    host_.waitUntil([&] { return writer->writerState() == audiolib::kWriterIdle; });
     writer->closeWriter();
     writer_ = nullptr;
     writer.reset();
@@ -107,9 +131,16 @@ class DiscWrite {
                   ResultTotal::Failed, true);
       return;
     }
-    host_.doAddEvent(GetLangText(texts::kStartBurning));
     writer.setFinalizeDisc(options_.finalize);
     writer.setWriteMethod(static_cast<audiolib::WriteMethod>(options_.writeMethod));
+    // Checked before a block is written: a title that cannot fit would spoil the disc.
+    const std::int32_t room = do_GetFreeBlocksOnDisc();
+    if (room > 0 && writer.sectorsNeeded() > room) {
+      pass.settle(GetLangText(texts::kFailed), writeErrorNote(audiolib::kWriterNoRoom),
+                  ResultTotal::Failed, true);
+      return;
+    }
+    host_.doAddEvent(GetLangText(texts::kStartBurning));
     doSetWriteSpeed(writer);
     waitForWrite(pass, writer);
   }
@@ -128,6 +159,7 @@ class DiscWrite {
     state.gDone.store(false, std::memory_order_relaxed);
     state.gDoneCode.store(0, std::memory_order_relaxed);
     closing_ = false;
+    closed_ = false;
     const QDateTime begin = QDateTime::currentDateTime();
     writer.startWrite();
     const QDeadlineTimer writeDeadline(limits_.write);
@@ -147,14 +179,14 @@ class DiscWrite {
     const bool settled = writer.writerState() == 0;
     const auto seconds = std::abs(begin.secsTo(QDateTime::currentDateTime()));
     host_.yieldOnce();
+    // A disc whose closing reached 100 % is what the writer says it is, Stop or not.
+    const bool written = closed_ && state.gDoneCode.load(std::memory_order_acquire) == 0;
     if (!ended || !settled) {
       state.gDoneCode.store(-1, std::memory_order_relaxed);
-      pass.settle(GetLangText(texts::kFailed),
-                  GetLangText(texts::kWriteError) + QStringLiteral(" #") +
-                      QString::number(writerErrCode_),
+      pass.settle(GetLangText(texts::kFailed), writeErrorNote(ended ? writerErrCode_ : 0),
                   ResultTotal::Failed, true);
       run_.endWith(framework::tasks::kTaskDeviceError);
-    } else if (state.gCancel) {
+    } else if (state.gCancel && !written) {
       pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::Failed,
                   true);
     } else if (state.gDoneCode.load(std::memory_order_acquire) == 0) {
@@ -165,10 +197,9 @@ class DiscWrite {
                       framework::FormatDuration(static_cast<std::int32_t>(seconds)),
                   ResultTotal::Good, false);
       pass.succeeded = true;
+      if (!state.gCancel) host_.setStopEnabled(true);
     } else {
-      pass.settle(GetLangText(texts::kFailed),
-                  GetLangText(texts::kWriteError) + QStringLiteral(" #") +
-                      QString::number(writerErrCode_),
+      pass.settle(GetLangText(texts::kFailed), writeErrorNote(writerErrCode_),
                   ResultTotal::Failed, true);
     }
   }
@@ -181,13 +212,14 @@ class DiscWrite {
 
   void pWriter_OperationProgress(int percent) {
     const framework::AppState& state = host_.appState();
-    if (state.gCancel || state.gDoneCode.load(std::memory_order_acquire) != 0 ||
+    if (state.gDoneCode.load(std::memory_order_acquire) != 0 ||
         state.gDone.load(std::memory_order_acquire) || writer_ == nullptr)
       return;
-    switch (writer_->writerState()) {
-      case audiolib::kWriterWriting: doShowWriteProgress(percent); break;
-      case audiolib::kWriterClosing: doShowCloseProgress(percent); break;
-      default: break;
+    // A disc being closed is finished whatever was asked meanwhile: its events still count.
+    if (writer_->writerState() == audiolib::kWriterClosing) {
+      doShowCloseProgress(percent);
+    } else if (writer_->writerState() == audiolib::kWriterWriting && !state.gCancel) {
+      doShowWriteProgress(percent);
     }
   }
 
@@ -219,12 +251,17 @@ class DiscWrite {
   void doShowCloseProgress(int percent) {
     if (!closing_) {
       closing_ = true;
+      // From here a Stop could only spoil a disc that is all but written.
+      host_.setStopEnabled(false);
       doArmDownP1(loader_.deviceIndex);
       host_.setProgressFill(100);
       host_.setProgressCaption(GetLangText(options_.finalize ? texts::kClosingDisc
                                                              : texts::kClosingSession));
     }
-    if (percent == 100) host_.appState().gDone.store(true, std::memory_order_release);
+    if (percent == 100) {
+      closed_ = true;
+      host_.appState().gDone.store(true, std::memory_order_release);
+    }
   }
 
   TunemateHost& host_;
@@ -235,6 +272,7 @@ class DiscWrite {
   audiolib::AudioCdWriter* writer_ = nullptr;
   int writerErrCode_ = 0;
   bool closing_ = false;  // the first closing report of this disc came
+  bool closed_ = false;   // its closing reached 100 %
 };
 
 }  // namespace

@@ -102,8 +102,13 @@ class DiscRip {
     QObject::connect(grabber.get(), &audiolib::AudioCdGrabber::operationProgress, grabber.get(),
                      [this, g = grabber.get()](double percent) { CDGB_OperationProgress(*g, percent); });
     QObject::connect(grabber.get(), &audiolib::AudioCdGrabber::grabRetry, grabber.get(),
-                     [this](int, int) { ++grabRetryCount_; });
+                     [this](int, int) {
+                       ++grabRetryCount_;
+                       lastSign_ = QDeadlineTimer(limits_.grab);
+                     });
     rip(pass, title, *grabber);
+    // The grabber's own wait would hold the window still for as long as a grab runs on.
+    host_.waitUntil([&] { return grabber->grabState() == 0; });
     grabber->finishDisc();
     grabber->closeGrabber();
     grabber.reset();
@@ -206,17 +211,19 @@ class DiscRip {
     framework::DeleteFileIfExists(path);
     host_.yieldOnce();
     grabber.grabTrack(path, format_);
-    const QDeadlineTimer grabDeadline(limits_.grab);
+    // Stop takes effect after this track: the grab is waited for, and given up only when it
+    // shows no sign of life for the limit.
+    lastSign_ = QDeadlineTimer(limits_.grab);
     host_.waitUntil([&] {
-      return state.gDone.load(std::memory_order_acquire) || state.gCancel ||
-             state.gDoneCode.load(std::memory_order_acquire) != 0 || grabDeadline.hasExpired();
+      return state.gDone.load(std::memory_order_acquire) ||
+             state.gDoneCode.load(std::memory_order_acquire) != 0 || lastSign_.hasExpired();
     });
-    const bool ended = state.gDone.load(std::memory_order_acquire) || state.gCancel ||
+    const bool ended = state.gDone.load(std::memory_order_acquire) ||
                        state.gDoneCode.load(std::memory_order_acquire) != 0;
-    if (!ended) grabber.stopGrab();
-    const QDeadlineTimer settleDeadline(limits_.settle);
-    host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
-    if (!ended || grabber.grabState() != 0) {
+    if (!ended) {
+      grabber.stopGrab();
+      const QDeadlineTimer settleDeadline(limits_.settle);
+      host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
       state.gDoneCode.store(-1, std::memory_order_relaxed);
       run_.endWith(framework::tasks::kTaskDeviceError);
     }
@@ -236,6 +243,7 @@ class DiscRip {
   }
 
   void CDGB_OperationProgress(const audiolib::AudioCdGrabber& grabber, double percent) {
+    lastSign_ = QDeadlineTimer(limits_.grab);
     const int rounded = static_cast<int>(std::nearbyint(percent));  // halves to even
     host_.setProgressFill(rounded);
     if (rounded < 100) return;
@@ -254,6 +262,7 @@ class DiscRip {
   audiolib::OutputFormat format_ = audiolib::PcmSettings{};
   QString extension_;
   int grabRetryCount_ = 0;
+  QDeadlineTimer lastSign_;  // runs out when the grab has shown no progress for the limit
 };
 
 }  // namespace

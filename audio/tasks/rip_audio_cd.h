@@ -28,6 +28,8 @@ namespace audio {
 using GrabberFactory = std::function<std::unique_ptr<audiolib::AudioCdGrabber>()>;
 
 struct RipLimits {
+  /// How long a grab may go without a progress or retry event before it is given up: a
+  /// careful rip of a long track from a slow disc may take hours, a stalled one never ends.
   std::chrono::milliseconds grab = std::chrono::minutes(30);
   std::chrono::milliseconds settle = std::chrono::minutes(2);
 };

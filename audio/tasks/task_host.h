@@ -102,6 +102,9 @@ class TunemateHost : public virtual framework::tasks::TaskHost {
   /// The track's note and colour after its grab.
   virtual void setRippedTrackResult(int row, TrackOutcome outcome) = 0;
   virtual EraseOptions eraseOptions() = 0;
+  /// The running page's Stop button: off while a disc is being closed, when a Stop could
+  /// only spoil it.
+  virtual void setStopEnabled(bool enabled) = 0;
 };
 
 }  // namespace audio

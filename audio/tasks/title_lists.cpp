@@ -31,8 +31,16 @@ QList<TrackEntry> ParseTrackEntryList(const QString& list) {
   return tracks;
 }
 
+bool IsSecondsInRange(const QString& secondsText) {
+  // Compared as a double: the text may name a number no integer type holds.
+  const double seconds = framework::LeadingNumber(secondsText);
+  return seconds >= 0 && seconds <= kMostSeconds;
+}
+
 int SecondsOf(const QString& secondsText) {
-  return static_cast<int>(framework::LeadingNumber(secondsText));
+  const double seconds = framework::LeadingNumber(secondsText);
+  if (!(seconds > 0)) return 0;
+  return seconds >= kMostSeconds ? kMostSeconds : static_cast<int>(seconds);
 }
 
 QString FormatMMSS(int seconds) {

@@ -25,8 +25,16 @@ QString FormatTrackEntryList(const QList<TrackEntry>& tracks);
 /// a project written elsewhere) is a path without seconds.
 QList<TrackEntry> ParseTrackEntryList(const QString& list);
 
-/// The whole number that a seconds text begins with; 0 when it begins with none.
+/// The most seconds a track or title length may hold: far beyond any CD, and a hundred of them
+/// still add up within an int.
+inline constexpr int kMostSeconds = 10'000'000;
+
+/// The whole number that a seconds text begins with; 0 when it begins with none or is
+/// negative, kMostSeconds when it is larger.
 int SecondsOf(const QString& secondsText);
+
+/// Whether the seconds text is a length a list may hold: its number is 0 to kMostSeconds.
+bool IsSecondsInRange(const QString& secondsText);
 
 /// Minutes and seconds with at least two digits each: 125 gives "02:05", 6000 "100:00".
 QString FormatMMSS(int seconds);

@@ -46,6 +46,14 @@ inline const LangRef kUnknownDiscType{kResult, 14, QStringLiteral("Unknown disc 
 inline const LangRef kSkip{kResult, 16, QStringLiteral("Skip")};
 inline const LangRef kCannotErase{kResult, 17, QStringLiteral("Unable to execute erase function.")};
 inline const LangRef kDiscEmpty{kResult, 20, QStringLiteral("Disc empty.")};
+inline const LangRef kNoRoom{kResult, 40, QStringLiteral("The tracks do not fit on this disc.")};
+inline const LangRef kNoBlankCd{kResult, 41, QStringLiteral("No blank recordable CD in the drive.")};
+inline const LangRef kDriveUnusable{kResult, 42, QStringLiteral("The drive could not be used.")};
+inline const LangRef kWriteFailed{kResult, 43,
+                                  QStringLiteral("The drive failed while writing the disc.")};
+inline const LangRef kTrackUnreadable{kResult, 44,
+                                      QStringLiteral("An audio file could not be read.")};
+inline const LangRef kWriteNotDone{kResult, 45, QStringLiteral("The write did not end.")};
 
 // Event lines.
 inline const LangRef kBurnCdTitle{kEvent, 1, QStringLiteral("Burn CD Title:")};

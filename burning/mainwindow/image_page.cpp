@@ -21,8 +21,10 @@ constexpr int kPage = burning::kPageBurnImage;
 enum Column { kNumber = 0, kPath = 1, kSize = 2, kSizeText = 3, kDiscRequired = 4, kColumns = 5 };
 
 const QString kSection = QStringLiteral("Burn_Disc_Image");
-const QString kImageFilter = QStringLiteral("Disc Image File(*.iso)|*.iso");
-const QString kProjectFilter = QStringLiteral("Burn Image Project(*.bip)|*.bip");
+const QString kImageFilter =
+    framework::NameFilter(QStringLiteral("Disc Image File"), {QStringLiteral("*.iso")});
+const QString kProjectFilter =
+    framework::NameFilter(QStringLiteral("Burn Image Project"), {QStringLiteral("*.bip")});
 
 QString text(int number, const char* english) {
   return framework::GetLangText(kSection, number, QString::fromUtf8(english));

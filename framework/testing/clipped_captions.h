@@ -39,9 +39,15 @@ inline QStringList ClippedCaptions(const QWidget& root) {
       if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
         note(*button, button->text(), button->sizeHint().width(), button->width());
     } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
-      if (!label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull() &&
-          label->sizeHint().width() > label->width())
+      if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+      if (!label->wordWrap() && label->sizeHint().width() > label->width())
         note(*label, label->text(), label->sizeHint().width(), label->width());
+      // A wrapped caption is cut at the bottom: its last lines go unseen.
+      if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
+        clipped << QStringLiteral("%1: %2 (needs %3 px high, has %4)")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->heightForWidth(label->width()))
+                       .arg(label->height());
     } else if (const auto* header = qobject_cast<const QHeaderView*>(control)) {
       if (header->orientation() != Qt::Horizontal || !header->model()) continue;
       const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

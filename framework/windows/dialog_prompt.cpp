@@ -1,7 +1,10 @@
 #include "framework/windows/dialog_prompt.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -61,6 +64,24 @@ MessageAnswer answerOf(int button) {
   }
 }
 
+// A box or dialog asks the user something: the pointer must not tell them to wait while it
+// does, whatever work around it keeps a wait pointer. The normal pointer goes on top of any
+// override for as long as the question stands.
+class NormalPointerWhileAsking {
+ public:
+  NormalPointerWhileAsking() : covering_(QGuiApplication::overrideCursor() != nullptr) {
+    if (covering_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+  }
+  ~NormalPointerWhileAsking() {
+    if (covering_) QGuiApplication::restoreOverrideCursor();
+  }
+  NormalPointerWhileAsking(const NormalPointerWhileAsking&) = delete;
+  NormalPointerWhileAsking& operator=(const NormalPointerWhileAsking&) = delete;
+
+ private:
+  const bool covering_;
+};
+
 }  // namespace
 
 // A dialog opened while a modal window is up (a progress window that stays on top, which asks
@@ -70,22 +91,10 @@ QWidget* DialogPrompt::owner() const {
   return modal ? modal : owner_;
 }
 
-QString QtNameFilters(const QString& filter) {
-  const QStringList parts = filter.split(u'|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString& description = parts[i];
-    // Qt takes the patterns from the last parentheses of each entry.
-    filters << (description.endsWith(u')') ? description
-                                           : description + QStringLiteral(" (") + parts[i + 1] +
-                                                 u')');
-  }
-  return filters.join(QStringLiteral(";;"));
-}
-
 MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& title,
                                         MessageButtons buttons, MessageIcon icon,
                                         std::optional<MessageAnswer> defaultButton) {
+  const NormalPointerWhileAsking pointer;
   QMessageBox box(boxIcon(icon), title, text, standardButtons(buttons), owner());
   box.setTextFormat(Qt::PlainText);
   // A button the box does not have leaves the box's own default.
@@ -97,28 +106,45 @@ MessageAnswer DialogPrompt::showMessage(const QString& text, const QString& titl
 
 QString DialogPrompt::askSaveFileName(const QString& title, const QString& filter,
                                       bool confirmOverwrite, const QString& proposedName) {
-  const QFileDialog::Options options =
-      confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner(), title, proposedName, QtNameFilters(filter), nullptr,
-                                      options);
+  const NormalPointerWhileAsking pointer;
+  QFileDialog dialog(owner(), title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+  // The question is asked here, about the name with its suffix, not the name as typed.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  while (dialog.exec() == QDialog::Accepted) {
+    const QString path = WithFilterSuffix(dialog.selectedFiles().value(0),
+                                          dialog.selectedNameFilter());
+    if (!confirmOverwrite || !QFileInfo::exists(path)) return path;
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName());
+    if (QMessageBox::warning(&dialog, title, question, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) == QMessageBox::Yes)
+      return path;
+  }
+  return {};
 }
 
 QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& filter,
                                            bool multiple) {
-  if (multiple) return QFileDialog::getOpenFileNames(owner(), title, QString(), QtNameFilters(filter));
-  const QString one = QFileDialog::getOpenFileName(owner(), title, QString(), QtNameFilters(filter));
+  const NormalPointerWhileAsking pointer;
+  if (multiple) return QFileDialog::getOpenFileNames(owner(), title, QString(), filter);
+  const QString one = QFileDialog::getOpenFileName(owner(), title, QString(), filter);
   return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
 QString DialogPrompt::askFolder(const QString& title) {
+  const NormalPointerWhileAsking pointer;
   return QFileDialog::getExistingDirectory(owner(), title);
 }
 
 QString DialogPrompt::askText(const QString& label, const QString& title) {
+  const NormalPointerWhileAsking pointer;
   return QInputDialog::getText(owner(), title, label);
 }
 
 bool DialogPrompt::askPrinter(QPrinter& printer) {
+  const NormalPointerWhileAsking pointer;
   QPrintDialog dialog(&printer, owner());
   return dialog.exec() == QDialog::Accepted;
 }

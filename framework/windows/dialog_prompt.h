@@ -29,7 +29,4 @@ class DialogPrompt final : public Prompt {
   QWidget* owner_;
 };
 
-/// "Text File(*.txt)|*.txt" as a Qt name filter list: "Text File(*.txt)".
-QString QtNameFilters(const QString& filter);
-
 }  // namespace framework

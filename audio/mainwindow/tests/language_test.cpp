@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "audio/mainwindow/encoder_tabs.h"
+#include "audio/mainwindow/frm_options.h"
 #include "audio/mainwindow/language_texts.h"
 #include "audio/mainwindow/tests/window_fixture.h"
 #include "framework/settings.h"
@@ -97,12 +99,45 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
     bool found = false;
     QString shown = mainwindow::TargetText(main, row, &found);
     ASSERT_TRUE(found) << row.control.toStdString() << " " << row.index;
-    if (!row.suffix.isEmpty() && shown.endsWith(row.suffix)) shown.chop(row.suffix.size());
+    if (!row.suffix.isEmpty()) {
+      // The window writes the suffix after the file's text, a bitrate frame with the kbit of
+      // its slider in it ("Bitrate" + " (128 kbit)"): a file text that holds it already shows
+      // it twice.
+      QString pattern = QRegularExpression::escape(row.suffix);
+      pattern.replace(QStringLiteral("\\("), QStringLiteral("\\((\\d+ )?"));
+      const QRegularExpressionMatch tail =
+          QRegularExpression(pattern + QLatin1Char('$')).match(shown);
+      if (!tail.hasMatch()) {
+        missing << QStringLiteral("%1 lacks %2: %3").arg(row.control, row.suffix, shown);
+        continue;
+      }
+      shown.chop(tail.capturedLength());
+    }
     const QString key = QStringLiteral("%1").arg(row.number, 2, 10, QLatin1Char('0'));
     const QString stored = framework::ReadIniValue(row.section, key, {}, english);
     if (stored != shown.trimmed()) missing << QStringLiteral("[%1] %2=%3").arg(row.section, key, shown);
   }
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LanguageTest, TheEnglishFileGivesEachBitrateFrameItsKbitOnceAndTheOptionsTheirTitle) {
+  QFile english(QStringLiteral(MIRABANT_RESOURCE_DIR "/Lang_EnglishA.ini"));
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  writeProgramFile(QStringLiteral("Lang_EnglishA.ini"), english.readAll());
+  writeProgramFile(QStringLiteral("OptionsA.mbf"), "[Language]\r\nDefault=1\r\n");
+  frmMain& main = open();
+  main.doSetLanguage(1);
+  const EncoderTabs& tabs = *main.pages().rip.CCTAB;
+  EXPECT_EQ(tabs.gpMP3Bitrate->title(), QStringLiteral("Bitrate (128 kbit)"));
+  tabs.ctSlideOGGBitrate->setValue(11);
+  EXPECT_EQ(tabs.gpOGGBitrate->title(), QStringLiteral("Bitrate (192 kbit)"));
+  windows.options = [](const mainwindow::OptionsWindowHost& host) {
+    frmOptions dialog(host);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Default Options"));
+    EXPECT_EQ(dialog.tabs().gpMP3Bitrate->title(), QStringLiteral("Bitrate (kbit)"));
+  };
+  main.doTask(201);
+  EXPECT_EQ(windows.optionDialogs, 1);
 }
 
 }  // namespace

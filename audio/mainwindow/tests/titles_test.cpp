@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDataStream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,9 +13,11 @@
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/frm_track_selection.h"
+#include "audio/mainwindow/commands.h"
 #include "audio/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
 #include "framework/shell/grid.h"
+#include "framework/shell/menu_button.h"
 #include "framework/shell/task_page_frame.h"
 
 namespace tunemate::testing {
@@ -24,23 +25,6 @@ namespace {
 
 using framework::MessageAnswer;
 using mainwindow::CellText;
-
-/// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
-void writeWav(const QString& path, int milliseconds) {
-  const quint32 samples = static_cast<quint32>(milliseconds) * 8;
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
-      << quint16(8);
-  out.writeRawData("data", 4);
-  out << samples;
-  file.write(QByteArray(static_cast<int>(samples), '\x80'));
-}
 
 class TitlesTest : public WindowTest {
  protected:
@@ -53,7 +37,7 @@ class TitlesTest : public WindowTest {
 
   QString file(const QString& name, int milliseconds) {
     const QString path = folder.filePath(name);
-    writeWav(path, milliseconds);
+    WriteSilentWav(path, milliseconds);
     return path;
   }
   void addTitle(const QString& title) {
@@ -68,6 +52,17 @@ class TitlesTest : public WindowTest {
     QStringList cells;
     for (int row = 0; row < grid.rowCount(); ++row) cells << CellText(grid, row, column);
     return cells;
+  }
+  /// Edits the title cell of `row` in place as a person does: typing `typed` and Enter.
+  void editInPlace(QTableWidget& grid, int row, int column, const QString& typed) {
+    grid.setCurrentCell(row, column);
+    grid.editItem(grid.item(row, column));
+    QTest::qWait(5);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(5);
   }
   QStringList messages() const {
     QStringList texts;
@@ -246,6 +241,39 @@ TEST_F(TitlesTest, TitleBoxesRefuseFileNameCharactersTypedOrPasted) {
   }
 }
 
+TEST_F(TitlesTest, AChangeOfLanguageKeepsTheTitlesBeingPrepared) {
+  const QStringList songs{file("a.wav", 3000), file("b.wav", 4000)};
+  addTitle(QStringLiteral("One"));
+  addFiles({songs[0]});
+  addTitle(QStringLiteral("Two"));
+  addFiles(songs);
+  burn().DiscNum->setCurrentIndex(2);
+  const QStringList lists{"3*" + songs[0] + "|", "3*" + songs[0] + "|4*" + songs[1] + "|"};
+  window->doSetLanguage(2);
+  EXPECT_EQ(column(*burn().vsDisc, 2), (QStringList{"One", "Two"}));
+  EXPECT_EQ(column(*burn().vsDisc, 4), lists);
+  EXPECT_EQ(burn().vsDisc->currentRow(), 1) << "the current title stays current";
+  EXPECT_EQ(column(*burn().vsContents, 2), songs);
+  EXPECT_EQ(burn().DiscNum->currentText(), QStringLiteral("3"));
+  EXPECT_EQ(burn().DiscQTY->text(), QStringLiteral("6"));
+  for (const QPushButton* button : {burn().PBDelete, burn().PBClearAll, burn().PBAddFiles})
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+  EXPECT_TRUE(window->controls().cmdProject->item(kSaveProjectItem)->isEnabled());
+
+  QPushButton* next = window->controls().page[1]->controls().PBNext;
+  ASSERT_TRUE(next->isEnabled());
+  next->click();
+  EXPECT_EQ(window->controls().page[1]->currentStep(), 1) << "the titles pass the page check";
+
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  window->controls().page[1]->controls().PBBack->click();
+  burn().PBClearAll->click();
+  window->doSetLanguage(1);
+  EXPECT_EQ(burn().vsDisc->rowCount(), 0);
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_EQ(burn().DiscNum->currentText(), QStringLiteral("1"));
+}
+
 // ---- the project file ---------------------------------------------------------------------------------
 
 TEST_F(TitlesTest, AProjectReopensWithItsTitlesAndTracks) {
@@ -296,6 +324,10 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
       {"short.BCP", {header, {"Mirabant Burn Audio CD Project"}}, "File format incorrect!"},
       {"case.BCP", {header, {"MIRABANT BURN AUDIO CD PROJECT"}, {"1", "1", "A", "00:01", ""}},
        "File format incorrect!"},
+      {"huge.BCP",
+       {header, {"Mirabant Burn Audio CD Project"},
+        {"7777777777712", "1", "A", "00:01", "7777777777712*/music/a.wav|"}},
+       "File format incorrect!"},
   };
   for (const auto& c : cases) {
     const QString path = folder.filePath(QLatin1String(c.name));
@@ -329,6 +361,37 @@ class RipTitlesTest : public TitlesTest {
     rip().PBAdd->click();
   }
 };
+
+// Titles edited in the lists: cleaned of what no file name may hold, the old title back when
+// nothing is left, and on the rip page no title twice.
+TEST_F(RipTitlesTest, TitlesEditedInPlaceAreCleanedAndStayUnique) {
+  window->doTask(static_cast<int>(Command::BurnPage));
+  addTitle(QStringLiteral("One"));
+  window->doTask(static_cast<int>(Command::RipPage));
+  for (const char* title : {"Live", "Studio"}) addRipTitle(QLatin1String(title));
+  const struct {
+    bool burnList;
+    const char* typed;
+    const char* kept;
+    bool asks;  // the duplicate box
+  } cases[] = {
+      {true, "  Live/Set*?  ", "LiveSet", false},
+      {true, " /// ", "LiveSet", false},
+      {false, "Studio", "Live", true},
+      {false, " New<> ", "New", false},
+      {false, "\"|", "New", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompt.asked.clear();
+    QTableWidget& grid = c.burnList ? *burn().vsDisc : *rip().vsDisc;
+    const int column = c.burnList ? 2 : 1;
+    window->doTask(static_cast<int>(c.burnList ? Command::BurnPage : Command::RipPage));
+    editInPlace(grid, 0, column, QString::fromUtf8(c.typed));
+    EXPECT_EQ(CellText(grid, 0, column), QLatin1String(c.kept));
+    EXPECT_EQ(messages().size(), c.asks ? 1 : 0);
+  }
+}
 
 TEST_F(RipTitlesTest, TitlesAreUniqueAndRenumberedAfterARemoval) {
   EXPECT_FALSE(rip().PBTrack->isEnabled());

@@ -53,6 +53,12 @@ TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
       {"marker-only.BCP", {kHeader, {kAudioProjectMarker, "", "", "", ""}}},
       {"case.BCP", {kHeader, {"mirabant burn audio cd project"}, {"1", "1", "A", "00:01", ""}}},
       {"other.BCP", {kHeader, {"Mirabant Burn Image Project"}, {"1", "1", "A", "00:01", ""}}},
+      {"huge-track.BCP",
+       {kHeader, {kAudioProjectMarker}, {"5", "1", "A", "00:05", "7777777777712*/m/a.wav|"}}},
+      {"huge-title.BCP",
+       {kHeader, {kAudioProjectMarker}, {"7777777777712", "1", "A", "00:05", "5*/m/a.wav|"}}},
+      {"negative-track.BCP",
+       {kHeader, {kAudioProjectMarker}, {"5", "1", "A", "00:05", "-5*/m/a.wav|"}}},
   };
   for (const Case& c : cases) {
     if (!c.rows.isEmpty()) {

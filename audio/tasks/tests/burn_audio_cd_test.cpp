@@ -3,8 +3,11 @@
 // writer that never ends.
 #include "audio/tasks/burn_audio_cd.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -24,10 +27,13 @@ using platform::DiscState;
 
 constexpr int kDvdR = 0x11;
 
-/// What one write does: written, failed with a writer error code, or held until aborted.
+/// What one write does: written, failed with a writer error code, held until aborted, or
+/// written through the closing reports `closing` (the first one, then the rest once the test
+/// saw the first).
 struct Outcome {
-  enum Kind { Written, Failed, Held } kind = Written;
+  enum Kind { Written, Failed, Held, Closes } kind = Written;
   int errorCode = 0;
+  std::vector<int> closing = {};
 };
 
 /// Shared by the back ends of every writer of one test: the outcomes to play, in order
@@ -36,6 +42,9 @@ struct WriteScript {
   std::mutex lock;
   std::deque<Outcome> outcomes;
   std::vector<WriteJob> jobs;
+  std::atomic<bool> firstClosingSeen{false};   // set by the test when the engine saw it
+  std::function<bool()> armIsDown;             // asked between the closing reports
+  std::atomic<bool> armDownWhileClosing{false};
 };
 
 class ScriptedBackend final : public audiolib::WriteBackend {
@@ -60,6 +69,7 @@ class ScriptedBackend final : public audiolib::WriteBackend {
       case Outcome::Held:
         while (!sink.abortRequested()) std::this_thread::yield();
         return WriteResult::Aborted;
+      case Outcome::Closes: closeDisc(outcome.closing, sink); return WriteResult::Written;
       case Outcome::Written: break;
     }
     sink.report({audiolib::kWriterClosing, audiolib::kPhaseAnalysing, {}, 0, 100});
@@ -67,6 +77,19 @@ class ScriptedBackend final : public audiolib::WriteBackend {
   }
 
  private:
+  void closeDisc(const std::vector<int>& percents, audiolib::WriteSink& sink) {
+    sink.report({audiolib::kWriterClosing, audiolib::kPhaseWriting, {}, 0, percents.front()});
+    // The engine answers the first report on its own thread: wait for it (bounded), and for
+    // the arm it lowers there, before the rest.
+    for (int round = 0; round < 5000 && !script_.firstClosingSeen; ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int round = 0; round < 5000 && script_.armIsDown && !script_.armIsDown(); ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    script_.armDownWhileClosing = script_.armIsDown && script_.armIsDown();
+    for (std::size_t i = 1; i < percents.size(); ++i)
+      sink.report({audiolib::kWriterClosing, audiolib::kPhaseWriting, {}, 0, percents[i]});
+  }
+
   WriteScript& script_;
 };
 
@@ -155,6 +178,49 @@ TEST_F(BurnTest, DiscsThatCannotTakeTheirTitleArePutAsideAndTheNextTitleFollows)
                          "2 disc(s) type error."}));
 }
 
+TEST_F(BurnTest, TheTitleGoesToTheChosenLoadersBurnerNotTheFirstDrive) {
+  titles({"a.wav"});
+  Machine machine({blank("disc")}, true);
+  ASSERT_EQ(machine.loader().driveLetter(), 'E');
+  burn(machine);
+  ASSERT_EQ(script.jobs.size(), 1u);
+  EXPECT_EQ(script.jobs[0].driveNode, machine.loader().driveNode());
+}
+
+TEST_F(BurnTest, ABurnerTheWriterCannotFindFailsItsDisc) {
+  titles({"a.wav", "b.wav"});
+  Machine machine({blank("first"), blank("second")});
+  const std::filesystem::path root = machine.loader().driveNode().parent_path().parent_path();
+  host.onEvent = [&](const QString& line) {
+    // The burner drops off the bus once its disc is in.
+    if (line.startsWith("Burn CD Title:")) std::filesystem::remove_all(root / "sys/class/block/sr0");
+  };
+  burn(machine);
+  ASSERT_FALSE(results().isEmpty());
+  EXPECT_EQ(results()[0], "1|a.wav|Failed|Unable to execute record function.");
+  EXPECT_TRUE(script.jobs.empty());
+}
+
+TEST_F(BurnTest, TheWriteSpeedLineShowsTheSpeedTheDriveTakes) {
+  const struct {
+    std::int16_t chosen;  // 0: the fastest
+    QString line;
+  } cases[] = {
+      {0, QStringLiteral("Write speed: x (0 KB/s)")},
+      {8, QStringLiteral("Write speed: 8x (") + QLocale::system().toString(8 * 1380) +
+              QStringLiteral(" KB/s)")},
+  };
+  for (const auto& c : cases) {
+    host.events.clear();
+    host.titles.clear();
+    titles({"a.wav"});
+    host.burn.writeSpeed = c.chosen;
+    Machine machine({blank("disc")});
+    burn(machine);
+    EXPECT_TRUE(host.hasEvent(c.line)) << host.events.join(u'\n').toStdString();
+  }
+}
+
 TEST_F(BurnTest, ATankThatRunsEmptyEndsTheTask) {
   titles({"a.wav", "b.wav"});
   {
@@ -172,16 +238,77 @@ TEST_F(BurnTest, ATankThatRunsEmptyEndsTheTask) {
             (QStringList{"Task complete.", "1 disc(s) completed."}));
 }
 
-TEST_F(BurnTest, AWriterErrorFailsTheDiscAndEjectsIt) {
-  titles({"a.wav", "b.wav"});
-  script.outcomes = {{Outcome::Failed, audiolib::kWriterMediumRefused}};
-  Machine machine({blank("refused"), blank("next")});
+TEST_F(BurnTest, AWriterErrorFailsTheDiscWithASentenceAndEjectsIt) {
+  const struct {
+    int code;
+    const char* note;
+  } cases[] = {
+      {audiolib::kWriterMediumRefused, "Write error: No blank recordable CD in the drive."},
+      {audiolib::kWriterNoRoom, "Write error: The tracks do not fit on this disc."},
+      {audiolib::kWriterDriveFailed, "Write error: The drive could not be used."},
+      {audiolib::kWriterWriteFailed, "Write error: The drive failed while writing the disc."},
+      {-999, "Write error: #-999"},
+  };
+  titles({"a.wav", "b.wav", "c.wav", "a.wav", "b.wav", "c.wav"});
+  std::vector<sim::Disc> discs;
+  for (const auto& c : cases) {
+    script.outcomes.push_back({Outcome::Failed, c.code});
+    discs.push_back(blank(std::to_string(-c.code)));
+  }
+  discs.push_back(blank("next"));
+  Machine machine(discs);
   burn(machine);
-  ASSERT_EQ(results().size(), 2);
-  EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: #-108");
-  EXPECT_TRUE(results()[1].startsWith("2|b.wav|Success|"));
-  EXPECT_EQ(host.events.count("Disc ejected."), 2) << "the failed disc is ejected at once";
-  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"refused", "next"}));
+  const QStringList rows = results();
+  ASSERT_EQ(rows.size(), 6);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_TRUE(rows[static_cast<int>(i)].endsWith(QStringLiteral("|Failed|") +
+                                                   QLatin1String(cases[i].note)))
+        << rows[static_cast<int>(i)].toStdString();
+  EXPECT_TRUE(rows[5].startsWith("6|c.wav|Success|"));
+  EXPECT_EQ(host.events.count("Disc ejected."), 6) << "each failed disc is ejected at once";
+  EXPECT_EQ(machine.loader().tubDiscs().size(), 6u);
+}
+
+TEST_F(BurnTest, ATitleLongerThanTheDiscTakesIsRefusedBeforeAnythingIsWritten) {
+  const struct {
+    const char* name;
+    int milliseconds;
+    const char* result;
+  } cases[] = {
+      {"80min.wav", 80 * 60'000, "Failed|Write error: The tracks do not fit on this disc."},
+      {"79min.wav", 79 * 60'000, "Success|"},
+  };
+  for (const auto& c : cases) writeWav(track(c.name), c.milliseconds);
+  titles({"80min.wav", "79min.wav"});
+  Machine machine({blank("700MB"), blank("second")});
+  burn(machine);
+  const QStringList rows = results();
+  ASSERT_EQ(rows.size(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(rows[i].contains(QLatin1String(cases[i].result))) << rows[i].toStdString();
+  EXPECT_EQ(writtenTracks(), QStringList{"79min.wav"}) << "the long title never reached the writer";
+}
+
+TEST_F(BurnTest, TheSectorsOfATitleCountItsPauses) {
+  writeWav(track("short.wav"), 1000);
+  audiolib::AudioCdWriter writer(std::make_unique<ScriptedBackend>(script));
+  EXPECT_EQ(writer.sectorsNeeded(), 0);
+  ASSERT_TRUE(writer.addTrack(track("a.wav")));
+  ASSERT_TRUE(writer.addTrack(track("short.wav")));
+  writeWav(track("long.wav"), 10'010);
+  ASSERT_TRUE(writer.addTrack(track("long.wav")));
+  const struct {
+    audiolib::WriteMethod method;
+    std::int64_t sectors;
+  } cases[] = {
+      {audiolib::WriteMethod::TrackAtOnce, 300 + 300 + 751 + 3 * 150},
+      {audiolib::WriteMethod::SessionAtOnce, 300 + 300 + 751 + 150},
+      {audiolib::WriteMethod::DiscAtOnce, 300 + 300 + 751 + 150},
+  };
+  for (const auto& c : cases) {
+    writer.setWriteMethod(c.method);
+    EXPECT_EQ(writer.sectorsNeeded(), c.sectors) << static_cast<int>(c.method);
+  }
 }
 
 TEST_F(BurnTest, StopAbortsTheRunningWrite) {
@@ -221,13 +348,58 @@ TEST_F(BurnTest, StopWhileADiscIsLoadedWritesNothingAndEjectsIt) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+// Closing a disc cannot be stopped without spoiling it: Stop goes off at the first closing
+// report, the arm goes down for the disc, and a disc whose closing reached 100 % is judged by
+// the writer even when a Stop came in the same moment.
+TEST_F(BurnTest, TheFirstClosingReportTurnsStopOffAndLowersTheArm) {
+  const struct {
+    const char* name;
+    std::vector<int> closing;
+    bool stopAtClosing;
+  } cases[] = {
+      {"closing in steps", {40, 100}, false},
+      {"closing at once", {100}, false},
+      {"stop at closing", {40, 100}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.rows.clear();
+    script.jobs.clear();
+    script.firstClosingSeen = false;
+    state.gCancel = false;
+    host.titles.clear();
+    titles({"a.wav"});
+    script.outcomes = {{Outcome::Closes, 0, c.closing}};
+    Machine machine({blank("disc")});
+    script.armIsDown = [&machine] {
+      return machine.loader().armPosition() == sim::ArmPosition::GoodDisc;
+    };
+    std::vector<bool> stopStates;
+    host.onStopEnabled = [&](bool enabled) {
+      stopStates.push_back(enabled);
+      if (!enabled && c.stopAtClosing) state.gCancel = true;
+      if (!enabled) script.firstClosingSeen = true;
+    };
+    burn(machine);
+    ASSERT_EQ(results().size(), 1);
+    EXPECT_TRUE(results()[0].startsWith("1|a.wav|Success|")) << results()[0].toStdString();
+    ASSERT_FALSE(stopStates.empty());
+    EXPECT_FALSE(stopStates.front()) << "Stop goes off at the first closing report";
+    EXPECT_EQ(stopStates.back(), !c.stopAtClosing) << "and on again after a good disc";
+    if (c.closing.size() > 1) {
+      EXPECT_TRUE(script.armDownWhileClosing);
+    }
+    EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"disc"});
+  }
+}
+
 TEST_F(BurnTest, AWriteThatNeverEndsFailsItsDiscAndTheTask) {
   titles({"a.wav", "b.wav"});
   script.outcomes = {{Outcome::Held}};
   Machine machine({blank("stuck"), blank("untouched")});
   burn(machine, {.write = std::chrono::milliseconds(200), .settle = std::chrono::seconds(30)});
   ASSERT_EQ(results().size(), 1);
-  EXPECT_TRUE(results()[0].startsWith("1|a.wav|Failed|Write error: #")) << results()[0].toStdString();
+  EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: The write did not end.");
   EXPECT_EQ(machine.loader().tankCount(), 1u);
   EXPECT_TRUE(host.hasEvent("Task interrupted by device error."));
 }

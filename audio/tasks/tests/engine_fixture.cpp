@@ -36,10 +36,14 @@ void writeWav(const QString& path, int milliseconds) {
   file.write(QByteArray(static_cast<int>(samples), '\x80'));
 }
 
-Machine::Machine(std::vector<sim::Disc> discs) {
+Machine::Machine(std::vector<sim::Disc> discs, bool otherDriveFirst) {
   sim::SystemSpec spec;
   spec.loaders.emplace_back();
   spec.loaders[0].tank = std::move(discs);
+  if (otherDriveFirst) {
+    spec.extraDrives.push_back({.srIndex = 0});
+    spec.loaders[0].srIndex = 1;
+  }
   system_ = std::make_unique<sim::SimulatedSystem>(spec);
   ::setenv("MIRABANT_SYSROOT", system_->root().c_str(), 1);
   SilentLoaderHost host;

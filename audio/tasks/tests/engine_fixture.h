@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ class HeadlessHost final : public framework::tasks::testing::RecordingHost, publ
   QList<BurnTitle> burnTitles() override { return titles; }
   RipOptions ripOptions() override { return rip; }
   EraseOptions eraseOptions() override { return erase; }
+  void setStopEnabled(bool enabled) override {
+    stopEnabled = enabled;
+    if (onStopEnabled) onStopEnabled(enabled);
+  }
   QList<RipTitle> ripTitles() override { return ripList; }
   int addRippedTrack(const RippedTrack& track) override {
     tracks.push_back({track, false, std::nullopt});
@@ -52,6 +57,8 @@ class HeadlessHost final : public framework::tasks::testing::RecordingHost, publ
   std::vector<Listed> tracks;  // the ripped track list
   RipOptions rip;
   EraseOptions erase;
+  bool stopEnabled = true;
+  std::function<void(bool)> onStopEnabled;  // runs at each change of the Stop button
 };
 
 /// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
@@ -59,9 +66,11 @@ void writeWav(const QString& path, int milliseconds);
 
 /// A simulated machine with one loader whose tank holds `discs` (top first); it is the system
 /// root while it lives, and its loader is found and its burner ready in the disc library.
+/// With `otherDriveFirst` a drive of no loader comes first in the drive list (D:), the
+/// loader's burner after it.
 class Machine {
  public:
-  explicit Machine(std::vector<sim::Disc> discs);
+  explicit Machine(std::vector<sim::Disc> discs, bool otherDriveFirst = false);
   ~Machine();
   sim::SimulatedLoader& loader() { return system_->loader(0); }
   framework::tasks::SelectedLoader selected();

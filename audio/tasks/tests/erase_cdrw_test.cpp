@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "audio/tasks/tests/engine_fixture.h"
 #include "framework/tasks/result_row.h"
@@ -159,6 +160,59 @@ TEST_F(EraseTest, AnEraseThatNeverEndsFailsItsDiscAndTheTask) {
   EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Failed");
   EXPECT_EQ(machine.loader().tankCount(), 1u) << "no other disc goes into a busy burner";
   EXPECT_TRUE(host.hasEvent("Task interrupted by device error."));
+}
+
+// The burner's answers to an erase, each on a rewritable disc: refused at the start, ended in
+// error, or never ending under the limit of the erase mode chosen (the other mode's limit is
+// an hour: a mix-up would let the erase run on until the test ends it as written).
+TEST_F(EraseTest, EachWayAnEraseFailsFailsItsDisc) {
+  enum class Burner { Refuses, EndsInError, NeverEnds };
+  const struct {
+    const char* name;
+    bool quick;
+    Burner burner;
+    const char* result;
+    bool deviceError;
+  } cases[] = {
+      {"refused", true, Burner::Refuses, "1|Failed|Unable to execute erase function.", false},
+      {"error", false, Burner::EndsInError, "1|Failed|Error:", false},
+      {"quick never ends", true, Burner::NeverEnds, "1|Failed|Error:", true},
+      {"full never ends", false, Burner::NeverEnds, "1|Failed|Error:", true},
+  };
+  const auto shortLimit = std::chrono::milliseconds(200);
+  const auto longLimit = std::chrono::hours(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.rows.clear();
+    host.events.clear();
+    host.erase.quick = c.quick;
+    host.erase.discCount = 1;
+    Machine machine({used("disc", kCdRw)});
+    host.loader = machine.selected();
+    QTimer writtenAtLast;  // ends a wait the limit should have ended
+    writtenAtLast.setSingleShot(true);
+    QObject::connect(&writtenAtLast, &QTimer::timeout,
+                     [&] { state.gDone.store(true, std::memory_order_release); });
+    std::vector<bool> modes;
+    doEraseCDRW(host,
+                {.quick = c.quick ? shortLimit : longLimit, .full = c.quick ? longLimit : shortLimit},
+                [&](bool quick) {
+                  modes.push_back(quick);
+                  switch (c.burner) {
+                    case Burner::Refuses: return std::int16_t{0};
+                    case Burner::EndsInError:
+                      state.gDoneCode.store(1, std::memory_order_release);
+                      state.gDone.store(true, std::memory_order_release);
+                      break;
+                    case Burner::NeverEnds: writtenAtLast.start(20'000); break;
+                  }
+                  return std::int16_t{1};
+                });
+    EXPECT_EQ(modes, std::vector<bool>{c.quick});
+    ASSERT_EQ(results().size(), 1);
+    EXPECT_TRUE(results()[0].startsWith(QLatin1String(c.result))) << results()[0].toStdString();
+    EXPECT_EQ(host.hasEvent("Task interrupted by device error."), c.deviceError);
+  }
 }
 
 }  // namespace

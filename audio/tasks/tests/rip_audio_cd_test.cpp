@@ -34,12 +34,13 @@ class RipTest : public EngineTest {
   }
 
   /// A pressed audio CD as the simulator feeds it: a BIN image with its CUE sheet beside it.
-  sim::Disc audioCd(const std::string& name, int tracks, bool twoSessions = false) {
+  sim::Disc audioCd(const std::string& name, int tracks, bool twoSessions = false,
+                    int trackMs = 1000) {
     std::string bin;
     std::string cue = "FILE \"disc.bin\" BINARY\n";
     for (int t = 0; t < tracks; ++t) {
       if (twoSessions && t == tracks - 1) cue += "REM SESSION 02\n";
-      const auto audio = trackAudio(1000, static_cast<unsigned>(t + 1));
+      const auto audio = trackAudio(trackMs, static_cast<unsigned>(t + 1));
       const std::size_t start = bin.size() / 2352;
       char line[64];
       std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02zu:%02zu:%02zu\n", t + 1,
@@ -53,9 +54,18 @@ class RipTest : public EngineTest {
     return {name, 0x08, platform::DiscState::Closed, image};
   }
 
-  void rip(Machine& machine) {
+  void rip(Machine& machine, const RipLimits& limits = {}) {
     host.loader = machine.selected();
-    doRipAudioCD(host);
+    doRipAudioCD(host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); }, limits);
+  }
+  /// Makes the drive of `machine` slow or hung from the disc's table on ("pause <ms>" for each
+/// sector read, "stall").
+  void driveBecomes(Machine& machine, const std::string& declaration) {
+    const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
+    host.onEvent = [this, faults, declaration, previous = host.onEvent](const QString& line) {
+      if (line == "Read disc...") audiolib::test::writeBytes(faults, declaration + "\n");
+      if (previous) previous(line);
+    };
   }
   QStringList fileNames() const {
     QStringList names;
@@ -142,6 +152,83 @@ TEST_F(RipTest, StopFinishesTheTrackBeingGrabbed) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+// After Stop the track being grabbed is waited for as long as it makes progress, however long
+// that is beside the settle limit, and judged by its whole file.
+TEST_F(RipTest, StopWaitsForASlowGrabAndJudgesItsWholeFile) {
+  host.ripList = {{"Slow", "<ALL>"}};
+  Machine machine({audioCd("slow", 2)});
+  host.onEvent = [&](const QString& line) {
+    if (line.startsWith("Start ripping")) state.gCancel = true;
+  };
+  driveBecomes(machine, "pause 10");
+  rip(machine, {.grab = std::chrono::seconds(30), .settle = std::chrono::milliseconds(20)});
+  ASSERT_EQ(host.tracks.size(), 2u);
+  EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Ok);
+  EXPECT_EQ(probe("Slow-Track1.wav").codec, "pcm_s16le");
+  EXPECT_FALSE(host.tracks[1].started);
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Stop");
+  EXPECT_FALSE(host.hasEvent("Task interrupted by device error."));
+}
+
+// The grab limit counts time without progress: a long grab that keeps going is not cut off,
+// one that hangs is given up and ends the task as a device fault.
+TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
+  const struct {
+    const char* drive;
+    TrackOutcome outcome;
+    bool deviceError;
+  } cases[] = {
+      {"pause 20", TrackOutcome::Ok, false},
+      {"stall", TrackOutcome::Failed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    host.rows.clear();
+    host.tracks.clear();
+    host.events.clear();
+    host.ripList = {{"Long", "<ALL>"}};
+    Machine machine({audioCd("long", 1, false, 3000)});
+    host.onEvent = nullptr;
+    driveBecomes(machine, c.drive);
+    rip(machine, {.grab = std::chrono::seconds(2), .settle = std::chrono::seconds(30)});
+    ASSERT_EQ(host.tracks.size(), 1u);
+    EXPECT_EQ(host.tracks[0].outcome, c.outcome);
+    EXPECT_EQ(host.hasEvent("Task interrupted by device error."), c.deviceError);
+  }
+}
+
+// A disc that yields no file: the grabber cannot be set up for the options, or no track can
+// be read.
+TEST_F(RipTest, ADiscWithoutARippedTrackFails) {
+  const struct {
+    const char* name;
+    int mp3SampleRate;
+    const char* drive;  // declared unreadable sectors
+    const char* row;
+  } cases[] = {
+      {"no set-up", -1, "", "Error|Unable to execute ripping function."},
+      {"nothing read", 0, "0\n10\n80\n", "Failed|None ripped"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.rows.clear();
+    host.tracks.clear();
+    host.rip.format = 1;
+    host.rip.mp3SampleRate = c.mp3SampleRate;
+    host.rip.retryCount = 0;
+    host.rip.errorAction = 0;
+    host.ripList = {{"Bad", "<ALL>"}};
+    Machine machine({audioCd("bad", 2)});
+    host.onEvent = nullptr;
+    if (*c.drive) driveBecomes(machine, c.drive);
+    rip(machine);
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult] + '|' + host.rows[0][TaskResultRow::Note],
+              QLatin1String(c.row));
+  }
+}
+
 TEST_F(RipTest, StopWhileADiscIsLoadedRipsNothingAndEjectsIt) {
   host.ripList = {{"Live", "<ALL>"}, {"Next", "<ALL>"}};
   Machine machine({audioCd("live", 2), audioCd("next", 1)});
@@ -210,6 +297,17 @@ TEST(GrabberSetupTest, ThePagesOptionsBecomeTheOutputFormat) {
   EXPECT_EQ(mp3.sampleRate, 44100);
   EXPECT_EQ(mp3.bitrateKbps, 128);
   EXPECT_EQ(setup->extension, "mp3");
+
+  // Each format takes its own bitrate slider.
+  options.mp3Bitrate = 2;
+  options.oggBitrate = 14;
+  setup = doSetupGrabber(options);
+  ASSERT_TRUE(setup && setup->format);
+  EXPECT_EQ(std::get<audiolib::Mp3Settings>(*setup->format).bitrateKbps, 24);
+  options.format = 3;
+  setup = doSetupGrabber(options);
+  ASSERT_TRUE(setup && setup->format);
+  EXPECT_EQ(std::get<audiolib::VorbisSettings>(*setup->format).bitrateKbps, 320);
 
   options.format = 3;
   options.oggByQuality = true;

@@ -33,6 +33,27 @@ TEST(TrackEntryListTest, ReadingTakesEveryEntryThatNamesAFile) {
   EXPECT_EQ(SecondsOf(QStringLiteral("61")), 61);
 }
 
+TEST(TrackEntryListTest, SecondsBeyondAnyCdAreHeldAtTheLimit) {
+  const struct {
+    const char* text;
+    int seconds;
+    bool inRange;
+  } cases[] = {
+      {"0", 0, true},
+      {"4800", 4800, true},
+      {"10000000", kMostSeconds, true},
+      {"10000001", kMostSeconds, false},
+      {"7777777777712", kMostSeconds, false},
+      {"1e400", 1, true},
+      {"-5", 0, false},
+      {"x", 0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SecondsOf(QLatin1String(c.text)), c.seconds) << c.text;
+    EXPECT_EQ(IsSecondsInRange(QLatin1String(c.text)), c.inRange) << c.text;
+  }
+}
+
 TEST(TrackEntryListTest, DurationsShowMinutesAndSeconds) {
   const std::pair<int, const char*> cases[] = {
       {0, "00:00"}, {59, "00:59"}, {125, "02:05"}, {4800, "80:00"}, {6000, "100:00"}};

@@ -18,6 +18,8 @@
 #include "framework/shell/recent_projects.h"
 #include "burning/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
+#include "framework/testing/modal_watch.h"
+#include "framework/windows/dialog_prompt.h"
 
 namespace mainwindow::testing {
 namespace {
@@ -63,6 +65,31 @@ class ImagePageTest : public WindowTest {
   QTemporaryDir dir_;
   fs::path root_;
 };
+
+TEST_F(ImagePageTest, EachFileDialogListsTheFilesOfItsFilterAndSavesAProjectWithItsSuffix) {
+  framework::DialogPrompt dialogs(nullptr);
+  services.prompt = &dialogs;
+  open();
+  for (const char* name : {"a.iso", "B.ISO", "old.bip", "notes.txt"}) file(name);
+  const struct {
+    const char* button;
+    QStringList listed;
+    const char* typed;  // empty: cancelled
+  } cases[] = {
+      {"PBSelect", {"B.ISO", "a.iso"}, "a.iso"},
+      {"PBOpenProject", {"old.bip"}, ""},
+      {"PBSaveProject", {"old.bip"}, "Backup"},
+  };
+  for (const auto& c : cases) {
+    const auto seen =
+        framework::testing::WatchNextFileDialog(dir_.path(), QString::fromLatin1(c.typed));
+    at<QPushButton>(c.button).click();
+    ASSERT_TRUE(seen->opened) << c.button;
+    EXPECT_EQ(seen->files, c.listed) << c.button << " under " << seen->nameFilter.toStdString();
+  }
+  EXPECT_EQ(column(1), QStringList{path("a.iso")});
+  EXPECT_EQ(recentPaths(), QStringList{path("Backup.bip")});
+}
 
 TEST_F(ImagePageTest, ChosenFilesAreMeasuredAndTheListDrivesThePage) {
   frmMain& main = open();
@@ -121,17 +148,15 @@ TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {
   const QString project = path("set.bip");
 
   main.doTask(122);  // the dialog cancelled
-  prompt.saveFileNames.push_back(path("set"));
-  main.doTask(122);  // no extension
   prompt.saveFileNames.push_back(path("missing/folder/set.BIP"));
   main.doTask(122);  // cannot be written
   EXPECT_EQ(prompt.asked.back().text, "Unable to save the project file.\n" + path("missing/folder/set.BIP"));
-  EXPECT_FALSE(fs::exists(root_ / "set"));
   EXPECT_TRUE(recentPaths().isEmpty());
   EXPECT_EQ(caption(), "Burn Image Project");
 
-  prompt.saveFileNames.push_back(project);
+  prompt.saveFileNames.push_back(path("set"));  // typed without its suffix
   at<QPushButton>("PBSaveProject").click();
+  EXPECT_FALSE(fs::exists(root_ / "set"));
   prompt.saveFileNames.push_back(path("other.BIP"));
   main.doTask(122);
   prompt.saveFileNames.push_back(project);
@@ -144,7 +169,7 @@ TEST_F(ImagePageTest, OnlyAWrittenProjectEntersTheRecentList) {
   QStringList proposed;  // the save dialog offers the project last saved
   for (const auto& question : prompt.asked)
     if (question.kind == "save") proposed << question.proposed;
-  EXPECT_EQ(proposed, (QStringList{"", "", "", "", "set.bip", "other.BIP"}));
+  EXPECT_EQ(proposed, (QStringList{"", "", "", "set.bip", "other.BIP"}));
 }
 
 TEST_F(ImagePageTest, AProjectOpensFromTheRecentListAndDropsItsMissingImages) {

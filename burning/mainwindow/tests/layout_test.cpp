@@ -19,14 +19,6 @@ using layout::Tw;
 
 class LayoutTest : public WindowTest {
  protected:
-  frmMain& openSized(int width, int height) {
-    frmMain& main = open();
-    activate();  // the first activation maximises the window
-    main.showNormal();
-    main.resize(width, height);
-    QTest::qWait(50);
-    return main;
-  }
   /// Visits every task page once, so that each lays out its panels as shown.
   void visitPages(frmMain& main) {
     for (int page = 1; page <= kTaskPages; ++page) {
@@ -44,7 +36,7 @@ class LayoutTest : public WindowTest {
     for (const QString& name : source.entryList(QDir::Files))
       QFile::copy(source.filePath(name), target.filePath(name));
   }
-  /// Saves the window as shown, which must be the design size and painted.
+  /// Saves the window as shown, which must be `size` and painted.
   void screenshot(frmMain& main, const QString& name, QSize size = QSize(1280, 800)) {
     framework::testing::SaveScreenshot(main, OutputFolder() + QLatin1Char('/') + name, size);
   }

@@ -104,6 +104,17 @@ class WindowTestBase : public ::testing::Test {
   /// Shows the window and waits for its first activation to have run.
   void activate() { ASSERT_TRUE(framework::testing::ActivateAndWait(*window, 300)); }
 
+  /// Opens the window, lets its first activation (which maximises it) run, and shows it
+  /// unmaximised at `width` x `height`.
+  Window& openSized(int width, int height) {
+    Window& opened = open();
+    activate();
+    opened.showNormal();
+    opened.resize(width, height);
+    QTest::qWait(50);
+    return opened;
+  }
+
   void writeProgramFile(const QString& name, const QByteArray& text) {
     QFile file(QDir(ProgramFolder()).filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

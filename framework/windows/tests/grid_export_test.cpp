@@ -61,7 +61,7 @@ TEST_F(GridExportTest, WritesTheExactBytes) {
             "End\r\n");
   ASSERT_EQ(prompt_.asked.size(), 1u);
   EXPECT_EQ(prompt_.asked[0].title, "Save to Text File");
-  EXPECT_EQ(prompt_.asked[0].text, "Text File(*.txt)|*.txt");
+  EXPECT_EQ(prompt_.asked[0].text, "Text File (*.txt)");
 }
 
 TEST_F(GridExportTest, FirstRowOneLeavesTitlesOutAndEmptyCellsAddNoTab) {
@@ -100,7 +100,7 @@ TEST_F(GridExportTest, CancelOrEmptyGridWritesNothing) {
 }
 
 TEST_F(GridExportTest, FailedWriteKeepsTheOldFileAndTellsTheUser) {
-  const QString blocked = folder_.filePath("taken");
+  const QString blocked = folder_.filePath("taken.txt");
   ASSERT_TRUE(QDir().mkdir(blocked));  // a folder stands where the file should go
   prompt_.saveFileNames.push_back(blocked);
   prompt_.saveFileNames.push_back(folder_.filePath("missing/log.txt"));

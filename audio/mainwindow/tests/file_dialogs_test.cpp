@@ -1,0 +1,171 @@
+// The file dialogs of the window as a person meets them: what each one lists under the filter
+// it opens with, and what a name typed without its suffix becomes when the project is saved.
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "audio/mainwindow/burn_title_editor.h"
+#include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/tests/window_fixture.h"
+#include "framework/shell/grid.h"
+#include "framework/testing/modal_watch.h"
+#include "framework/windows/dialog_prompt.h"
+
+namespace tunemate::testing {
+namespace {
+
+using framework::testing::WatchNextFileDialog;
+using mainwindow::CellText;
+
+class FileDialogsTest : public WindowTest {
+ protected:
+  FileDialogsTest() {
+    for (const char* name : {"a.wav", "b.mp3", "c.ogg", "d.wma", "E.MP3", "notes.txt",
+                             "party.bcp", "cover.jpg"}) {
+      QFile file(folder.filePath(QLatin1String(name)));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  void addTitle(const QString& title) {
+    window->pages().burn.FileName->setText(title);
+    window->pages().burn.PBAdd->click();
+  }
+
+  QTemporaryDir folder;
+};
+
+class RealDialogsTest : public FileDialogsTest {
+ protected:
+  RealDialogsTest() {
+    services.prompt = &dialogs;
+    open().doTask(static_cast<int>(Command::BurnPage));
+    addTitle(QStringLiteral("Party"));
+  }
+  framework::DialogPrompt dialogs{nullptr};
+};
+
+TEST_F(RealDialogsTest, EachDialogListsTheFilesOfItsDefaultFilter) {
+  const struct {
+    const char* dialog;
+    std::function<void(frmMain&)> open;
+    QStringList listed;
+  } cases[] = {
+      {"Add... of the CD content",
+       [](frmMain& main) { main.pages().burn.PBAddFiles->click(); },
+       {"E.MP3", "a.wav", "b.mp3", "c.ogg", "d.wma"}},
+      {"Open Project", [](frmMain& main) { main.doTask(static_cast<int>(Command::OpenProject)); },
+       {"party.bcp"}},
+      {"Save Project", [](frmMain& main) { main.doTask(static_cast<int>(Command::SaveProject)); },
+       {"party.bcp"}},
+  };
+  for (const auto& c : cases) {
+    const auto seen = WatchNextFileDialog(folder.path());
+    c.open(*window);
+    ASSERT_TRUE(seen->opened) << c.dialog;
+    EXPECT_EQ(seen->files, c.listed) << c.dialog << " under " << seen->nameFilter.toStdString();
+  }
+}
+
+TEST_F(RealDialogsTest, AProjectNameTypedWithoutSuffixIsSavedAsAProject) {
+  const auto seen = WatchNextFileDialog(folder.path(), QStringLiteral("Summer"));
+  window->doTask(static_cast<int>(Command::SaveProject));
+  ASSERT_TRUE(seen->opened);
+  const QString saved = folder.filePath(QStringLiteral("Summer.bcp"));
+  EXPECT_TRUE(QFile::exists(saved));
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Summer"))));
+  EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 2), saved);
+  EXPECT_EQ(window->projectFileName(), QStringLiteral("Summer.bcp"));
+}
+
+// Each box the title lists show comes up under the normal pointer, whatever wait the work
+// around it keeps.
+TEST_F(RealDialogsTest, NoBoxAsksUnderTheWaitPointer) {
+  using framework::testing::AnswerNextMessageBox;
+  const QString song = folder.filePath(QStringLiteral("song.wav"));
+  WriteSilentWav(song, 2000);
+  const BurnPageControls& burn = window->pages().burn;
+  const auto addThroughTheDialog = [&](const QString& typed) {
+    WatchNextFileDialog(folder.path(), typed);
+    burn.PBAddFiles->click();
+  };
+  const struct {
+    const char* box;
+    std::function<void()> prepare;
+    std::function<void()> ask;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"already added", [&] { addThroughTheDialog(QStringLiteral("song.wav")); },
+       [&] { addThroughTheDialog(QStringLiteral("song.wav")); }, QMessageBox::No},
+      {"could not be read", [] {}, [&] { addThroughTheDialog(QStringLiteral("b.mp3")); },
+       QMessageBox::Ok},
+      {"remove CD", [] {}, [&] { burn.PBDelete->click(); }, QMessageBox::No},
+      {"99 tracks",
+       [&] {
+         for (int track = window->pages().burn.vsContents->rowCount();
+              track < BurnTitleEditor::kMostTracks; ++track)
+           window->burnTitleEditor().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
+       },
+       [&] { addThroughTheDialog(QStringLiteral("song.wav")); }, QMessageBox::Ok},
+      {"rip title twice",
+       [&] {
+         window->doTask(static_cast<int>(Command::RipPage));
+         window->pages().rip.FileName->setText(QStringLiteral("Live"));
+         window->pages().rip.PBAdd->click();
+       },
+       [&] {
+         window->pages().rip.FileName->setText(QStringLiteral("Live"));
+         window->pages().rip.PBAdd->click();
+       },
+       QMessageBox::Ok},
+  };
+  for (const auto& c : cases) {
+    c.prepare();
+    const auto seen = AnswerNextMessageBox(c.answer);
+    c.ask();
+    ASSERT_TRUE(seen->opened) << c.box;
+    EXPECT_FALSE(seen->waitPointer) << c.box << ": " << seen->text.toStdString();
+  }
+}
+
+class ScriptedSaveTest : public FileDialogsTest {
+ protected:
+  ScriptedSaveTest() {
+    open().doTask(static_cast<int>(Command::BurnPage));
+    addTitle(QStringLiteral("Party"));
+  }
+  void save(const QString& typed) {
+    prompt.asked.clear();
+    prompt.saveFileNames = {typed};
+    window->doTask(static_cast<int>(Command::SaveProject));
+  }
+};
+
+TEST_F(ScriptedSaveTest, TheSaveDialogProposesTheLastProjectAndAddsTheSuffix) {
+  save(folder.filePath(QStringLiteral("Summer")));
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_TRUE(prompt.asked[0].proposed.isEmpty()) << "nothing opened or saved yet";
+  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Summer.bcp"))));
+  save(folder.filePath(QStringLiteral("Winter.BCP")));
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].proposed, QStringLiteral("Summer.bcp"));
+  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Winter.BCP"))));
+  save(QString());
+  EXPECT_EQ(prompt.asked[0].proposed, QStringLiteral("Winter.BCP"));
+}
+
+TEST_F(ScriptedSaveTest, AProjectThatCouldNotBeWrittenSaysSoAndIsNoRecentProject) {
+  const QString unwritable = folder.filePath(QStringLiteral("missing/Party.bcp"));
+  save(unwritable);
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[1].kind, QStringLiteral("message"));
+  EXPECT_TRUE(prompt.asked[1].text.contains(unwritable)) << prompt.asked[1].text.toStdString();
+  EXPECT_EQ(window->controls().vsPRJ->rowCount(), 0);
+  EXPECT_TRUE(window->projectFileName().isEmpty());
+}
+
+}  // namespace
+}  // namespace tunemate::testing
