@@ -258,7 +258,8 @@ void doBurnAudioCD(TunemateHost& host, const WriterFactory& makeWriter, const Bu
                                  .goodTotalLine = texts::kDiscsCompleted,
                                  .unknownMediumTotal = ResultTotal::Failed,
                                  .planCount = framework::tasks::PlanCount::LoadedDiscs,
-                                 .plainTankEmptyLine = false},
+                                 .plainTankEmptyLine = false,
+                                 .endRule = framework::tasks::PassEndRule::StopFirst},
                                 {.loader = loader,
                                  .separateBadDisc = start.separateBadDisc,
                                  .plannedCount = options.totalDiscs > 0
