@@ -14,6 +14,7 @@
 #include "framework/disc_texts.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/loader_control.h"
 #include "framework/tasks/task_run.h"
 #include "loader/MBAPI3.h"
 
@@ -33,9 +34,7 @@ bool isCdROrCdRw(std::int16_t medium) {
 
 /// Lowers the loader arm to the good-disc position while the writer closes the disc.
 void doArmDownP1(std::int32_t deviceIndex) {
-  if (mbDevicePortOpen(deviceIndex) != 1) return;
-  mbArmDownP1(deviceIndex);
-  mbDevicePortClose(deviceIndex);
+  framework::WithOpenLoaderPort(deviceIndex, [deviceIndex] { mbArmDownP1(deviceIndex); });
 }
 
 /// One disc's write: the writer, its events and the waits.
