@@ -9,7 +9,6 @@
 #include "disclib/disclib.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
-#include "framework/off_thread.h"
 #include "framework/wait_pointer.h"
 #include "loader/MBAPI3.h"
 #include "platform/device_access.h"
@@ -68,6 +67,21 @@ QString DeviceDriveLetter(std::int32_t deviceIndex) {
   return text ? QString::fromLocal8Bit(text.get()) : QString();
 }
 
+std::mutex& LoaderLibraryInUse() {
+  static std::mutex inUse;
+  return inUse;
+}
+
+bool WithOpenLoaderPort(std::int32_t deviceIndex, const std::function<void()>& commands) {
+  constexpr std::int32_t kOpenedHere = 1;
+  return RunLoaderCalls([&] {
+    if (mbDevicePortOpen(deviceIndex) != kOpenedHere) return false;
+    commands();
+    mbDevicePortClose(deviceIndex);
+    return true;
+  });
+}
+
 QStringList LibraryDeviceNames() {
   QStringList names;
   const std::int32_t devices = do_GetDeviceCount();
@@ -97,7 +111,7 @@ std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool clo
   if (state.gCommandBusy) return kLoaderBusy;
   const QScopedValueRollback busy(state.gCommandBusy, true);
   const WaitPointer wait;
-  return RunOffTheWindow([=] { return runLoaderCommand(deviceIndex, code, closeAfter); });
+  return RunLoaderCalls([=] { return runLoaderCommand(deviceIndex, code, closeAfter); });
 }
 
 void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceNames) {
@@ -110,11 +124,11 @@ void ScanLoaders(LoaderHost& host, bool resetArms, const DeviceNameList& deviceN
     host.setDriveList({GetLangText(kCommandSection, 2, QStringLiteral("Scan..."))});
     QCoreApplication::processEvents();
 
-    state.gLoaderCount = RunOffTheWindow([] { return mbDeviceCount(); });
+    state.gLoaderCount = RunLoaderCalls([] { return mbDeviceCount(); });
     host.setDriveList(readyLoaders(host, state.gLoaderCount, deviceNames));
 
     if (resetArms) {
-      RunOffTheWindow([count = state.gLoaderCount] {
+      RunLoaderCalls([count = state.gLoaderCount] {
         for (std::int32_t n = 1; n <= count; ++n) mbResetArm(n);
         return true;
       });

@@ -1,10 +1,14 @@
 #pragma once
-// The guarded loader command and the loader scan. Thread: UI; both block for the whole loader
-// operation (seconds). gCommandBusy is held for exactly their span and is the only guard.
+// The guarded loader command and the loader scan. Thread: UI; both wait for the whole loader
+// operation (seconds), running it off the window's thread while the window takes events.
+// gCommandBusy is held for exactly their span and is the only guard.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+
+#include "framework/off_thread.h"
 
 namespace framework {
 
@@ -58,6 +62,27 @@ inline constexpr std::int32_t kLoaderBusy = 9;
 /// task engines call it while their task runs. The command runs on a thread of its own while
 /// this thread waits in its event loop (RunOffTheWindow): windows paint and Stop is taken.
 std::int32_t LoaderCommand(std::int32_t deviceIndex, std::int16_t code, bool closeAfter);
+
+/// Held by the thread of every RunLoaderCalls while its calls run.
+std::mutex& LoaderLibraryInUse();
+
+/// Runs `calls` to the loader library on a thread of its own while this thread waits in its
+/// event loop (RunOffTheWindow), so that the window paints and takes Stop meanwhile; returns
+/// their result. One such run at a time: a run started from an event taken during another's
+/// wait has its thread wait for the other's end, so the library is never called from two
+/// threads at once. Thread: UI.
+template <typename Calls>
+auto RunLoaderCalls(Calls&& calls) {
+  return RunOffTheWindow([&calls] {
+    const std::lock_guard<std::mutex> one(LoaderLibraryInUse());
+    return calls();
+  });
+}
+
+/// Opens the serial port of loader `deviceIndex`, runs `commands` and closes it again, all as
+/// RunLoaderCalls runs them. Runs nothing and gives false when the port did not open here (a
+/// port open already belongs to someone else).
+bool WithOpenLoaderPort(std::int32_t deviceIndex, const std::function<void()>& commands);
 
 /// The device names ("a:t:l,E: VENDOR MODEL REV") of the disc library's drive list (built by
 /// its last do_InitializeASPI).

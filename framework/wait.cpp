@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
 
 #include "framework/app_state.h"
 
@@ -12,6 +13,17 @@ void WaitUntil(const std::function<bool()>& until, std::chrono::milliseconds pol
   QTimer wake;  // its only job is to end each WaitForMoreEvents sleep
   wake.start(poll);
   while (!until()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void WhenLoaderIdle(QObject* context, std::function<void()> then,
+                    std::chrono::milliseconds poll) {
+  if (!G().gCommandBusy) {
+    then();
+    return;
+  }
+  QTimer::singleShot(poll, context, [context, then = std::move(then), poll]() mutable {
+    WhenLoaderIdle(context, std::move(then), poll);
+  });
 }
 
 WaitEnd WaitForDoneOrCancel() {

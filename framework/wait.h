@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 
+class QObject;
+
 namespace framework {
 
 /// Runs the event loop until `until()` is true; checks it after every batch of events and at
@@ -11,6 +13,12 @@ namespace framework {
 /// Thread: UI. Pumps: yes, so handlers may re-enter the caller; guard with the busy flags.
 void WaitUntil(const std::function<bool()>& until,
                std::chrono::milliseconds poll = std::chrono::milliseconds(20));
+
+/// Runs `then` once no loader command and no scan runs (gCommandBusy clear): at once when none
+/// does, else from the event loop after it has ended; never, when `context` is gone by then.
+/// For a click taken while a loader command lets events run, which must not act inside it.
+void WhenLoaderIdle(QObject* context, std::function<void()> then,
+                    std::chrono::milliseconds poll = std::chrono::milliseconds(20));
 
 enum class WaitEnd { Done, Cancelled };
 

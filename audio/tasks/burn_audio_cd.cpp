@@ -14,6 +14,7 @@
 #include "framework/disc_texts.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/loader_control.h"
 #include "framework/tasks/task_run.h"
 #include "loader/MBAPI3.h"
 
@@ -55,9 +56,7 @@ QString writeErrorNote(int code) {
 
 /// Lowers the loader arm to the good-disc position while the writer closes the disc.
 void doArmDownP1(std::int32_t deviceIndex) {
-  if (mbDevicePortOpen(deviceIndex) != 1) return;
-  mbArmDownP1(deviceIndex);
-  mbDevicePortClose(deviceIndex);
+  framework::WithOpenLoaderPort(deviceIndex, [deviceIndex] { mbArmDownP1(deviceIndex); });
 }
 
 /// One disc's write: the writer, its events and the waits.
@@ -296,7 +295,8 @@ void doBurnAudioCD(TunemateHost& host, const WriterFactory& makeWriter, const Bu
                                  .goodTotalLine = texts::kDiscsCompleted,
                                  .unknownMediumTotal = ResultTotal::Failed,
                                  .planCount = framework::tasks::PlanCount::LoadedDiscs,
-                                 .plainTankEmptyLine = false},
+                                 .plainTankEmptyLine = false,
+                                 .endRule = framework::tasks::PassEndRule::StopFirst},
                                 {.loader = loader,
                                  .separateBadDisc = start.separateBadDisc,
                                  .plannedCount = options.totalDiscs > 0

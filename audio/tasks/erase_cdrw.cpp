@@ -107,7 +107,8 @@ void doEraseCDRW(TunemateHost& host, const EraseLimits& limits, const EraseStart
                                  .goodTotalLine = texts::kDiscsErased,
                                  .unknownMediumTotal = ResultTotal::TypeError,
                                  .planCount = framework::tasks::PlanCount::LoadedDiscs,
-                                 .plainTankEmptyLine = false},
+                                 .plainTankEmptyLine = false,
+                                 .endRule = framework::tasks::PassEndRule::StopFirst},
                                 {.loader = loader,
                                  .separateBadDisc = start.separateBadDisc,
                                  .plannedCount = options.discCount > 0

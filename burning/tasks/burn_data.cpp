@@ -136,7 +136,8 @@ void doBurnData(PressmateHost& host) {
                            .page = kPageBurnData,
                            .texts = &texts::kPass,
                            .removeDiscText = texts::kRemoveDiscBurnData,
-                           .goodTotalLine = texts::kDiscsBurnt},
+                           .goodTotalLine = texts::kDiscsBurnt,
+                           .endRule = framework::tasks::PassEndRule::LimitOverLoaderOverStop},
                           options, options.plannedCount, TaskWrites::Discs);
   RunPasses(run, host, {options.copies, discs.discCount(), true}, [&](int position) {
     const DataDiscRow& disc = discs.disc(position);

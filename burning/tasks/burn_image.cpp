@@ -107,7 +107,8 @@ void doBurnImage(PressmateHost& host) {
                            .page = kPageBurnImage,
                            .texts = &texts::kPass,
                            .removeDiscText = texts::kRemoveDisc,
-                           .goodTotalLine = texts::kDiscsBurnt},
+                           .goodTotalLine = texts::kDiscsBurnt,
+                           .endRule = framework::tasks::PassEndRule::LimitOverLoaderOverStop},
                           options, options.plannedCount, TaskWrites::Discs);
   RunPasses(run, host, {options.copies, images.count(), true}, [&](int position) {
     return run.runPass({}, ImageBurn(host, options, driveRoot, images.row(position).path));

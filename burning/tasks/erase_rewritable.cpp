@@ -86,7 +86,8 @@ void doEraseRewritable(PressmateHost& host) {
                            .goodTotalLine = texts::kDiscsErased,
                            .unknownMediumTotal = ResultTotal::TypeError,
                            .planCount = PlanCount::LoadedDiscs,
-                           .plainTankEmptyLine = false},
+                           .plainTankEmptyLine = false,
+                           .endRule = framework::tasks::PassEndRule::StopFirst},
                           options, plannedLoads(options.copies), TaskWrites::Nothing);
   RunPasses(run, host, {}, [&](int) {
     const TaskPageOptions now = host.pageOptions(kPageErase);

@@ -127,7 +127,8 @@ void doGrabImage(PressmateHost& host) {
                            .unknownMediumTotal = ResultTotal::TypeError,
                            .planCount = PlanCount::LoadedDiscs,
                            .examineText = texts::kGrabDiscImage,
-                           .plainTankEmptyLine = false},
+                           .plainTankEmptyLine = false,
+                           .endRule = framework::tasks::PassEndRule::StopFirst},
                           options, targets.count(), TaskWrites::Nothing);
   RunPasses(run, host, {1, targets.count(), false}, [&](int row) {
     host.vars().WritingDisc = false;

@@ -94,7 +94,8 @@ void doTestDisc(PressmateHost& host) {
                            .goodTotalLine = texts::kDiscsTested,
                            .unknownMediumTotal = ResultTotal::TypeError,
                            .planCount = PlanCount::LoadedDiscs,
-                           .plainTankEmptyLine = false},
+                           .plainTankEmptyLine = false,
+                           .endRule = framework::tasks::PassEndRule::StopFirst},
                           options, plannedLoads(options.copies), TaskWrites::Nothing);
   RunPasses(run, host, {}, [&](int) {
     const TaskPageOptions boxes = host.pageOptions(kPageTestDisc);

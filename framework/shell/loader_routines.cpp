@@ -1,6 +1,5 @@
 #include "framework/shell/loader_routines.h"
 
-#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <cstdint>
 
@@ -16,30 +15,21 @@ namespace mainwindow {
 namespace {
 
 const QString kSection = QStringLiteral("Adjust_Loader");
-constexpr std::int32_t kOpened = 1;
 constexpr std::int32_t kConfirmed = 1;
 
 QString text(int number, const char* english) {
   return framework::GetLangText(kSection, number, QString::fromLatin1(english));
 }
 
-/// Opens the loader's port for one single command sequence and closes it again; does
-/// nothing unless the port opened here (an already open port belongs to someone else).
-template <typename Commands>
-void withOpenPort(int deviceIndex, Commands commands) {
-  if (mbDevicePortOpen(deviceIndex) != kOpened) return;
-  commands();
-  mbDevicePortClose(deviceIndex);
-}
-
 /// True when the loader confirmed both the release and the arm reset.
 bool releaseDiscAndResetArm(int deviceIndex) {
   const framework::WaitPointer wait;
-  if (mbDevicePortOpen(deviceIndex) != kOpened) return false;
-  const bool released = mbLoadDisc(deviceIndex) == kConfirmed;
-  mbDevicePortClose(deviceIndex);
-  QCoreApplication::processEvents();
-  const bool reset = mbResetArm(deviceIndex) == kConfirmed;
+  bool released = false;
+  const bool opened = framework::WithOpenLoaderPort(
+      deviceIndex, [&] { released = mbLoadDisc(deviceIndex) == kConfirmed; });
+  if (!opened) return false;
+  const bool reset =
+      framework::RunLoaderCalls([deviceIndex] { return mbResetArm(deviceIndex) == kConfirmed; });
   return released && reset;
 }
 
@@ -67,19 +57,18 @@ AdjustOutcome doAdjustLoader(framework::Prompt& prompt, int deviceIndex) {
 }
 
 void doLedGreenFlash(int deviceIndex) {
-  withOpenPort(deviceIndex, [deviceIndex] {
+  framework::WithOpenLoaderPort(deviceIndex, [deviceIndex] {
     mbLEDOff(deviceIndex);
-    QCoreApplication::processEvents();
     mbGLEDFlash(deviceIndex);
   });
 }
 
 void doLedGreenOn(int deviceIndex) {
-  withOpenPort(deviceIndex, [deviceIndex] { mbGLEDOn(deviceIndex); });
+  framework::WithOpenLoaderPort(deviceIndex, [deviceIndex] { mbGLEDOn(deviceIndex); });
 }
 
 void doLedRedOn(int deviceIndex) {
-  withOpenPort(deviceIndex, [deviceIndex] { mbRLEDOn(deviceIndex); });
+  framework::WithOpenLoaderPort(deviceIndex, [deviceIndex] { mbRLEDOn(deviceIndex); });
 }
 
 void AddLoaderCommands(CommandTable& table, int base,

@@ -1,7 +1,8 @@
 #pragma once
 // Routines that act directly on one loader, the one chosen in a main window's drive list
-// (device index = list position + 1). Thread: UI; each blocks while the loader library works
-// (the arm reset alone holds it for 1.6 s of fixed pauses) and lets pending events run once.
+// (device index = list position + 1). Thread: UI; each waits while the loader library works
+// (the arm reset alone takes 1.6 s of fixed pauses), running it off the window's thread so that
+// the window takes events (Stop) meanwhile.
 #include <functional>
 
 namespace framework {

@@ -11,11 +11,13 @@
 #include <QTime>
 #include <cmath>
 
+#include "framework/app_state.h"
 #include "framework/shell/guarded_tabs.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/page_builder.h"
 #include "framework/shell/placement.h"
+#include "framework/wait.h"
 #include "framework/windows/pictures.h"
 
 namespace mainwindow {
@@ -66,8 +68,10 @@ TaskPageFrame::TaskPageFrame(const TaskPageDesign& design, const TaskPageGeometr
   connectLayout();
 
   GuardTabChanges(*c_.CPageTab, [this](int step) { emit stepRequested(step); });
-  connect(c_.PBNext, &QPushButton::clicked, this, &TaskPageFrame::nextClicked);
-  connect(c_.PBBack, &QPushButton::clicked, this, &TaskPageFrame::backClicked);
+  connect(c_.PBNext, &QPushButton::clicked, this,
+          [this] { takeWhenLoaderIdle(&TaskPageFrame::nextClicked); });
+  connect(c_.PBBack, &QPushButton::clicked, this,
+          [this] { takeWhenLoaderIdle(&TaskPageFrame::backClicked); });
   connect(c_.PBStop, &QPushButton::clicked, this, &TaskPageFrame::stopClicked);
   connect(c_.PBDiscLog, &MenuButton::itemClicked, this,
           [this, &prompt, print = design.resultPrint](int id) {
@@ -227,6 +231,21 @@ void TaskPageFrame::setNextCaption(bool lastStep, const QString& runCaption,
     c_.PBNext->setPalette(c_.PBBack->palette());
     c_.PBNext->setAutoFillBackground(c_.PBBack->autoFillBackground());
   }
+}
+
+void TaskPageFrame::takeWhenLoaderIdle(void (TaskPageFrame::*clicked)()) {
+  if (!framework::G().gCommandBusy) {
+    emit (this->*clicked)();
+    return;
+  }
+  const bool nextOn = c_.PBNext->isEnabled();
+  const bool backOn = c_.PBBack->isEnabled();
+  holdWizardButtons();
+  framework::WhenLoaderIdle(this, [this, clicked, nextOn, backOn] {
+    c_.PBNext->setEnabled(nextOn);
+    c_.PBBack->setEnabled(backOn);
+    emit (this->*clicked)();
+  });
 }
 
 void TaskPageFrame::holdWizardButtons() {

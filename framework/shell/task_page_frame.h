@@ -145,6 +145,9 @@ class TaskPageFrame final : public Panel {
   void arrangeButtons();
 
  signals:
+  /// Next and Back. A loader command or a scan lets the window take clicks while it runs; a
+  /// click then waits for its end, with both buttons held meanwhile, so that no task and no
+  /// step starts beside it.
   void nextClicked();
   void backClicked();
   void stopClicked();
@@ -164,6 +167,7 @@ class TaskPageFrame final : public Panel {
   void arrangeEventColumn();
   void arrangeTubColumn();
   void setListItems(MenuButton& menu, bool enabled);
+  void takeWhenLoaderIdle(void (TaskPageFrame::*clicked)());
 
   const int page_;
   const TaskPageGeometry& geometry_;

@@ -227,7 +227,7 @@ bool TaskWindowBase::loaderPresent() {
 void TaskWindowBase::runTask(int page, const TaskStart& start,
                              const std::function<void()>& engine) {
   framework::AppState& state = framework::G();
-  if (state.gTaskBusy) return;
+  if (state.gTaskBusy || state.gCommandBusy) return;
   TaskPageFrame& target = *frame(page);
   if (start.needsLoader && !loaderPresent()) return;
 

@@ -147,7 +147,8 @@ class TaskWindowBase : public QWidget,
   std::vector<TaskPageFrame*> taskPages() const;
   CommandTable& commands() { return commands_; }
 
-  /// Runs `engine` as the task of `page`: refused while a task runs, and when it needs a loader
+  /// Runs `engine` as the task of `page`: refused while a task, a loader command or a scan
+  /// runs (the page's Next waits for a command's end), and when it needs a loader
   /// and none answers one rescan ("loader not found"). Meanwhile the page shows its running
   /// look, the busy flag refuses other commands, and the engine pumps events. Afterwards the
   /// window tidies up, the page's result rows go on top of the output record, and the chime

@@ -14,9 +14,8 @@ namespace {
 /// command (the arm is up after a change), so that the failure means that no disc came from
 /// the input tank, which the loader reports the same way as a fault.
 bool loaderStillAnswers(std::int32_t deviceIndex) {
-  if (mbDevicePortOpen(deviceIndex) != 1) return false;
-  const bool answered = mbArmUp(deviceIndex) == 1;
-  mbDevicePortClose(deviceIndex);
+  bool answered = false;
+  WithOpenLoaderPort(deviceIndex, [&] { answered = mbArmUp(deviceIndex) == 1; });
   return answered;
 }
 

@@ -39,12 +39,41 @@ SortingDecision decideSorting(const SortingFacts& facts) {
   return {DiscExit::Eject, false};
 }
 
-PassVerdict judgePassEnd(std::int16_t endCode, const PassEndFacts& facts) {
-  PassVerdict verdict{endCode, false};
-  if (facts.cancel) verdict = {kTaskStoppedByUser, true};
-  if (!facts.commandSucceeded) verdict = {kTaskDeviceError, true};
-  if (facts.failed && facts.failureLimit > 0 && facts.failureCount == facts.failureLimit)
-    verdict = {kTaskFailureLimit, true};
+PassVerdict judgePassEnd(PassEndRule rule, std::int16_t endCode, const PassEndFacts& facts) {
+  PassVerdict verdict{endCode, false, false};
+  const auto endWith = [&verdict](std::int16_t code) {
+    verdict.endCode = code;
+    verdict.stop = true;
+  };
+  const auto loaderFailed = [&] {
+    if (facts.commandSucceeded) return;
+    verdict.redLamp = true;
+    endWith(kTaskDeviceError);
+  };
+  const auto limitReached = [&] {
+    if (facts.failed && facts.failureLimit > 0 && facts.failureCount == facts.failureLimit)
+      endWith(kTaskFailureLimit);
+  };
+  const auto stopped = [&] {
+    if (facts.cancel) endWith(kTaskStoppedByUser);
+  };
+  switch (rule) {
+    case PassEndRule::StopFirst:
+      stopped();
+      if (!verdict.stop) loaderFailed();
+      if (!verdict.stop) limitReached();
+      break;
+    case PassEndRule::LimitOverLoaderOverStop:
+      stopped();
+      loaderFailed();
+      limitReached();
+      break;
+    case PassEndRule::LoaderOverStopOverLimit:
+      limitReached();
+      stopped();
+      loaderFailed();
+      break;
+  }
   if (facts.doneCount == facts.plannedCount) verdict.stop = true;
   return verdict;
 }
@@ -189,10 +218,11 @@ void TaskRun::sortDisc(const DiscPass& pass) {
        .closeAfterRemove = counted == choices_.plannedCount || limitReached,
        .cancel = state.gCancel,
        .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
-  if (command != 1) host_.doLedRedOn();
-  const PassVerdict verdict =
-      judgePassEnd(endCode_, {state.gCancel, command == 1, pass.failed, failureCount_,
-                              choices_.failureLimit, counted, choices_.plannedCount});
+  const PassVerdict verdict = judgePassEnd(
+      design_.endRule, endCode_,
+      {state.gCancel, command == 1, pass.failed, failureCount_, choices_.failureLimit, counted,
+       choices_.plannedCount});
+  if (verdict.redLamp) host_.doLedRedOn();
   endCode_ = verdict.endCode;
   stop_ = stop_ || verdict.stop;
 }

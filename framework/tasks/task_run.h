@@ -72,13 +72,28 @@ struct PassEndFacts {
   int plannedCount = 0;
 };
 
+/// Which cause decides the end of a task when one pass meets several: a Stop (end code 1), a
+/// sorting command that the loader failed (2, with the red lamp) and the failure limit (9).
+/// Each task's design names its own.
+enum class PassEndRule {
+  /// The first of Stop, loader failure and limit that holds ends the task; after a Stop the
+  /// loader's result is not looked at, so it lights no red lamp.
+  StopFirst,
+  /// Each cause that holds sets its code in the order Stop, loader, limit: 9 over 2 over 1.
+  LimitOverLoaderOverStop,
+  /// The limit is judged before the sorting, Stop and the loader after it: 2 over 1 over 9.
+  LoaderOverStopOverLimit,
+};
+
 struct PassVerdict {
   std::int16_t endCode = kTaskComplete;
   bool stop = false;
+  bool redLamp = false;  // the failed sorting command is shown on the loader
 };
 
-/// The end code and stop after a pass; later causes win: 9 over 2 over 1.
-PassVerdict judgePassEnd(std::int16_t endCode, const PassEndFacts& facts);
+/// The end code, the stop and the red lamp after a pass, by the task's `rule`; reaching the
+/// planned count stops the task with its code unchanged.
+PassVerdict judgePassEnd(PassEndRule rule, std::int16_t endCode, const PassEndFacts& facts);
 
 // --- One pass -----------------------------------------------------------------------------------
 
@@ -118,6 +133,7 @@ struct TaskDesign {
   PlanCount planCount = PlanCount::GoodDiscs;
   std::optional<LangRef> examineText{};  // event and caption before the disc is read
   bool plainTankEmptyLine = true;  // "Disc input tank empty!" also before its "Error:" line
+  PassEndRule endRule = PassEndRule::StopFirst;
 };
 
 /// What the user chose for one run of a task.

@@ -9,31 +9,13 @@
 #include <memory>
 
 #include "app_state_fixture.h"
+#include "machine_in_force.h"
 #include "sim/simulator.h"
 
 namespace framework {
 namespace {
 
-/// The simulated machine is the system root and the current folder (where the loader library
-/// looks for its device-id file) while the object lives.
-class MachineInForce {
- public:
-  explicit MachineInForce(const sim::SystemSpec& spec)
-      : system_(std::make_unique<sim::SimulatedSystem>(spec)),
-        previousFolder_(std::filesystem::current_path()) {
-    ::setenv("MIRABANT_SYSROOT", system_->root().c_str(), 1);
-    std::filesystem::current_path(system_->root());
-  }
-  ~MachineInForce() {
-    std::filesystem::current_path(previousFolder_);
-    ::unsetenv("MIRABANT_SYSROOT");
-  }
-  sim::SimulatedLoader& loader(std::size_t index) { return system_->loader(index); }
-
- private:
-  std::unique_ptr<sim::SimulatedSystem> system_;
-  std::filesystem::path previousFolder_;
-};
+using testing::MachineInForce;
 
 class RecordingHost final : public LoaderHost {
  public:

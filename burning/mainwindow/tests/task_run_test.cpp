@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "framework/shell/command_bases.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/panel.h"
 #include "framework/shell/task_pane.h"
@@ -135,6 +136,41 @@ TEST_F(TaskRunTest, StopDuringABurnLogsStopWritingOnceAndAbortsOnce) {
   EXPECT_TRUE(page(4).PBNext->isVisible() && page(4).PBBack->isVisible());
   EXPECT_FALSE(state.gTaskBusy);
   EXPECT_FALSE(state.gPlayChime);
+}
+
+// Loader commands and scans let the window take clicks while they run; a run clicked then
+// must not start its engine inside the command's wait, where the engine's own loader commands
+// would be refused as busy.
+TEST_F(TaskRunTest, ARunClickedWhileALoaderCommandRunsStartsOnceItHasEnded) {
+  attachLoaders(1, 3);
+  open();
+  activate();
+  ASSERT_EQ(state.gLoaderCount, 1);
+  toRunStep(7);
+  const struct {
+    const char* name;
+    int command;
+  } commands[] = {{"Load Disc", command_base::kCommand + 4},
+                  {"Reset", command_base::kCommand + 5}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    engine.calls.clear();
+    bool clickedWhileBusy = false;
+    bool busyWhenTheEngineRan = false;
+    engine.whileRunning = [&] { busyWhenTheEngineRan = state.gCommandBusy; };
+    QTimer::singleShot(20, window.get(), [&] {
+      clickedWhileBusy = state.gCommandBusy;
+      page(7).PBNext->click();
+      EXPECT_FALSE(page(7).PBNext->isEnabled() || page(7).PBBack->isEnabled())
+          << "the buttons wait with the click";
+    });
+    window->doTask(command.command);
+    ASSERT_TRUE(clickedWhileBusy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.calls.empty() && !state.gTaskBusy; }, 20000));
+    EXPECT_EQ(engine.calls.size(), 1u);
+    EXPECT_FALSE(busyWhenTheEngineRan);
+    EXPECT_TRUE(page(7).PBNext->isEnabled() && page(7).PBBack->isEnabled());
+  }
 }
 
 TEST_F(TaskRunTest, ATaskWithoutResultRowsLeavesTheRecordFileUntouched) {

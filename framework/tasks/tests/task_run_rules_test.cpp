@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct VerdictCase {
   const char* what;
+  PassEndRule rule;
   std::int16_t endCodeBefore;
   PassEndFacts facts;
   PassVerdict expected;
@@ -63,26 +64,39 @@ struct VerdictCase {
 
 class VerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
-TEST_P(VerdictTest, SetsEndCodeAndStop) {
+TEST_P(VerdictTest, SetsEndCodeStopAndRedLamp) {
   const VerdictCase& c = GetParam();
-  const PassVerdict verdict = judgePassEnd(c.endCodeBefore, c.facts);
+  const PassVerdict verdict = judgePassEnd(c.rule, c.endCodeBefore, c.facts);
   EXPECT_EQ(verdict.endCode, c.expected.endCode) << c.what;
   EXPECT_EQ(verdict.stop, c.expected.stop) << c.what;
+  EXPECT_EQ(verdict.redLamp, c.expected.redLamp) << c.what;
 }
+
+constexpr PassEndRule kLimitWins = PassEndRule::LimitOverLoaderOverStop;
+constexpr PassEndRule kLoaderWins = PassEndRule::LoaderOverStopOverLimit;
+constexpr PassEndRule kStopFirst = PassEndRule::StopFirst;
 
 // Facts: cancel, command ok, failed, failure count, limit, done, planned.
 INSTANTIATE_TEST_SUITE_P(
     Table, VerdictTest,
     ::testing::Values(
-        VerdictCase{"good disc, more to do", 0, {false, true, false, 0, 3, 1, 4}, {0, false}},
-        VerdictCase{"planned number reached", 0, {false, true, false, 0, 3, 4, 4}, {0, true}},
-        VerdictCase{"Stop", 0, {true, true, false, 0, 3, 1, 4}, {1, true}},
-        VerdictCase{"loader failed", 0, {false, false, false, 0, 3, 1, 4}, {2, true}},
-        VerdictCase{"loader failed after Stop", 0, {true, false, false, 0, 3, 1, 4}, {2, true}},
-        VerdictCase{"failure below the limit", 0, {false, true, true, 2, 3, 1, 4}, {0, false}},
-        VerdictCase{"failure reaches the limit", 0, {false, true, true, 3, 3, 1, 4}, {9, true}},
-        VerdictCase{"limit wins over Stop and loader error", 0, {true, false, true, 1, 1, 0, 4}, {9, true}},
-        VerdictCase{"no limit", 0, {false, true, true, 1, 0, 0, 4}, {0, false}}),
+        VerdictCase{"good disc, more to do", kLimitWins, 0, {false, true, false, 0, 3, 1, 4}, {0, false, false}},
+        VerdictCase{"planned number reached", kLimitWins, 0, {false, true, false, 0, 3, 4, 4}, {0, true, false}},
+        VerdictCase{"Stop", kLimitWins, 0, {true, true, false, 0, 3, 1, 4}, {1, true, false}},
+        VerdictCase{"loader failed", kLimitWins, 0, {false, false, false, 0, 3, 1, 4}, {2, true, true}},
+        VerdictCase{"loader failed after Stop", kLimitWins, 0, {true, false, false, 0, 3, 1, 4}, {2, true, true}},
+        VerdictCase{"failure below the limit", kLimitWins, 0, {false, true, true, 2, 3, 1, 4}, {0, false, false}},
+        VerdictCase{"failure reaches the limit", kLimitWins, 0, {false, true, true, 3, 3, 1, 4}, {9, true, false}},
+        VerdictCase{"limit wins over Stop and loader error", kLimitWins, 0, {true, false, true, 1, 1, 0, 4}, {9, true, true}},
+        VerdictCase{"no limit", kLimitWins, 0, {false, true, true, 1, 0, 0, 4}, {0, false, false}},
+        VerdictCase{"Stop wins over the limit", kLoaderWins, 0, {true, true, true, 1, 1, 0, 4}, {1, true, false}},
+        VerdictCase{"loader error wins over the limit", kLoaderWins, 0, {false, false, true, 1, 1, 0, 4}, {2, true, true}},
+        VerdictCase{"loader error wins over Stop", kLoaderWins, 0, {true, false, false, 0, 1, 0, 4}, {2, true, true}},
+        VerdictCase{"limit alone", kLoaderWins, 0, {false, true, true, 2, 2, 0, 4}, {9, true, false}},
+        VerdictCase{"Stop ends before the loader's result", kStopFirst, 0, {true, false, false, 0, 0, 1, 4}, {1, true, false}},
+        VerdictCase{"loader error before the limit", kStopFirst, 0, {false, false, true, 1, 1, 0, 4}, {2, true, true}},
+        VerdictCase{"Stop before the limit", kStopFirst, 0, {true, true, true, 1, 1, 0, 4}, {1, true, false}},
+        VerdictCase{"last disc keeps the code", kStopFirst, 0, {false, true, false, 0, 0, 4, 4}, {0, true, false}}),
     nameOf<::testing::TestParamInfo<VerdictCase>>);
 
 }  // namespace

@@ -1,0 +1,140 @@
+// How each loader task of the three applications ends when one disc meets several causes to end
+// the task at once: a Stop, a sorting command that the loader fails and the failure limit. One
+// pass runs through the real loader library on a simulated loader; the loader fails the
+// sorting's command where the case asks.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cctype>
+#include <string>
+
+#include "framework/loader_control.h"
+#include "framework/tasks/task_run.h"
+#include "framework/tasks/testing/recording_host.h"
+#include "framework/tests/app_state_fixture.h"
+#include "framework/tests/machine_in_force.h"
+#include "sim/protocol.h"
+#include "sim/simulator.h"
+
+namespace framework::tasks {
+namespace {
+
+LangRef english(const char* text) { return {QStringLiteral("Test"), 0, QString::fromUtf8(text)}; }
+
+const PassTexts kTexts{
+    .loadDiscNumber = english("Load disc #"),
+    .detect = {.errorColon = english("Error:"),
+               .detectDisc = english("Detect disc..."),
+               .noDiscLoaded = english("No disc loaded."),
+               .discType = english("Disc type:")},
+    .stop = english("Stop"),
+    .untouched = english("Untouched"),
+    .stopByUser = english("Stop by user."),
+    .error = english("Error"),
+    .unknown = english("Unknown"),
+    .unknownDiscType = english("Unknown disc type."),
+    .testPrefix = english("(Test)"),
+    .ejectDisc = english("Eject disc."),
+    .eventErrorColon = english("Error:"),
+    .errorTitle = english("Error"),
+    .discsFailed = english("% disc(s) failed."),
+    .discsTypeError = english("% disc(s) type error."),
+    .end = {.complete = english("Task complete."),
+            .stoppedByUser = english("Task stop by user."),
+            .deviceError = english("Task interrupted by device error."),
+            .tankEmpty = english("Disc input tank empty!"),
+            .noTargetDisc = {},
+            .noTargetAfterReadError = {},
+            .readError = {},
+            .copyError = {},
+            .failureLimit = english("Task stop by disc burning error.")}};
+
+class SilentLoaderHost final : public LoaderHost {
+ public:
+  void setDriveList(const QStringList&) override {}
+  void doSetLight(int) override {}
+  void doSetcmdItems(int) override {}
+};
+
+struct PassEndCase {
+  const char* task;
+  PassEndRule rule;  // as the task's design names it
+  bool stop;         // Stop pressed while the disc is worked on
+  bool loaderFails;  // the loader fails the sorting's command
+  bool limitReached; // the disc fails and reaches a failure limit of 1
+  std::int16_t endCode;
+  bool redLamp;
+  bool chime;
+};
+
+std::string nameOf(const ::testing::TestParamInfo<PassEndCase>& info) {
+  std::string name = std::string(info.param.task) + "_" + std::to_string(info.index);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class PassEndTest : public framework::testing::AppStateTest,
+                    public ::testing::WithParamInterface<PassEndCase> {};
+
+TEST_P(PassEndTest, EndCodeEndLineLampAndChime) {
+  const PassEndCase& c = GetParam();
+  framework::testing::MachineInForce machine(sim::loadersWithDiscs(1, 1));
+  SilentLoaderHost loaders;
+  ScanLoaders(loaders, false);
+  ASSERT_EQ(state.gLoaderCount, 1);
+  testing::RecordingHost host;
+  host.loader = {1, QChar(u'D')};
+  TaskRun run(host,
+              {.taskName = english(c.task),
+               .page = 1,
+               .texts = &kTexts,
+               .removeDiscText = english("Remove disc #%..."),
+               .goodTotalLine = english("% disc(s) done."),
+               .endRule = c.rule},
+              {.loader = host.loader,
+               .plannedCount = 2,
+               .failureLimit = c.limitReached ? 1 : 0,
+               .playChime = true});
+  run.runPass({}, [&](DiscPass& pass) {
+    pass.settle(QStringLiteral("Failed"), QStringLiteral("Write error"), ResultTotal::Failed,
+                true);
+    state.gDoneCode.store(1);  // the write failed: the disc is ejected, not kept for the next
+    state.gCancel = c.stop;
+    // Closing the tray after the eject waits for the arm to answer.
+    if (c.loaderFails)
+      machine.loader(0).setFault({sim::FaultKind::WrongReply,
+                                 std::string(sim::codeOf(sim::Command::ArmUp))});
+  });
+  run.finish();
+
+  EXPECT_EQ(run.endCode(), c.endCode);
+  ASSERT_FALSE(host.events.isEmpty());
+  EXPECT_TRUE(host.events.contains(endTextOf(kTexts.end, c.endCode)))
+      << host.events.join(u'\n').toStdString();
+  EXPECT_EQ(host.lamps.contains(QStringLiteral("red")), c.redLamp);
+  EXPECT_EQ(state.gPlayChime, c.chime);
+}
+
+// The burning tasks with a failure limit let the later cause win (9 over 2 over 1); their other
+// tasks, and the audio tasks, end at the first of Stop, loader failure and limit; the backup
+// lets a Stop or a loader failure of the same disc win over its limit.
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, PassEndTest,
+    ::testing::Values(
+        PassEndCase{"Burn Data", PassEndRule::LimitOverLoaderOverStop, true, true, false, 2, true, true},
+        PassEndCase{"Burn Data", PassEndRule::LimitOverLoaderOverStop, true, true, true, 9, true, true},
+        PassEndCase{"Burn Image", PassEndRule::LimitOverLoaderOverStop, true, false, true, 9, false, true},
+        PassEndCase{"Grab Image", PassEndRule::StopFirst, true, true, false, 1, false, false},
+        PassEndCase{"Erase Rewritable Disc", PassEndRule::StopFirst, true, true, false, 1, false, false},
+        PassEndCase{"Test Disc", PassEndRule::StopFirst, false, true, false, 2, true, true},
+        PassEndCase{"Backup", PassEndRule::LoaderOverStopOverLimit, true, false, true, 1, false, false},
+        PassEndCase{"Backup", PassEndRule::LoaderOverStopOverLimit, false, true, true, 2, true, true},
+        PassEndCase{"Backup", PassEndRule::LoaderOverStopOverLimit, true, true, false, 2, true, true},
+        PassEndCase{"Burn Audio CD", PassEndRule::StopFirst, true, true, false, 1, false, false},
+        PassEndCase{"Rip Audio CD", PassEndRule::StopFirst, true, true, false, 1, false, false},
+        PassEndCase{"Erase CD-RW", PassEndRule::StopFirst, false, true, false, 2, true, true}),
+    nameOf);
+
+}  // namespace
+}  // namespace framework::tasks
