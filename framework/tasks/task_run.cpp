@@ -207,14 +207,17 @@ void TaskRun::endWith(std::int16_t endCode) {
 void TaskRun::sortDisc(const DiscPass& pass) {
   AppState& state = host_.appState();
   const int counted = design_.planCount == PlanCount::LoadedDiscs ? loadNumber_ : doneCount_;
+  if (pass.failed) ++failureCount_;
+  // A task that judges its limit before the sorting knows that this disc ends the run.
+  const bool endsAtLimit = design_.endRule == PassEndRule::LoaderOverStopOverLimit &&
+                           pass.failed && failureCount_ == choices_.failureLimit;
   const std::int32_t command = moveDisc(decideSorting(
       {.failed = pass.failed,
        .separateBadDisc = choices_.separateBadDisc,
        .planReached = counted >= choices_.plannedCount,
-       .closeAfterRemove = counted == choices_.plannedCount,
+       .closeAfterRemove = counted == choices_.plannedCount || endsAtLimit,
        .cancel = state.gCancel,
        .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
-  if (pass.failed) ++failureCount_;
   const PassVerdict verdict = judgePassEnd(
       design_.endRule, endCode_,
       {state.gCancel, command == 1, pass.failed, failureCount_, choices_.failureLimit, counted,
