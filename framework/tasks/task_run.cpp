@@ -207,15 +207,15 @@ void TaskRun::endWith(std::int16_t endCode) {
 void TaskRun::sortDisc(const DiscPass& pass) {
   AppState& state = host_.appState();
   const int counted = design_.planCount == PlanCount::LoadedDiscs ? loadNumber_ : doneCount_;
-  // Counted before the disc moves: the disc that reaches the failure limit ends the task, so
-  // the tray closes behind it.
   if (pass.failed) ++failureCount_;
-  const bool limitReached = choices_.failureLimit > 0 && failureCount_ == choices_.failureLimit;
+  // A task that judges its limit before the sorting knows that this disc ends the run.
+  const bool endsAtLimit = design_.endRule == PassEndRule::LoaderOverStopOverLimit &&
+                           pass.failed && failureCount_ == choices_.failureLimit;
   const std::int32_t command = moveDisc(decideSorting(
       {.failed = pass.failed,
        .separateBadDisc = choices_.separateBadDisc,
        .planReached = counted >= choices_.plannedCount,
-       .closeAfterRemove = counted == choices_.plannedCount || limitReached,
+       .closeAfterRemove = counted == choices_.plannedCount || endsAtLimit,
        .cancel = state.gCancel,
        .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
   const PassVerdict verdict = judgePassEnd(

@@ -50,7 +50,7 @@ struct SortingFacts {
   bool failed = false;           // the disc is marked failed
   bool separateBadDisc = false;
   bool planReached = false;      // the task has what it was to produce: eject, do not keep
-  bool closeAfterRemove = false; // the plan or the failure limit is reached: close after removal
+  bool closeAfterRemove = false; // the plan is reached, or this disc ends the task at its limit
   bool cancel = false;           // gCancel
   std::int16_t doneCode = 0;     // gDoneCode as it stands, possibly left by an earlier disc
 };

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "framework/loader_control.h"
@@ -67,49 +68,67 @@ struct PassEndCase {
   bool chime;
 };
 
-std::string nameOf(const ::testing::TestParamInfo<PassEndCase>& info) {
+template <typename Case>
+std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
   std::string name = std::string(info.param.task) + "_" + std::to_string(info.index);
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-class PassEndTest : public framework::testing::AppStateTest,
-                    public ::testing::WithParamInterface<PassEndCase> {};
+/// One loader with one blank disc, found; a pass on it whose disc fails, then the task's end.
+class OneFailedPass : public framework::testing::AppStateTest {
+ protected:
+  OneFailedPass() {
+    SilentLoaderHost loaders;
+    ScanLoaders(loaders, false);
+    host.loader = {1, QChar(u'D')};
+  }
+
+  /// The end code; `duringWork` acts while the disc is worked on. `choices` name the host's
+  /// loader; the run plans two discs and asks for the chime.
+  std::int16_t runFailedPass(const char* task, PassEndRule rule, RunChoices choices,
+                             const std::function<void()>& duringWork) {
+    choices.plannedCount = 2;
+    choices.playChime = true;
+    TaskRun run(host,
+                {.taskName = english(task),
+                 .page = 1,
+                 .texts = &kTexts,
+                 .removeDiscText = english("Remove disc #%..."),
+                 .goodTotalLine = english("% disc(s) done."),
+                 .endRule = rule},
+                choices);
+    run.runPass({}, [&](DiscPass& pass) {
+      pass.settle(QStringLiteral("Failed"), QStringLiteral("Write error"), ResultTotal::Failed,
+                  true);
+      duringWork();
+    });
+    run.finish();
+    return run.endCode();
+  }
+
+  framework::testing::MachineInForce machine{sim::loadersWithDiscs(1, 1)};
+  testing::RecordingHost host;
+};
+
+class PassEndTest : public OneFailedPass, public ::testing::WithParamInterface<PassEndCase> {};
 
 TEST_P(PassEndTest, EndCodeEndLineLampAndChime) {
   const PassEndCase& c = GetParam();
-  framework::testing::MachineInForce machine(sim::loadersWithDiscs(1, 1));
-  SilentLoaderHost loaders;
-  ScanLoaders(loaders, false);
   ASSERT_EQ(state.gLoaderCount, 1);
-  testing::RecordingHost host;
-  host.loader = {1, QChar(u'D')};
-  TaskRun run(host,
-              {.taskName = english(c.task),
-               .page = 1,
-               .texts = &kTexts,
-               .removeDiscText = english("Remove disc #%..."),
-               .goodTotalLine = english("% disc(s) done."),
-               .endRule = c.rule},
-              {.loader = host.loader,
-               .plannedCount = 2,
-               .failureLimit = c.limitReached ? 1 : 0,
-               .playChime = true});
-  run.runPass({}, [&](DiscPass& pass) {
-    pass.settle(QStringLiteral("Failed"), QStringLiteral("Write error"), ResultTotal::Failed,
-                true);
-    state.gDoneCode.store(1);  // the write failed: the disc is ejected, not kept for the next
-    state.gCancel = c.stop;
-    // Closing the tray after the eject waits for the arm to answer.
-    if (c.loaderFails)
-      machine.loader(0).setFault({sim::FaultKind::WrongReply,
-                                 std::string(sim::codeOf(sim::Command::ArmUp))});
-  });
-  run.finish();
+  const std::int16_t endCode =
+      runFailedPass(c.task, c.rule,
+                    {.loader = host.loader, .failureLimit = c.limitReached ? 1 : 0}, [&] {
+        state.gDoneCode.store(1);  // the write failed: the disc is ejected, not kept
+        state.gCancel = c.stop;
+        // Closing the tray after the eject waits for the arm to answer.
+        if (c.loaderFails)
+          machine.loader(0).setFault(
+              {sim::FaultKind::WrongReply, std::string(sim::codeOf(sim::Command::ArmUp))});
+      });
 
-  EXPECT_EQ(run.endCode(), c.endCode);
-  ASSERT_FALSE(host.events.isEmpty());
+  EXPECT_EQ(endCode, c.endCode);
   EXPECT_TRUE(host.events.contains(endTextOf(kTexts.end, c.endCode)))
       << host.events.join(u'\n').toStdString();
   EXPECT_EQ(host.lamps.contains(QStringLiteral("red")), c.redLamp);
@@ -134,7 +153,35 @@ INSTANTIATE_TEST_SUITE_P(
         PassEndCase{"Burn Audio CD", PassEndRule::StopFirst, true, true, false, 1, false, false},
         PassEndCase{"Rip Audio CD", PassEndRule::StopFirst, true, true, false, 1, false, false},
         PassEndCase{"Erase CD-RW", PassEndRule::StopFirst, false, true, false, 2, true, true}),
-    nameOf);
+    nameOf<PassEndCase>);
+
+// The backup judges its limit before the disc leaves: a separated disc that reaches the limit
+// is removed with the tray closed behind it, as the run ends there. Burn Data closes it only
+// for the last planned disc, a failed operation or a Stop.
+struct TrayCase {
+  const char* task;
+  PassEndRule rule;
+  bool trayOpen;
+};
+
+class LimitTrayTest : public OneFailedPass, public ::testing::WithParamInterface<TrayCase> {};
+
+TEST_P(LimitTrayTest, TheTrayBehindASeparatedDiscThatReachesTheLimit) {
+  const TrayCase& c = GetParam();
+  ASSERT_EQ(state.gLoaderCount, 1);
+  EXPECT_EQ(runFailedPass(c.task, c.rule,
+                          {.loader = host.loader, .separateBadDisc = true, .failureLimit = 1},
+                          [] {}),
+            kTaskFailureLimit);
+  EXPECT_EQ(machine.loader(0).rejectDiscs().size(), 1u);
+  EXPECT_EQ(machine.loader(0).doorOpen(), c.trayOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, LimitTrayTest,
+    ::testing::Values(TrayCase{"Backup", PassEndRule::LoaderOverStopOverLimit, false},
+                      TrayCase{"Burn Data", PassEndRule::LimitOverLoaderOverStop, true}),
+    nameOf<TrayCase>);
 
 }  // namespace
 }  // namespace framework::tasks
