@@ -1,7 +1,7 @@
 #pragma once
 // Finding the captions that a window cuts: every shown button, label and grid column title
-// whose text needs more room than its control has; and the cells a list cuts. For screenshot tests at a window's design
-// size. Thread: UI.
+// whose text needs more room than its control has; and the cells a list cuts. For screenshot
+// tests at a window's design size. Thread: UI.
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,7 +74,8 @@ inline QStringList ClippedCells(const QTableView& list) {
   const QAbstractItemModel* model = list.model();
   if (!model) return clipped;
   // The room a cell keeps on either side of its text.
-  const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const int margins =
+      2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   const int viewWidth = list.viewport()->width();
   for (int row = 0; row < model->rowCount(); ++row) {
     if (list.isRowHidden(row)) continue;

@@ -16,6 +16,7 @@
 #include "backup/mainwindow/tests/window_fixture.h"
 #include "framework/shell/task_page_frame.h"
 #include "framework/testing/screenshots.h"
+#include "framework/windows/frm_language.h"
 
 namespace backup::testing {
 namespace {
@@ -146,7 +147,9 @@ TEST_F(ScreenshotTest, TheDialogsCutNothing) {
   frmReplace replace({QStringLiteral("/home/user/Restored/Documents/report.txt"),
                       QStringLiteral("/media/disc/Documents/report.txt"), 2048, 4096,
                       QStringLiteral("20261217133018"), QStringLiteral("20261210091500")});
+  framework::windows::frmLanguage language;
   const std::pair<QWidget*, const char*> dialogs[] = {{&options, "options.png"},
+                                                       {&language, "language.png"},
                                                        {&readyToBurn, "ready_to_burn.png"},
                                                        {&readyToRestore, "ready_to_restore.png"},
                                                        {&replace, "file_exists.png"}};

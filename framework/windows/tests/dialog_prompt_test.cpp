@@ -41,7 +41,8 @@ TEST(DialogPromptTest, EnterPressesTheNamedDefaultButton) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(answerOfEnter(c.buttons, c.defaultButton), c.expected)
-        << static_cast<int>(c.buttons) << " " << static_cast<int>(c.defaultButton.value_or(MessageAnswer::Ok));
+        << "buttons " << static_cast<int>(c.buttons) << ", default "
+        << (c.defaultButton ? static_cast<int>(*c.defaultButton) : -1);
 }
 
 }  // namespace
