@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         SimulatedWriteCase{"BlankDvdR", 0x11, platform::DiscState::Blank, 0, true,
                            {kWriterMediumRefused}, platform::DiscState::Blank},
         SimulatedWriteCase{"TooSmall", 0x09, platform::DiscState::Blank, 600, true,
-                           {kWriterMediumRefused}, platform::DiscState::Blank}),
+                           {kWriterNoRoom}, platform::DiscState::Blank}),
     [](const ::testing::TestParamInfo<SimulatedWriteCase>& info) { return std::string(info.param.name); });
 
 // Manual run on a real burner with a blank CD-R in it (it writes the disc):

@@ -42,12 +42,21 @@ inline QStringList ClippedCaptions(const QWidget& root) {
       if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
       if (!label->wordWrap() && label->sizeHint().width() > label->width())
         note(*label, label->text(), label->sizeHint().width(), label->width());
-      // A wrapped caption is cut at the bottom: its last lines go unseen.
-      if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
-        clipped << QStringLiteral("%1: %2 (needs %3 px high, has %4)")
-                       .arg(label->objectName(), label->text())
-                       .arg(label->heightForWidth(label->width()))
-                       .arg(label->height());
+      // A wrapped caption is cut at the bottom: its last lines go unseen (a closing line break
+      // shows nothing and may be cut).
+      if (label->wordWrap()) {
+        QLabel shown(label->text().trimmed());
+        shown.setFont(label->font());
+        shown.setWordWrap(true);
+        shown.setMargin(label->margin());
+        shown.setIndent(label->indent());
+        const int needs = shown.heightForWidth(label->width());
+        if (needs > label->height())
+          clipped << QStringLiteral("%1: %2 (needs %3 px high, has %4)")
+                         .arg(label->objectName(), label->text())
+                         .arg(needs)
+                         .arg(label->height());
+      }
     } else if (const auto* header = qobject_cast<const QHeaderView*>(control)) {
       if (header->orientation() != Qt::Horizontal || !header->model()) continue;
       const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
