@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!log) return 0;
   if (log->items.size() != log->summary.itemCount || log->summary.discCount <= 0)
     __builtin_trap();
-  for (const QStringList& item : log->items)
-    if (item.size() != backup::kBackupLogFields) __builtin_trap();
+  for (const backup::BackupLogItem& item : log->items)
+    if (item.disc < 0 || (item.type != 0 && (item.type < '1' || item.type > '4'))) __builtin_trap();
   return 0;
 }
