@@ -5,18 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDataStream>
-#include <QFile>
 #include <QTest>
 #include <functional>
 #include <vector>
 
 #include "audio/mainwindow/frm_main.h"
 #include "audio/mainwindow/task_engines.h"
+#include "audio/tasks/tests/silent_wav.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/testing/window_test.h"
 
 namespace tunemate::testing {
+
+using audio::testing::WriteSilentWav;
 
 /// Records the pages whose task ran; `work` runs as the engine when set.
 class ScriptedEngines final : public TaskEngines {
@@ -29,23 +30,6 @@ class ScriptedEngines final : public TaskEngines {
     if (work) work(host, page);
   }
 };
-
-/// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
-inline void WriteSilentWav(const QString& path, int milliseconds) {
-  const quint32 samples = static_cast<quint32>(milliseconds) * 8;
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
-      << quint16(8);
-  out.writeRawData("data", 4);
-  out << samples;
-  file.write(QByteArray(static_cast<int>(samples), '\x80'));
-}
 
 /// Where the tests leave their screenshots.
 inline QString OutputFolder() {

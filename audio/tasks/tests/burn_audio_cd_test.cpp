@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio/tasks/tests/engine_fixture.h"
+#include "audio/tasks/tests/silent_wav.h"
 #include "audiolib/audio_cd_writer.h"
 #include "framework/tasks/result_row.h"
 #include "platform/medium_declaration.h"
@@ -96,7 +97,8 @@ class ScriptedBackend final : public audiolib::WriteBackend {
 class BurnTest : public EngineTest {
  protected:
   BurnTest() {
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) writeWav(dir_.filePath(QLatin1String(name)), 1000);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+      WriteSilentWav(dir_.filePath(QLatin1String(name)), 1000);
     host.start.playChime = true;
     host.burn.copies = 1;
   }
@@ -278,7 +280,7 @@ TEST_F(BurnTest, ATitleLongerThanTheDiscTakesIsRefusedBeforeAnythingIsWritten) {
       {"80min.wav", 80 * 60'000, "Failed|Write error: The tracks do not fit on this disc."},
       {"79min.wav", 79 * 60'000, "Success|"},
   };
-  for (const auto& c : cases) writeWav(track(c.name), c.milliseconds);
+  for (const auto& c : cases) WriteSilentWav(track(c.name), c.milliseconds);
   titles({"80min.wav", "79min.wav"});
   Machine machine({blank("700MB"), blank("second")});
   burn(machine);
@@ -290,12 +292,12 @@ TEST_F(BurnTest, ATitleLongerThanTheDiscTakesIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(BurnTest, TheSectorsOfATitleCountItsPauses) {
-  writeWav(track("short.wav"), 1000);
+  WriteSilentWav(track("short.wav"), 1000);
   audiolib::AudioCdWriter writer(std::make_unique<ScriptedBackend>(script));
   EXPECT_EQ(writer.sectorsNeeded(), 0);
   ASSERT_TRUE(writer.addTrack(track("a.wav")));
   ASSERT_TRUE(writer.addTrack(track("short.wav")));
-  writeWav(track("long.wav"), 10'010);
+  WriteSilentWav(track("long.wav"), 10'010);
   ASSERT_TRUE(writer.addTrack(track("long.wav")));
   const struct {
     audiolib::WriteMethod method;

@@ -1,7 +1,5 @@
 #include "audio/tasks/tests/engine_fixture.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <cstdlib>
 
 #include "framework/app_state.h"
@@ -19,22 +17,6 @@ class SilentLoaderHost final : public framework::LoaderHost {
 };
 
 }  // namespace
-
-void writeWav(const QString& path, int milliseconds) {
-  const quint32 samples = static_cast<quint32>(milliseconds) * 8;
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples);
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1)
-      << quint16(8);
-  out.writeRawData("data", 4);
-  out << samples;
-  file.write(QByteArray(static_cast<int>(samples), '\x80'));
-}
 
 Machine::Machine(std::vector<sim::Disc> discs, bool otherDriveFirst) {
   sim::SystemSpec spec;

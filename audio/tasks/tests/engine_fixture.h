@@ -61,9 +61,6 @@ class HeadlessHost final : public framework::tasks::testing::RecordingHost, publ
   std::function<void(bool)> onStopEnabled;  // runs at each change of the Stop button
 };
 
-/// A silent mono WAV file of `milliseconds` at 8,000 Hz, 8 bits.
-void writeWav(const QString& path, int milliseconds);
-
 /// A simulated machine with one loader whose tank holds `discs` (top first); it is the system
 /// root while it lives, and its loader is found and its burner ready in the disc library.
 /// With `otherDriveFirst` a drive of no loader comes first in the drive list (D:), the
