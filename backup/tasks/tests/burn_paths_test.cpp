@@ -11,6 +11,7 @@
 
 #include "backup/tasks/backup_burn.h"
 #include "backup/tasks/tests/burn_fixture.h"
+#include "disclib/disclib.h"
 #include "disclib/tests/iso_reader.h"
 #include "platform/medium_declaration.h"
 
@@ -186,6 +187,26 @@ TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
   EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("reject", "d1"))) << "nothing was burned";
   ASSERT_TRUE(outcome.summary);
   EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
+}
+
+// The library's layout is emptied by another caller between the preparation and the burn: the
+// burn does not start, the disc is separated and the set goes on the next one.
+TEST_F(BurnPathTest, ABurnThatDoesNotStartFailsTheDisc) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  bool emptied = false;
+  host.onEvent = [&](const QString& line) {
+    if (!emptied && line.startsWith(QStringLiteral("Write speed:"))) emptied = do_ClearAll() == 1;
+  };
+  Machine machine({blank("first"), blank("good")});
+  burn(machine, analysis);
+  ASSERT_TRUE(emptied);
+  EXPECT_EQ(rows().value(0), QStringLiteral("*|Failed|Unable to execute record function."));
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_TRUE(rows()[1].startsWith(u"1|Success|"));
+  EXPECT_FALSE(machine.disc("reject", "first").empty());
+  EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
 }
 
 // Stop while the disc is written: the progress timer's next tick aborts the write.
