@@ -95,9 +95,11 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
   QStringList missing;
   for (const mainwindow::TextEntry& row : LanguageTable()) {
     bool found = false;
-    QString shown = mainwindow::TargetText(main, row, &found);
+    const QString target = mainwindow::TargetText(main, row, &found);
     ASSERT_TRUE(found) << row.control.toStdString() << " " << row.index;
-    if (!row.suffix.isEmpty() && shown.endsWith(row.suffix)) shown.chop(row.suffix.size());
+    if (target.isEmpty()) continue;  // a progress caption, shown only while a task runs
+    // A text with a default of its own is held as that default, without its suffix.
+    const QString shown = row.literal.value_or(target);
     const QString key = QStringLiteral("%1").arg(row.number, 2, 10, QLatin1Char('0'));
     const QString stored = framework::ReadIniValue(row.section, key, {}, english);
     if (stored != shown.trimmed()) missing << QStringLiteral("[%1] %2=%3").arg(row.section, key, shown);
