@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app_profile.h"
+#include "framework/settings.h"
 #include "framework/testing/english_file_check.h"
 
 namespace mainwindow::testing {
@@ -10,20 +11,28 @@ namespace {
 
 using framework::testing::PassedOver;
 
-// Keys that the code gives two English texts: the file holds the other one, the text of the
-// window shown first; these places keep their own default.
+// Keys that the code gives two English texts alike in meaning: the file holds the text of
+// the window shown first; these places keep their own default.
 const QList<PassedOver> kSecondTexts = {
-    {"Task_Result", 14, "Disc not writable"},         // Copy Disc (Burn Data's is the file's)
-    {"Task_Result", 14, "Disc not rewritable."},      // Erase
-    {"Task_Result", 26, "Unable to get disc image."},  // Grab Image (Build ISO's is the file's)
-    {"Task_Result", 33, "Disc empty"},                // Test Disc
-    {"Event_Message", 11, "Remove disc #%..."},       // all but Burn Data
-    {"Event_Message", 24, "% disc(s) image grabbed."},  // Grab Image (Build ISO's is the file's)
+    {"Task_Result", 33, "Disc empty"},           // Test Disc (Grab Image's is the file's)
+    {"Event_Message", 11, "Remove disc #%..."},  // all but Burn Data
     {"Event", 18, "Number of discs:"},  // the grab summary (Copy Disc's "disc" comes first)
     {"Start_Page", 14, "Burn Image"},   // the image page's title (the start page's task first)
     {"Burn_Data", 3, "Step-3. Burn"},   // the step tab after the page was left in Build mode
     {"Burn_Data", 17, "Disc content:"},  // the label while the list has no disc
     {"Burn_Data", 45, "File or folder name duplicated!"},  // a dropped item (an edited name first)
+};
+
+// Keys whose texts differ in meaning from task to task: the file leaves them out (a comment
+// there names them), so that each task shows its own.
+const QList<PassedOver> kOwnTexts = {
+    {"Task_Result", 14, "Disc not writable."},
+    {"Task_Result", 14, "Disc not writable"},
+    {"Task_Result", 14, "Disc not rewritable."},
+    {"Task_Result", 26, "Write data to ISO file..."},
+    {"Task_Result", 26, "Unable to get disc image."},
+    {"Event_Message", 24, "Build file #%:"},
+    {"Event_Message", 24, "% disc(s) image grabbed."},
 };
 
 // Texts of shared windows that only the backup application shows.
@@ -33,6 +42,8 @@ const QList<PassedOver> kBackupOnly = {
     {"Add_Files", 6, "Analyze backup source data"},
 };
 
+const QString kEnglishFile = QStringLiteral(MIRABANT_RESOURCE_DIR "/Lang_English.ini");
+
 TEST(EnglishFile, HoldsEveryTextTheCodeNames) {
   QList<framework::testing::TextReference> references = framework::testing::TextReferencesIn(
       QStringLiteral(MIRABANT_SOURCE_DIR), {QStringLiteral("burning"), QStringLiteral("controller"),
@@ -41,9 +52,15 @@ TEST(EnglishFile, HoldsEveryTextTheCodeNames) {
   ASSERT_GT(references.size(), 100) << "the sources were not found";
   references += framework::testing::ProfileReferences(framework::pressmateProfile());
   const QStringList differences = framework::testing::EnglishFileDifferences(
-      references, QStringLiteral(MIRABANT_RESOURCE_DIR "/Lang_English.ini"),
-      kSecondTexts + kBackupOnly);
+      references, kEnglishFile,
+      kSecondTexts + kOwnTexts + kBackupOnly);
   EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+  for (const PassedOver& own : kOwnTexts)
+    EXPECT_TRUE(framework::ReadIniValue(QLatin1String(own.section),
+                                        QStringLiteral("%1").arg(own.number, 2, 10, QLatin1Char('0')),
+                                        {}, kEnglishFile)
+                    .isEmpty())
+        << own.section << " " << own.number << " would show one task's text in another";
 }
 
 }  // namespace
