@@ -5,8 +5,8 @@
 namespace framework {
 namespace {
 
-// No language file has a text for a failed export yet; a number far above the section's
-// texts keeps a later translation from clashing with them.
+// The text of a failed export is newer than the section's other texts; a number far above
+// theirs keeps it from clashing with them.
 constexpr int kSaveTextFailedNumber = 90;
 const QString kSaveTextFailedEnglish = QStringLiteral("The file % could not be written.");
 

@@ -52,6 +52,28 @@ QString LanguageFileName(int languageNumber, const QString& suffix) {
          QStringLiteral(".ini");
 }
 
+bool LanguageFileInstalled(int languageNumber, const QString& suffix) {
+  const QString name = LanguageFileName(languageNumber, suffix);
+  if (name.isEmpty()) return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(platform::resourcePath(name.toStdString()), error);
+}
+
+void WarnOfMissingLanguageFile(Prompt& prompt, int languageNumber) {
+  constexpr int kEnglish = 1;  // built into the programs: its file changes nothing shown
+  const AppState& state = G();
+  const QString name = LanguageFileName(languageNumber, state.profile.languageSuffix);
+  if (name.isEmpty() || languageNumber == kEnglish ||
+      LanguageFileInstalled(languageNumber, state.profile.languageSuffix))
+    return;
+  // Said in English: the file that would hold this text in the user's language is the one missing.
+  prompt.showMessage(
+      QStringLiteral("The language file %1 is not installed. The texts are shown in English; "
+                     "choose an installed language under Language.")
+          .arg(name),
+      state.gAppTitle, MessageButtons::Ok, MessageIcon::Warning);
+}
+
 void ChooseLanguageFile(AppState& state, int languageNumber) {
   const QString name = LanguageFileName(languageNumber, state.profile.languageSuffix);
   if (name.isEmpty()) return;

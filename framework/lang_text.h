@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "framework/app_state.h"
+#include "framework/prompt.h"
 
 namespace framework {
 
@@ -20,6 +21,15 @@ QString GetLangText(const LangRef& text, const QString& parameter = {});
 /// "Lang_English", "Lang_French", "Lang_TChinese", "Lang_German", "Lang_SChinese",
 /// "Lang_Japanese" for 1..6, then `suffix` and ".ini"; empty for any other number.
 QString LanguageFileName(int languageNumber, const QString& suffix);
+
+/// True when the language file of `languageNumber` is in the program folder or among the
+/// installed resources.
+bool LanguageFileInstalled(int languageNumber, const QString& suffix);
+
+/// Tells the user through `prompt` that the file of `languageNumber`, the language the settings
+/// hold, is not installed, so the texts show in English; does nothing when it is installed, for
+/// English, or when the number names no language.
+void WarnOfMissingLanguageFile(Prompt& prompt, int languageNumber);
 
 /// Sets gLangFile to the language file of `languageNumber` (looked up in the program folder,
 /// then among the installed resources); any number outside 1..6 leaves it unchanged.

@@ -38,6 +38,13 @@ QString text(int key, const char* english, const QString& parameter = {}) {
   return framework::GetLangText(kSection, key, QString::fromUtf8(english), parameter);
 }
 
+/// A message about the file at `path`, the path on a line of its own: the blank that follows
+/// "%" in the text does not start the second line.
+QString aboutFile(int key, const char* english, const QString& path) {
+  static const QString lineEnd = QStringLiteral("\r\n");
+  return text(key, english, path + lineEnd).replace(lineEnd + u' ', lineEnd);
+}
+
 /// Writes `cells` into `row`; only `editableColumn` can be edited in place.
 void setRow(QTableWidget& grid, int row, const QStringList& cells, int editableColumn = -1) {
   for (int column = 0; column < cells.size(); ++column)
@@ -224,7 +231,7 @@ void BurnTitleEditor::doAddAudioFiles() {
                               QStringLiteral("*.wma"), QStringLiteral("*.ogg")}),
        framework::NameFilter(text(40, "MPEG Layer-3 files"), {QStringLiteral("*.mp3")}),
        framework::NameFilter(text(41, "WAV files"), {QStringLiteral("*.wav")}),
-       framework::NameFilter(text(42, "Window Media Audio files"), {QStringLiteral("*.wma")}),
+       framework::NameFilter(text(42, "Windows Media Audio files"), {QStringLiteral("*.wma")}),
        framework::NameFilter(text(43, "Ogg Vorbis files"), {QStringLiteral("*.ogg")})});
   const QStringList paths =
       window_.prompt->askOpenFileNames(text(38, "Open Audio File"), filter, true);
@@ -248,13 +255,12 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
                                 MessageButtons::Ok, MessageIcon::Warning);
     return false;
   }
-  const QString named = path + QStringLiteral("\r\n");
   bool add = true;
   for (int row = 0; row < c_.vsContents->rowCount(); ++row) {
     if (CellText(*c_.vsContents, row, kTrackPath) != path) continue;
     add = window_.prompt->showMessage(
-              text(46, "The audio file: % has been already added, do you want to add this file again?",
-                   named),
+              aboutFile(46, "The audio file: % has been already added, do you want to add this file again?",
+                        path),
               framework::GetLangText(kSection, 44, QStringLiteral("Add CD Content")),
               MessageButtons::YesNo, MessageIcon::Information) == MessageAnswer::Yes;
   }
@@ -265,9 +271,9 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   if (milliseconds < 1) {
     if (moreFollow)
       return window_.prompt->showMessage(
-                 text(56, "The audio file: % could not be read, continue?", named), addTitle,
+                 aboutFile(56, "The audio file: % could not be read, continue?", path), addTitle,
                  MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
-    window_.prompt->showMessage(text(47, "The audio file: % could not be read.", named), addTitle,
+    window_.prompt->showMessage(aboutFile(47, "The audio file: % could not be read.", path), addTitle,
                                 MessageButtons::Ok, MessageIcon::Warning);
     return true;
   }

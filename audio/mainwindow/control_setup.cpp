@@ -114,7 +114,7 @@ void frmMain::doInitControls() {
 
   rip.AudioFormat->clear();
   static const char* const kFormats[4] = {"WAV (Waveform Audio)", "MP3 (MPEG Layer-3)",
-                                          "WMA (Window Media Audio)", "OGG (Ogg Vorbis)"};
+                                          "WMA (Windows Media Audio)", "OGG (Ogg Vorbis)"};
   for (int format = 0; format < 4; ++format)
     rip.AudioFormat->addItem(framework::GetLangText(kRip, 21 + format, QLatin1String(kFormats[format])));
   if (selectPosition(*rip.AudioFormat, kMp3Format)) AudioFormat_Click();

@@ -156,7 +156,7 @@ void EncoderTabs::buildWmaTab(const QString& labelName) {
   addTab(tab, QStringLiteral("WMA"));
   PageBuilder page(*tab);
   wmaLabel = page.label(labelName, {120, 150, 6000, 300},
-                        QStringLiteral("WMA format (Window Profile):"));
+                        QStringLiteral("WMA format (Windows Profile):"));
   cbWMAFormat = page.list(QStringLiteral("cbWMAFormat"), {120, 480, 5400, 345});
 }
 

@@ -255,7 +255,7 @@ void frmMain::buildRipPage(TaskPageFrame& frame) {
   r.label(named("DESC", 7), {240, 330, 5000, kRowHeight}, QStringLiteral("3. Read sector options:"));
   static const char* const kReadModes[4] = {
       "Fast Mode (Normal block read, no error correction)",
-      "Synch Mode (Correct syncronization errors)",
+      "Synch Mode (Correct synchronization errors)",
       "Secure Mode (Double precision error correction)", "Paranoid Mode (Small block read)"};
   // The two groups of options share their frame: each is a group of its own.
   auto* readModes = new QButtonGroup(reading);

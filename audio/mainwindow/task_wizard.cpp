@@ -230,7 +230,7 @@ void frmMain::doShowTaskSummary(int page) {
                line(14, "Save to folder:", mainwindow::CellText(*rip.vsPH, 0, 0)),
                line(15, "Read option:",
                     chosenText<4>(rip.optReadMode, 33,
-                                  {"Fast Mode", "Syncc Mode", "Secure Mode", "Paranoid Mode"})),
+                                  {"Fast Mode", "Synch Mode", "Secure Mode", "Paranoid Mode"})),
                line(16, "Read attempts on error:", rip.retry->currentText()),
                line(17, "Action on read error:",
                     chosenText<3>(rip.optErrorAction, 39, {"STOP", "SILENCE", "CUT"}))};

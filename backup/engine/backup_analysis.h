@@ -57,7 +57,7 @@ namespace texts {
 inline const framework::LangRef kAnalyzeCaption{QStringLiteral("Add_Files"), 6,
                                                 QStringLiteral("Analyze backup source data")};
 inline const framework::LangRef kSorting{QStringLiteral("Add_Files"), 8,
-                                         QStringLiteral("Sorting and caculating...")};
+                                         QStringLiteral("Sorting and calculating...")};
 inline const framework::LangRef kIgnoreNameQuestion{
     QStringLiteral("Add_Files"), 4, QStringLiteral("Unsupported Unicode file name, Ignore?")};
 inline const framework::LangRef kIgnoreNameTitle{QStringLiteral("Add_Files"), 5,

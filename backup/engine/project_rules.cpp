@@ -42,7 +42,7 @@ QString ProjectCaption(ProjectMode mode, const QString& name, bool saved, const 
   else if (!trimmed.isEmpty() && saved)
     first = trimmed;
   else
-    first = framework::GetLangText(kSection, 25, QStringLiteral("New Porject"));
+    first = framework::GetLangText(kSection, 25, QStringLiteral("New Project"));
   return first + QStringLiteral(" - ") + title;
 }
 

@@ -26,7 +26,7 @@ enum class NameVerdict { Ok, Blank, Duplicate };
 NameVerdict CheckProjectName(const QString& name, const QStringList& projectNames,
                              std::optional<int> ownIndex);
 
-/// The window's caption: "Save As" (mode 4), the saved project's name, or "New Porject", then
+/// The window's caption: "Save As" (mode 4), the saved project's name, or "New Project", then
 /// " - " and the application title.
 QString ProjectCaption(ProjectMode mode, const QString& name, bool saved, const QString& title);
 

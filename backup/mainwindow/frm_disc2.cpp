@@ -56,7 +56,7 @@ void frmDisc2::buildControls() {
   dialog.label(at("DESC", 1), {360, 300, 1600, 285}, QStringLiteral("Project Name:"));
   dialog.label(at("LB", 0), {2100, 300, 5900, 285}, QStringLiteral("Project Name"));
   const char* lines[] = {"Backup Date:", "Number of Disc(s):", "Total File(s):", "Total File Size:",
-                         "Splitted File(s):"};
+                         "Split File(s):"};
   for (int line = 1; line <= 5; ++line)
     dialog.label(at("LB", line), {600, 420 + line * 360, 7400, 285},
                  QString::fromLatin1(lines[line - 1]));

@@ -14,6 +14,7 @@
 #include "backup/mainwindow/project_list.h"
 #include "backup/mainwindow/stowmate_settings.h"
 #include "framework/file_helpers.h"
+#include "framework/lang_text.h"
 #include "framework/shell/chime.h"
 #include "framework/shell/output_record.h"
 #include "framework/shell/panel.h"
@@ -153,7 +154,10 @@ void frmMain::Form_Activate() {
     ScanLoaders();
   }
   const int language = framework::G().gLangIndex;
-  if (language == 0 || language > kHighestLanguage) doSelectLanguage();
+  if (language == 0 || language > kHighestLanguage)
+    doSelectLanguage();
+  else
+    framework::WarnOfMissingLanguageFile(prompt(), language);
   QCoreApplication::processEvents();
   c_.vsProject->setFocus();
 }

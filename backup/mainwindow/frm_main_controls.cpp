@@ -110,7 +110,7 @@ void frmMain::buildToolBar() {
                            QStyle::SP_FileDialogContentsView, 7790, 1515);
   c_.pbExit = toolButton(bar, "pbExit", "Exit", "Bin/Tool_Exit.png",
                          QStyle::SP_DialogCloseButton, 9330, 1515);
-  c_.pbNew->setToolTip(QStringLiteral("Creata a new backup project"));
+  c_.pbNew->setToolTip(QStringLiteral("Create a new backup project"));
   c_.pbEdit->setToolTip(QStringLiteral("Open and edit backup project"));
   c_.pbDelete->setToolTip(QStringLiteral("Delete selected backup project"));
   c_.pbBackup->setToolTip(QStringLiteral("Burn backup data to disc"));

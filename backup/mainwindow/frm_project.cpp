@@ -400,7 +400,7 @@ void frmProject::closeEvent(QCloseEvent* event) {
   }
   if (mChanged) {
     const MessageAnswer answer = links_.engine.prompt->showMessage(
-        text(26, "Do you want to save the change of curent backup project?"), text(27, "Confirm"),
+        text(26, "Do you want to save the change of current backup project?"), text(27, "Confirm"),
         MessageButtons::YesNoCancel, MessageIcon::Question);
     if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !doSaveBackupProject())) {
       event->ignore();

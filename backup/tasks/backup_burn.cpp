@@ -326,10 +326,8 @@ ProjectRowSummary summaryOf(const BackupBurnRequest& request, const TaskRun& run
     result = GetLangText(texts::kFailed);
   }
   const int discErrors = run.total(ResultTotal::TypeError) + run.total(ResultTotal::Failed);
-  if (discErrors > 0) {
-    if (!note.isEmpty()) note += QStringLiteral(", ");
-    note += GetLangText(texts::kDiscsError, QString::number(discErrors));
-  }
+  if (discErrors > 0)
+    note = AppendToNote(note, GetLangText(texts::kDiscsError, QString::number(discErrors)));
   if (tally.filesLeftOff > 0)
     note = AppendToNote(note, GetLangText(texts::kFilesError,
                                           framework::FormatGrouped(tally.filesLeftOff)));

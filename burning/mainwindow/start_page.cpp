@@ -131,7 +131,7 @@ void frmMain::doSetStartPage() {
                   "Burn files and folders to disc or build disc image (.ISO) file."},
                  {"TASK04", "COPYDISC", 10, "Copy Disc", "Copy Disc", 11,
                   "Cluster Duplication - Copy source data disc content to subsequent empty discs."},
-                 {"TASK05", "GRABIMAGE", 12, "Grab Disc Image", "Grab DIsc Image", 13,
+                 {"TASK05", "GRABIMAGE", 12, "Grab Disc Image", "Grab Disc Image", 13,
                   "Grab data disc content and save to disc image (.ISO) file."},
                  {"TASK06", "BURNIMAGE", 14, "Burn Disc Image", "Burn Disc Image", 15,
                   "Burn disc image (.ISO) file to discs."},

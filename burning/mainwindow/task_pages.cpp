@@ -36,7 +36,7 @@ const PageDesign kPages[kTaskPages + 1] = {
     {"Start Page", "", "", {}, ""},
     {"Burn Data", "Burn Data", "Burn files and folders to disc or build disc image (.ISO) file.",
      {"Step 1. Edit Disc", "Step 2. Option", "Step 3. Burn"}, "BURNDATA"},
-    {"Backup to Disc", "Backup to Disc", "Burn backup files and folds to discs.",
+    {"Backup to Disc", "Backup to Disc", "Burn backup files and folders to discs.",
      {"Step 1. Option", "Step 2. Backup"}, "EXPLORERBAR"},
     {"Restore Backup Disc", "Restore Backup Disc",
      "Select and restore files or folders from backup discs.",

@@ -128,7 +128,7 @@ class IsoBuilder {
     host_.yieldOnce();
     const LayoutWalk walk = fillDiscLayout(host_, content, {.stopOnCancel = true});
     if (state_.gCancel) {
-      settle(row, texts::kStop, texts::kStopByUserBuildIso);
+      settle(row, texts::kStop, texts::kStopByUser);
       return false;
     }
     const QString writing = GetLangText(texts::kWriteIsoFile);
@@ -167,7 +167,7 @@ class IsoBuilder {
     }
     if (state_.gCancel) {
       row[Field::DiscType].clear();
-      settle(row, texts::kStop, texts::kStopByUserBuildIso);
+      settle(row, texts::kStop, texts::kStopByUser);
       ++totals_.failed;
       return false;
     }

@@ -28,7 +28,6 @@ inline const LangRef kTestDiscTask{kTaskType, 11, QStringLiteral("Test Disc")};
 inline const LangRef kStop{kTaskResult, 1, QStringLiteral("Stop")};
 inline const LangRef kUntouched{kTaskResult, 2, QStringLiteral("Untouched")};
 inline const LangRef kStopByUser{kTaskResult, 3, QStringLiteral("Stop by user.")};
-inline const LangRef kStopByUserBuildIso{kTaskResult, 3, QStringLiteral("Stoy by user.")};
 inline const LangRef kSuccess{kTaskResult, 4, QStringLiteral("Success")};
 inline const LangRef kFailed{kTaskResult, 5, QStringLiteral("Failed")};
 inline const LangRef kElapsed{kTaskResult, 6, QStringLiteral("Elapsed:")};
@@ -38,7 +37,7 @@ inline const LangRef kCannotRecord{kTaskResult, 9, QStringLiteral("Unable to exe
 inline const LangRef kDataAccessError{kTaskResult, 10, QStringLiteral("Data access error.")};
 inline const LangRef kFreeSpaceShort{kTaskResult, 11, QStringLiteral("Free space insufficient:")};
 inline const LangRef kAutoEraseFailed{kTaskResult, 12, QStringLiteral("Auto erase failed.")};
-inline const LangRef kDiscTypeMismatch{kTaskResult, 13, QStringLiteral("Disc type dismatch:")};
+inline const LangRef kDiscTypeMismatch{kTaskResult, 13, QStringLiteral("Disc type mismatch:")};
 inline const LangRef kNotWritable{kTaskResult, 14, QStringLiteral("Disc not writable.")};
 inline const LangRef kNotWritableCopyDisc{kTaskResult, 14, QStringLiteral("Disc not writable")};
 inline const LangRef kUnknown{kTaskResult, 15, QStringLiteral("Unknown")};
@@ -94,7 +93,7 @@ inline const LangRef kImagesGrabbed{kEvent, 24, QStringLiteral("% disc(s) image 
 inline const LangRef kBuildReadData{kEvent, 25, QStringLiteral("Read data...")};
 inline const LangRef kSavedTo{kEvent, 27, QStringLiteral("Saved to:")};
 inline const LangRef kTaskDiskSpace{kEvent, 28, QStringLiteral("Task stop by H/D insufficient space error.")};
-inline const LangRef kFilesBuilt{kEvent, 29, QStringLiteral("% file(s) builded.")};
+inline const LangRef kFilesBuilt{kEvent, 29, QStringLiteral("% file(s) built.")};
 inline const LangRef kFilesFailed{kEvent, 30, QStringLiteral("% file(s) failed.")};
 inline const LangRef kFilesDataAccess{kEvent, 31, QStringLiteral("% file(s) data access error.")};
 inline const LangRef kReadSourceDisc{kEvent, 32, QStringLiteral("Read source disc...")};

@@ -127,7 +127,10 @@ void FramedTaskWindow::Form_Activate() {
     framework::ScanLoaders(*this, true);
   }
   const int language = framework::G().gLangIndex;
-  if (language == 0 || language > kHighestLanguage) doSelectLanguage();
+  if (language == 0 || language > kHighestLanguage)
+    doSelectLanguage();
+  else
+    framework::WarnOfMissingLanguageFile(prompt(), language);
   QCoreApplication::processEvents();
 }
 

@@ -12,7 +12,7 @@
 namespace framework::tasks {
 
 /// Refuses a medium that cannot take `bytes`: not writable ("Disc not writable.", Disc type
-/// the medium name), smaller than `bytes` ("Disc type dismatch:" and the capacity), or, with
+/// the medium name), smaller than `bytes` ("Disc type mismatch:" and the capacity), or, with
 /// sessions to import, beyond the import limits (2 GiB on DVD-R, DVD+R and DVD+R DL; exactly
 /// 250 sessions except on DVD-RAM; not marked failed). Otherwise sets the Disc type cell to
 /// the medium and its capacity class. True when the disc passed; false with the refusal

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,9 +49,16 @@ frmAbout::frmAbout(const WindowsProfile& profile, const QPixmap& logo, QWidget* 
   ok->setMinimumSize(Twips(1335), Twips(375));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+  auto* version = new QLabel(
+      GetLangText(kSection, 3, QStringLiteral("Version %"), QStringLiteral(MIRABANT_VERSION)), this);
+  version->setObjectName(QStringLiteral("LBVersion"));
+  version->setTextFormat(Qt::PlainText);
+
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(Twips(180), Twips(180), Twips(180), Twips(180));
   buttons->addWidget(linkButton(profile.webAddress, this));
+  buttons->addSpacing(Twips(180));
+  buttons->addWidget(version);
   buttons->addStretch(1);
   buttons->addWidget(ok);
   auto* layout = new QVBoxLayout(this);

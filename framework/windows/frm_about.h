@@ -1,6 +1,6 @@
 #pragma once
 // The about box: the main window's logo with the product name and notice, a link to the
-// product's web page, and OK. Caption "About <gAppTitle>" (About_Window, text 1); the icon
+// product's web page, the suite's version ("Version %", About_Window text 3), and OK. Caption "About <gAppTitle>" (About_Window, text 1); the icon
 // is the main window's. Shown modally with exec(); no result. Thread: UI.
 #include <QDialog>
 

@@ -231,9 +231,9 @@ void frmBrowse::applyTexts() {
 }
 
 void frmBrowse::showStartFolder() {
-  // Never saved: the top of the file system, as the system drive's root is elsewhere.
+  // Never saved: the user's home folder, where the user's own files are.
   QString start =
-      ReadIniValue(kSettingsSection, kSettingsKey, QDir::rootPath(), G().gOptionsFile);
+      ReadIniValue(kSettingsSection, kSettingsKey, QDir::homePath(), G().gOptionsFile);
   if (!FolderListingModel::canShow(start)) start = rootOfProgramDrive();
   goTo(start);  // not recorded: the first folder change only arms the history
   BT_[kUp]->setEnabled(!fileview_->showsComputer());

@@ -4,8 +4,8 @@
 // modes; a Select All box with three states; Add, which hands the selected items to the
 // add-files window (mode 0, host routine doGetFiles), and Done. The browser stays open after
 // each hand-over so that more items can be added; the items handed over are marked
-// unavailable. It starts in the folder saved under [Browser] Default of gOptionsFile and
-// saves the place shown there when it closes.
+// unavailable. It starts in the folder saved under [Browser] Default of gOptionsFile (the
+// user's home folder when none is saved) and saves the place shown there when it closes.
 //
 // The host creates it and runs exec(); no result. Thread: UI. Add blocks inside the add-files
 // window's modal loop while the host's work runs.

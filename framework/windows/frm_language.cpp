@@ -17,19 +17,22 @@ namespace {
 struct LanguageOption {
   int index;            // language number - 1
   const char* caption;  // not translated
-  int topTwips;
   const char* picture;  // the language's own name; English has none
 };
 
 // From top to bottom.
 constexpr std::array<LanguageOption, frmLanguage::kLanguages> kOptions = {{
-    {0, "English", 300, nullptr},
-    {1, "French", 720, "Bin/Lang_French.png"},
-    {3, "German", 1140, "Bin/Lang_German.png"},
-    {5, "Japanese", 1560, "Bin/Lang_Japanese.png"},
-    {4, "Simplified Chinese", 1980, "Bin/Lang_SChinese.png"},
-    {2, "Taditional Chinese", 2400, "Bin/Lang_TChinese.png"},
+    {0, "English", nullptr},
+    {1, "French", "Bin/Lang_French.png"},
+    {3, "German", "Bin/Lang_German.png"},
+    {5, "Japanese", "Bin/Lang_Japanese.png"},
+    {4, "Simplified Chinese", "Bin/Lang_SChinese.png"},
+    {2, "Traditional Chinese", "Bin/Lang_TChinese.png"},
 }};
+
+constexpr int kFirstOptionTop = 300;
+constexpr int kOptionPitch = 420;
+constexpr int kLineTop = 2880;
 
 constexpr int kOptionLeft = 360;
 constexpr int kOptionWidth = 2175;
@@ -55,32 +58,44 @@ frmLanguage::frmLanguage(QWidget* parent)
   AppState& state = G();
   if (state.gLangIndex <= 1 || state.gLangIndex > kLanguages) state.gLangIndex = 1;
 
+  // Only the languages whose file is installed are offered, one under the other from the top;
+  // English always is, as every text falls back to it.
+  int shown = 0;
   for (const LanguageOption& language : kOptions) {
     auto* option = new QRadioButton(QLatin1String(language.caption), this);
     option->setObjectName(QStringLiteral("OPT%1").arg(language.index));
-    option->setGeometry(twipsRect(kOptionLeft, language.topTwips, kOptionWidth, kOptionHeight));
     OPT_[language.index] = option;
+    const bool installed =
+        language.index == 0 ||
+        LanguageFileInstalled(language.index + 1, state.profile.languageSuffix);
+    option->setVisible(installed);
+    if (!installed) continue;
+    const int top = kFirstOptionTop + shown++ * kOptionPitch;
+    option->setGeometry(twipsRect(kOptionLeft, top, kOptionWidth, kOptionHeight));
     if (!language.picture) continue;
     const QPixmap picture = ResourcePicture(QLatin1String(language.picture));
     auto* name = new QLabel(this);
     name->setPixmap(picture);
-    name->move(Twips(kPictureLeft), Twips(language.topTwips + kPictureBelowOption));
+    name->move(Twips(kPictureLeft), Twips(top + kPictureBelowOption));
     name->resize(picture.size());
   }
-  OPT_[state.gLangIndex - 1]->setChecked(true);
+  QRadioButton* current = OPT_[state.gLangIndex - 1];
+  (current->isVisibleTo(this) ? current : OPT_[0])->setChecked(true);
 
+  const int unused = (kLanguages - shown) * kOptionPitch;
+  const int height = kWindowHeight - unused;
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(twipsRect(kEdge, 2880, kWindowWidth - 2 * kEdge, 30));
+  line->setGeometry(twipsRect(kEdge, kLineTop - unused, kWindowWidth - 2 * kEdge, 30));
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("cmdXPStyle0"));
   ok->setDefault(true);
-  ok->setGeometry(twipsRect(kWindowWidth - kEdge - kButtonWidth,
-                            kWindowHeight - kEdge - kButtonHeight, kButtonWidth, kButtonHeight));
+  ok->setGeometry(twipsRect(kWindowWidth - kEdge - kButtonWidth, height - kEdge - kButtonHeight,
+                            kButtonWidth, kButtonHeight));
   connect(ok, &QPushButton::clicked, this, &frmLanguage::chooseChecked);
 
-  setFixedSize(Twips(kWindowWidth), Twips(kWindowHeight));
+  setFixedSize(Twips(kWindowWidth), Twips(height));
   setWindowTitle(GetLangText(QStringLiteral("Menu"), 25, QStringLiteral("Language")));
 }
 

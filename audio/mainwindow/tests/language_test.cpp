@@ -99,6 +99,7 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
     bool found = false;
     QString shown = mainwindow::TargetText(main, row, &found);
     ASSERT_TRUE(found) << row.control.toStdString() << " " << row.index;
+    if (shown.isEmpty()) continue;  // a progress caption, shown only while a task runs
     if (!row.suffix.isEmpty()) {
       // The window writes the suffix after the file's text, a bitrate frame with the kbit of
       // its slider in it ("Bitrate" + " (128 kbit)"): a file text that holds it already shows
@@ -113,9 +114,12 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
       }
       shown.chop(tail.capturedLength());
     }
+    // A text with a default of its own is held as that default.
+    if (row.literal) shown = *row.literal;
     const QString key = QStringLiteral("%1").arg(row.number, 2, 10, QLatin1Char('0'));
     const QString stored = framework::ReadIniValue(row.section, key, {}, english);
-    if (stored != shown.trimmed()) missing << QStringLiteral("[%1] %2=%3").arg(row.section, key, shown);
+    if (stored != shown.trimmed())
+      missing << QStringLiteral("[%1] %2=%3").arg(row.section, key, shown);
   }
   EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }

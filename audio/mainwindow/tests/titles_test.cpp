@@ -130,7 +130,7 @@ TEST_F(TitlesTest, AnUnreadableFileAsksWhetherToGoOnUnlessItIsTheLast) {
 
   prompt.messageAnswers = {MessageAnswer::No};
   addFiles({broken, good});
-  EXPECT_EQ(messages(), QStringList{"The audio file: " + broken + "\r\n could not be read, continue?"});
+  EXPECT_EQ(messages(), QStringList{"The audio file: " + broken + "\r\ncould not be read, continue?"});
   EXPECT_EQ(burn().vsContents->rowCount(), 0) << "No stops before the rest";
 
   prompt.asked.clear();
@@ -140,7 +140,7 @@ TEST_F(TitlesTest, AnUnreadableFileAsksWhetherToGoOnUnlessItIsTheLast) {
 
   prompt.asked.clear();
   addFiles({good, broken});
-  EXPECT_EQ(messages().last(), "The audio file: " + broken + "\r\n could not be read.");
+  EXPECT_EQ(messages().last(), "The audio file: " + broken + "\r\ncould not be read.");
   EXPECT_FALSE(state.gCommandBusy);
 }
 

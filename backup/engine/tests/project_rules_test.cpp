@@ -50,9 +50,9 @@ TEST_F(ProjectRulesTest, TheCaptionNamesTheModeOrTheSavedProject) {
   EXPECT_EQ(ProjectCaption(ProjectMode::Edit, " Mail ", true, title),
             QStringLiteral("Mail - Mirabant Stowmate"));
   EXPECT_EQ(ProjectCaption(ProjectMode::New, "Mail", false, title),
-            QStringLiteral("New Porject - Mirabant Stowmate"));
+            QStringLiteral("New Project - Mirabant Stowmate"));
   EXPECT_EQ(ProjectCaption(ProjectMode::Edit, "  ", true, title),
-            QStringLiteral("New Porject - Mirabant Stowmate"));
+            QStringLiteral("New Project - Mirabant Stowmate"));
 }
 
 TEST_F(ProjectRulesTest, ReservedAndDuplicateItemNamesAreRefused) {

@@ -109,7 +109,7 @@ TEST_F(ProjectWindowTest, EachModeOpensItsProjectOnItsStepAndClosingShowsTheMain
     int row;
   };
   const Case cases[] = {
-      {101, frmProject::kEditStep, false, "New Porject - " + kTitle, "", 0, -1},
+      {101, frmProject::kEditStep, false, "New Project - " + kTitle, "", 0, -1},
       {202, frmProject::kEditStep, true, "Mail - " + kTitle, "Mail", 1, 0},
       {102, frmProject::kEditStep, false, "Save As - " + kTitle, "Mail", 1, -1},
       {301, frmProject::kBurnStep, true, "Mail - " + kTitle, "Mail", 1, 0},
@@ -134,7 +134,7 @@ TEST_F(ProjectWindowTest, EachModeOpensItsProjectOnItsStepAndClosingShowsTheMain
   ASSERT_EQ(asked.size(), 1u) << "the backup mode started the backup by itself";
   EXPECT_EQ(asked[0].projectName, QStringLiteral("Mail"));
   EXPECT_FALSE(askedTexts().contains(
-      QStringLiteral("Do you want to save the change of curent backup project?")));
+      QStringLiteral("Do you want to save the change of current backup project?")));
 }
 
 TEST_F(ProjectWindowTest, SavingRefusesBlankAndDuplicateNamesAndAddsANewProjectToTheList) {

@@ -41,7 +41,7 @@ TEST_F(WindowTest, TheReadyToRestoreDialogShowsTheSetAndConfirmsAfterSixtyTicks)
   EXPECT_EQ(dialog.LB(2)->text(), QStringLiteral("Number of Disc(s):  3"));
   EXPECT_EQ(dialog.LB(3)->text(), QStringLiteral("Total File(s):  1,234"));
   EXPECT_EQ(dialog.LB(4)->text(), QStringLiteral("Total File Size:  5.0 MB"));
-  EXPECT_EQ(dialog.LB(5)->text(), QStringLiteral("Splitted File(s):  2"));
+  EXPECT_EQ(dialog.LB(5)->text(), QStringLiteral("Split File(s):  2"));
   EXPECT_FALSE(dialog.counting());
   dialog.Form_Activate();
   QStringList shown;

@@ -179,7 +179,9 @@ TEST_F(BackupBurnTest, RunsEndOnAnEmptyTankTheStopLimitAndARange) {
     EXPECT_EQ(results(), QStringList{"*|Backup 1/2|Error"});
     ASSERT_TRUE(outcome.summary);
     EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
-    EXPECT_TRUE((*outcome.summary)[7].startsWith(QStringLiteral("Task stopped by disc burning error.")));
+    // The end text keeps its full stop and the count follows it as a new sentence.
+    EXPECT_EQ((*outcome.summary)[7],
+              QStringLiteral("Task stopped by disc burning error. 1 disc(s) error"));
   }
   {  // Disc 2 alone: disc 1's rows, the catalogue among them, are not burned.
     host.rows.clear();

@@ -125,6 +125,7 @@ TEST_F(LanguageTest, TheEnglishFileHoldsEveryWindowTextAsDesigned) {
     bool found = false;
     const QString shown = TargetText(main, entry, &found);
     ASSERT_TRUE(found) << entry.control.toStdString() << " " << entry.index;
+    if (shown.isEmpty()) continue;  // a progress caption, shown only while a task runs
     const QString key = QStringLiteral("%1").arg(entry.number, 2, 10, QLatin1Char('0'));
     const QString stored = framework::ReadIniValue(entry.section, key, {}, english);
     if (stored != shown.trimmed())

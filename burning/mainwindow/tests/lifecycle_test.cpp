@@ -68,6 +68,27 @@ TEST_F(WindowTest, StoredLanguageTenCountsAsEnglishAndOpensNoChooser) {
   EXPECT_EQ(main.lamp().shownBall(), 0);
 }
 
+TEST_F(WindowTest, AStoredLanguageWhoseFileIsMissingIsNamedAtTheFirstActivation) {
+  writeProgramFile(QStringLiteral("Options.mbf"), "[Language]\r\nDefault=2\r\n");
+  frmMain& main = open();
+  EXPECT_EQ(main.controls().cmdTask->text(), QStringLiteral("Tas&k")) << "English texts";
+  EXPECT_TRUE(prompt.asked.empty()) << "nothing is said before the window shows";
+  activate();
+  EXPECT_EQ(windows.languageChoosers, 0);
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_TRUE(prompt.asked[0].text.contains(QStringLiteral("Lang_French.ini")))
+      << prompt.asked[0].text.toStdString();
+
+  // Once its file is installed the language is used without a word.
+  writeProgramFile(QStringLiteral("Lang_French.ini"), "[Menu]\r\n01=T\xc3\xa2""che\r\n");
+  main.close();
+  prompt.asked.clear();
+  frmMain& again = open();
+  activate();
+  EXPECT_TRUE(prompt.asked.empty());
+  EXPECT_EQ(again.controls().cmdTask->text(), QStringLiteral("T\u00e2che"));
+}
+
 TEST_F(WindowTest, OptionFlagsFollowTheFileAndReachTheBoxes) {
   writeProgramFile(QStringLiteral("Options.mbf"),
                    "[Task]\r\nPlaySound=01\r\nBadDisc=10\r\n[Burn]\r\nFinalize=1\r\n"

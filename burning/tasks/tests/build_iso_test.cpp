@@ -75,7 +75,7 @@ TEST_P(BuildIsoLanguageTest, BuildsOneImagePerDiscEqualToItsSources) {
   EXPECT_TRUE(host.hasEvent("Build file #1: First Disc.iso"));
   EXPECT_TRUE(host.hasEvent("Saved to: " + firstPath));
   EXPECT_EQ(host.events.mid(host.events.size() - 2),
-            (QStringList{"Task complete.", "2 file(s) builded."}));
+            (QStringList{"Task complete.", "2 file(s) built."}));
   EXPECT_EQ(host.progressCaption, "100%");
   EXPECT_TRUE(state.gPlayChime);
 }
@@ -138,7 +138,7 @@ TEST_F(BuildIsoTest, StopDuringTheBuildKeepsTheFileThatWasThere) {
   EXPECT_EQ(outputFiles(), (std::vector<std::string>{"Kept.iso"}));
   std::ifstream kept(output_ / "Kept.iso");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an older image");
-  ASSERT_EQ(host.rowSummaries(), (QStringList{"1|Stop||Kept|Stoy by user."}));
+  ASSERT_EQ(host.rowSummaries(), (QStringList{"1|Stop||Kept|Stop by user."}));
   EXPECT_EQ(host.abortsRequested(), 1);
   EXPECT_TRUE(host.hasEvent("Stop reading..."));
   EXPECT_EQ(host.events.mid(host.events.size() - 2),
@@ -154,7 +154,7 @@ TEST_F(BuildIsoTest, StopDuringTheLayoutCountsNothing) {
   doBuildISO(host);
 
   EXPECT_TRUE(outputFiles().empty());
-  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Stop||Walk|Stoy by user."}));
+  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Stop||Walk|Stop by user."}));
   EXPECT_EQ(host.events.back(), "Task stop by user.");
 }
 

@@ -346,12 +346,11 @@ TEST_F(Browser, closingSavesTheFolderShownAndAnEmptyValueForTheComputer) {
     browser.goTo(QString());
     browser.reject();  // closing the window saves as Done does
   }
-  // An empty value reads as missing: the next start uses the default, the top of the file
-  // system, which shows something to every user.
+  // An empty value reads as missing: the next start uses the default, the user's home folder.
   EXPECT_EQ(savedFolder(state.gOptionsFile), QStringLiteral("<none>"));
+  ASSERT_NE(QDir::homePath(), QDir::rootPath()) << "the home folder must tell from the root";
   frmBrowse browser(profile, prompt);
-  EXPECT_EQ(browser.fileList().folder(), QDir::rootPath());
-  EXPECT_GT(browser.fileList().itemCount(), 0);
+  EXPECT_EQ(browser.fileList().folder(), QDir::cleanPath(QDir::homePath()));
 }
 
 TEST_F(Browser, aSavedFolderThatIsGoneGivesTheRootOfTheProgramsDrive) {
