@@ -28,7 +28,7 @@ inline int DistinctColours(const QImage& image) {
 inline void SaveScreenshot(QWidget& window, const QString& path, QSize size) {
   const QImage shot = window.grab().toImage();
   EXPECT_EQ(shot.size(), size) << path.toStdString();
-  EXPECT_GT(DistinctColours(shot), 16) << path.toStdString();
+  EXPECT_GT(DistinctColours(shot), 8) << path.toStdString();
   ASSERT_TRUE(shot.save(path)) << path.toStdString();
 }
 

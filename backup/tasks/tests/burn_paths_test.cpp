@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "reject", {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"SmallerThanTheSetsDiscs", {"cd", kCdR, DiscState::Blank, {}},
                  [](BackupBurnRequest& r) { r.discCapacity = 1'000'000'000; },
-                 "*|Error|Disc type dismatch.", "reject",
+                 "*|Error|Disc type mismatch.", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"WriteFails", flawed(blank("flawed"), 16), {}, "*|Failed|Error:", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}}),
