@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 #include <cctype>
 #include <cerrno>
@@ -50,9 +52,41 @@ struct StreamCloser {
   }
 };
 
+/// Copies `bytes` from `in` at `offset` to the end of what was written to `out`: in the
+/// kernel when both allow it, else through `buffer`. 0 or the errno of the failure.
+int copyRange(int in, off_t offset, int out, std::size_t bytes, bool& inKernel,
+              std::vector<char>& buffer) {
+  while (bytes > 0) {
+    if (inKernel) {
+      const ssize_t n = ::copy_file_range(in, &offset, out, nullptr, bytes, 0);
+      if (n > 0) {
+        bytes -= static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n == 0) return EIO;  // the disc ends before the file
+      if (errno == EINTR) continue;
+      inKernel = false;  // not between these two files (a device, another file system, append)
+    }
+    const std::size_t want = std::min(bytes, buffer.size());
+    const ssize_t got = ::pread(in, buffer.data(), want, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return EIO;
+    for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
+      const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(got) - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return w < 0 ? errno : ENOSPC;
+      done += static_cast<std::size_t>(w);
+    }
+    offset += got;
+    bytes -= static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct DiscReader::Impl {
+  std::string node;  // the drive node whose blocks the tree's files lie in
   std::shared_ptr<const DiscTree> tree;
   VolumeInfo volume;
   std::vector<DiscEntry> entries;
@@ -91,6 +125,50 @@ struct DiscReader::Impl {
     }
   }
 
+  /// A file's bytes straight from the extents that hold it on the disc, a chunk at a time:
+  /// no block passes through the file system library. 0 or the errno of the failure; nullopt
+  /// when the file's extents are not plain data on the drive node (then its stream is read).
+  std::optional<int> copyExtents(IsoFile* file, int out, std::size_t chunkBytes,
+                                 ChunkProgress progress, void* context) const {
+    int count = 0;
+    iso_file_section* sections = nullptr;
+    if (iso_file_get_old_image_sections(file, &count, &sections, 0) != 1 || count <= 0)
+      return std::nullopt;
+    const std::unique_ptr<iso_file_section, decltype(&std::free)> owned(sections, &std::free);
+    IsoStream* stream = iso_file_get_stream(file);
+    std::uint64_t total = 0;
+    for (int k = 0; k < count; ++k) total += sections[k].size;
+    if (iso_stream_get_input_stream(stream, 0) != nullptr ||
+        total != static_cast<std::uint64_t>(iso_stream_get_size(stream)))
+      return std::nullopt;
+    const int in = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return std::nullopt;
+    bool inKernel = true;
+    std::vector<char> buffer(chunkBytes);
+    std::int32_t chunks = 0;
+    std::size_t inChunk = 0;
+    int failure = 0;
+    for (int k = 0; k < count && failure == 0; ++k) {
+      off_t offset = static_cast<off_t>(sections[k].block) * kBlockBytes;
+      std::size_t left = sections[k].size;
+      while (left > 0 && failure == 0) {
+        const std::size_t step = std::min(left, chunkBytes - inChunk);
+        failure = copyRange(in, offset, out, step, inKernel, buffer);
+        offset += static_cast<off_t>(step);
+        left -= step;
+        inChunk += step;
+        if (failure == 0 && inChunk == chunkBytes) {
+          inChunk = 0;
+          if (progress != nullptr && progress(++chunks, context) != 0) failure = ECANCELED;
+        }
+      }
+    }
+    if (failure == 0 && inChunk > 0 && progress != nullptr && progress(++chunks, context) != 0)
+      failure = ECANCELED;
+    ::close(in);
+    return failure;
+  }
+
   std::optional<std::size_t> indexOf(std::string_view discPath) const {
     const auto parts = discPathOf(discPath);
     if (!parts || parts->empty()) return std::nullopt;
@@ -110,6 +188,7 @@ std::optional<DiscReader> DiscReader::open(std::string_view drivePath) {
   if (!tree) return std::nullopt;
   auto impl = std::make_unique<Impl>();
   impl->tree = std::move(tree);
+  impl->node = drive->node.string();
   impl->volume = VolumeInfo{impl->tree->volumeId(), kFileSystemName};
   LayoutPath path;
   impl->collect(iso_image_get_root(impl->tree->image()), path);
@@ -172,7 +251,10 @@ bool DiscReader::copyInto(std::string_view discPath, int fd, std::size_t chunkBy
   const auto index = impl_->indexOf(discPath);
   if (!index || impl_->entries[*index].isFolder) return fail(ENOENT);
   if (chunkBytes == 0) return fail(EINVAL);
-  IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(impl_->nodes[*index]));
+  auto* file = reinterpret_cast<IsoFile*>(impl_->nodes[*index]);
+  if (const auto direct = impl_->copyExtents(file, fd, chunkBytes, progress, context))
+    return *direct == 0 ? true : fail(*direct);
+  IsoStream* stream = iso_file_get_stream(file);
   iso_stream_ref(stream);
   if (iso_stream_open(stream) < 0) {
     iso_stream_unref(stream);

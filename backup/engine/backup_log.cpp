@@ -191,8 +191,9 @@ QString pathIn(QStringView field) { return field.toString().replace(u'\\', u'/')
 /// after the final line break).
 class LogBuilder {
  public:
-  LogBuilder(bool utf8, const char* legacyCodePage)
-      : utf8_(utf8), codePage_(legacyCodePage ? legacyCodePage : "CP1252") {}
+  /// `bytes`: the size of the whole log, which bounds the lines it can hold.
+  LogBuilder(bool utf8, const char* legacyCodePage, qint64 bytes)
+      : utf8_(utf8), codePage_(legacyCodePage ? legacyCodePage : "CP1252"), bytes_(bytes) {}
 
   /// One line, without its LF.
   void add(QByteArrayView bytes) {
@@ -243,6 +244,11 @@ class LogBuilder {
     summary.pieceCount = LeadingWholeNumber(fields[7]);
     summary.itemCount = LeadingWholeNumber(fields[8]);
     summary.discCount = LeadingWholeNumber(fields[9]);
+    // Room for the lines the summary announces, as far as the log can hold them (nine TABs a
+    // line): the rows are not copied again as they grow.
+    constexpr qint64 kShortestLine = kBackupLogFields - 1;
+    log_.items.reserve(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(summary.itemCount, 0, bytes_ / kShortestLine)));
   }
 
   static BackupLogItem itemOf(const Fields& fields) {
@@ -262,6 +268,7 @@ class LogBuilder {
 
   const bool utf8_;
   const char* codePage_;
+  const qint64 bytes_;
   qsizetype widest_ = 0;
   qsizetype lines_ = 0;
   bool summaryIsZero_ = false;
@@ -332,7 +339,7 @@ qsizetype Utf8Length(QStringView text) {
 std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage) {
   LogBuilder builder(
       framework::IsValidUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))),
-      legacyCodePage);
+      legacyCodePage, bytes.size());
   forEachLine(bytes, [&](QByteArrayView line) { builder.add(line); });
   return builder.finish();
 }
@@ -363,7 +370,7 @@ std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCo
                            std::string_view(piece.data(), static_cast<std::size_t>(piece.size())));
       }))
     return std::nullopt;
-  LogBuilder builder(utf8, legacyCodePage);
+  LogBuilder builder(utf8, legacyCodePage, file.size());
   bool any = false;
   bool endsWithBreak = false;
   if (!eachPiece([&](QByteArrayView piece) {

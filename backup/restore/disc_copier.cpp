@@ -1,6 +1,5 @@
 #include "backup/restore/disc_copier.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

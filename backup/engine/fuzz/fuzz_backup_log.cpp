@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto log = backup::ParseBackupLog(
       QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), codePage);
   if (!log) return 0;
-  if (log->items.size() != log->summary.itemCount || log->summary.discCount <= 0)
+  if (static_cast<std::int64_t>(log->items.size()) != log->summary.itemCount ||
+      log->summary.discCount <= 0)
     __builtin_trap();
   for (const backup::BackupLogItem& item : log->items)
-    if (item.disc < 0 || (item.type != 0 && (item.type < '1' || item.type > '4'))) __builtin_trap();
+    if ((item.type != 0 && (item.type < '1' || item.type > '4')) || item.disc < 0) __builtin_trap();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "backup/engine/backup_analysis.h"
 #include "backup/engine/stowmate_state.h"
@@ -122,6 +123,10 @@ int restore(const fs::path& images, const fs::path& target) {
     discs.push_back({"r" + std::to_string(n), 0x11, platform::DiscState::Closed,
                      images / ("backup" + std::to_string(n) + ".img")});
   const auto system = machineWith(std::move(discs));
+  // Putting the discs into the simulated tank copies their images: that copy stands for the
+  // person who fills the tank, so its writing reaches the disk before the clock runs rather
+  // than during the restore it would slow down.
+  ::sync();
   BenchHost host;
   host.loader = {1, QChar(system->loader(0).driveLetter())};
   QElapsedTimer clock;
