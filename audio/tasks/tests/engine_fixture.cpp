@@ -4,17 +4,13 @@
 
 #include "framework/app_state.h"
 #include "framework/loader_control.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace audio::testing {
 namespace fs = std::filesystem;
 namespace {
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "framework/loader_control.h"
 #include "framework/tasks/testing/recording_host.h"
 #include "sim/simulator.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -26,12 +27,7 @@ using namespace backup;
 
 constexpr std::int64_t kMiB = 1048576;
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 class NoPrompts final : public AnalysisHost {
  public:

@@ -19,6 +19,7 @@
 #include "framework/tasks/testing/recording_host.h"
 #include "framework/testing/qt_printers.h"
 #include "sim/simulator.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace backup {
 namespace fs = std::filesystem;
@@ -43,12 +44,7 @@ class TestHost : public framework::tasks::testing::RecordingHost, public virtual
   QStringList boldEvents;
 };
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 /// One simulated loader whose tank holds `discs`, in force as the system root and the current
 /// folder while it lives, its burner found by the disc library.

@@ -20,16 +20,12 @@
 #include "framework/loader_control.h"
 #include "headless_host.h"
 #include "sim/simulator.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 std::int64_t treeBytes(const fs::path& folder) {
   std::int64_t total = 0;

@@ -7,6 +7,7 @@
 #include "framework/loader_control.h"
 #include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace burning::testing {
 namespace fs = std::filesystem;
@@ -30,12 +31,7 @@ std::int64_t bytesOf(const fs::path& source) {
   return total;
 }
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 }  // namespace
 

@@ -12,16 +12,12 @@
 #include "framework/tests/app_state_fixture.h"
 #include "framework/tests/machine_in_force.h"
 #include "sim/protocol.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace mainwindow {
 namespace {
 
-class SilentLoaderHost final : public framework::LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 class LoaderRoutinesTest : public framework::testing::AppStateTest {};
 

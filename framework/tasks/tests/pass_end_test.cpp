@@ -16,6 +16,7 @@
 #include "framework/tests/machine_in_force.h"
 #include "sim/protocol.h"
 #include "sim/simulator.h"
+#include "framework/testing/silent_loader_host.h"
 
 namespace framework::tasks {
 namespace {
@@ -50,12 +51,7 @@ const PassTexts kTexts{
             .copyError = {},
             .failureLimit = english("Task stop by disc burning error.")}};
 
-class SilentLoaderHost final : public LoaderHost {
- public:
-  void setDriveList(const QStringList&) override {}
-  void doSetLight(int) override {}
-  void doSetcmdItems(int) override {}
-};
+using framework::testing::SilentLoaderHost;
 
 struct PassEndCase {
   const char* task;
