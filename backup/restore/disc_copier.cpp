@@ -109,7 +109,10 @@ void DiscCopier::visitLine(int line) {
   else if (item.type == '3') restoreSplitFile(line);
 }
 
-std::optional<QString> DiscCopier::relativeTargetOf(const QString& name) {
+// An item whose name was shortened on the disc, or that lies in a folder whose name was, goes
+// back under the name it had.
+std::optional<QString> DiscCopier::relativeTargetOf(const BackupLogItem& item) {
+  const QString& name = item.originName.isEmpty() ? item.name : item.originName;
   const auto relative = SafeRelativePath(name);
   if (!relative) addError(GetLangText(t::kUnsafeName), name);
   return relative;
@@ -121,7 +124,7 @@ void DiscCopier::addError(const QString& errorText, const QString& target) {
 }
 
 void DiscCopier::restoreFolder(const BackupLogItem& item) {
-  const auto relative = relativeTargetOf(item.name);
+  const auto relative = relativeTargetOf(item);
   if (!relative) return;
   int why = 0;
   if (folder_.makeFolder(*relative, why)) {
@@ -149,7 +152,7 @@ std::optional<DiscCopier::Existing> DiscCopier::existingAt(const QString& relati
 }
 
 void DiscCopier::restoreFile(const BackupLogItem& item) {
-  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
+  const auto relative = relativeTargetOf(item);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
   const QString& source = item.name;
@@ -278,7 +281,7 @@ void DiscCopier::restoreSplitFile(int line) {
   // A split file waiting for its next disc cannot go on once another one begins.
   if (join_) abandonJoin();
   const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
-  const auto relative = relativeTargetOf(item.originName.isEmpty() ? item.name : item.originName);
+  const auto relative = relativeTargetOf(item);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
   auto join = joinOf(line, target);

@@ -122,8 +122,9 @@ class DiscCopier {
                 const QString& targetPath, const QString& stamp);
   void copyFailed(const QString& target, int errorNumber);
   void addError(const QString& errorText, const QString& target);
-  /// The relative target of a log name, checked; nullopt after the error row.
-  std::optional<QString> relativeTargetOf(const QString& name);
+  /// The relative target of a log item (its name before any shortening), checked; nullopt
+  /// after the error row.
+  std::optional<QString> relativeTargetOf(const BackupLogItem& item);
   bool ending() const;
 
   RestoreHost& host_;

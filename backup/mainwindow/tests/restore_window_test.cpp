@@ -208,7 +208,7 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   writeFile(source / "Blocked" / "b.txt", "beta\n");
   writeFile(source / "big.bin", big);
   const BackupDiscs discs =
-      BurnBackupDiscs(source, workDir.path() + u'/', keepDir.path().toStdString());
+      BurnBackupDiscs({source}, workDir.path() + u'/', keepDir.path().toStdString());
   ASSERT_EQ(discs.images.size(), 2u);
   const fs::path restored = fs::path(folder.path().toStdString()) / "set";
   writeFile(restored / "Blocked", "in the way\n");

@@ -64,14 +64,14 @@ struct BackupDiscs {
   BackupAnalysis analysis;
 };
 
-/// Analyses `source` (discs of 3 MiB, files above 1 MiB split), lets `editLog` change the
-/// backup log before the burn when given, burns every disc on the simulator and keeps the
-/// images in `keep`.
-inline BackupDiscs BurnBackupDiscs(const fs::path& source, const QString& workFolder,
+/// Analyses the project items `sources` (discs of 3 MiB, files above 1 MiB split), lets `editLog`
+/// change the backup log before the burn when given, burns every disc on the simulator and keeps
+/// the images in `keep`.
+inline BackupDiscs BurnBackupDiscs(const std::vector<fs::path>& sources, const QString& workFolder,
                                    const fs::path& keep,
                                    const std::function<void(const QString&)>& editLog = {}) {
   BackupDiscs discs;
-  discs.analysis = AnalyseFolder(source, workFolder);
+  discs.analysis = AnalyseSources(sources, workFolder);
   EXPECT_EQ(discs.analysis.end, AnalysisEnd::Complete);
   if (editLog) editLog(discs.analysis.logPath);
   const int count = static_cast<int>(discs.analysis.summary.discCount);

@@ -40,7 +40,11 @@ class RestoreTest : public ::testing::Test, protected BoundState {
   }
 
   BackupDiscs burn(const std::function<void(const QString&)>& editLog = {}) {
-    return BurnBackupDiscs(source_, workDir_.path() + u'/', keepDir_.path().toStdString(), editLog);
+    return burnItems({source_}, editLog);
+  }
+  BackupDiscs burnItems(const std::vector<fs::path>& items,
+                        const std::function<void(const QString&)>& editLog = {}) {
+    return BurnBackupDiscs(items, workDir_.path() + u'/', keepDir_.path().toStdString(), editLog);
   }
 
   /// Restores from the discs in `machine`'s tank into a fresh target folder.
@@ -118,6 +122,22 @@ TEST_F(RestoreTest, ASetOfThreeDiscsRestoresByteForByte) {
   EXPECT_EQ(machine.loader().tubDiscs().size(), 3u);
   for (int fill : host->fills) EXPECT_LE(fill, 100);
   EXPECT_EQ(leftoverTemporaries(), 0);
+}
+
+// Folders whose names were shortened on the disc, a project item among them, come back under
+// their own names, holding their files, and under no other.
+TEST_F(RestoreTest, ShortenedFoldersComeBackUnderTheirOwnNames) {
+  const fs::path item = source_ / std::string(110, 'L');
+  writeFile(item / "inside.txt", "in a long-named project item\n");
+  writeFile(item / std::string(110, 'M') / "deeper.txt", "in a long-named folder\n");
+  const BackupDiscs discs = burnItems({item});
+  ASSERT_EQ(discs.images.size(), 1u);
+
+  Machine machine({written("r1", discs.images[0])});
+  const RestoreOutcome outcome = restore(machine);
+  EXPECT_EQ(outcome.endCode, 0) << host->events.join(u'\n').toStdString();
+  EXPECT_EQ(TreeOf(target().toStdString()), TreeOf(source_));
+  EXPECT_TRUE(host->errorRows.empty());
 }
 
 TEST_F(RestoreTest, ReplaceModesDecideOverChangedFiles) {
@@ -563,7 +583,7 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir keep;
-    const BackupDiscs discs = BurnBackupDiscs(source_, workDir_.path() + u'/', keep.path().toStdString(),
+    const BackupDiscs discs = BurnBackupDiscs({source_}, workDir_.path() + u'/', keep.path().toStdString(),
                                               [&](const QString& path) { EditLogLines(path, c.edit); });
     ASSERT_EQ(discs.images.size(), 2u);
     fs::remove_all(restored());
@@ -606,12 +626,12 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
   QTemporaryDir otherSource;
   QTemporaryDir otherKeep;
   writeThreeDiscTree(otherSource.path().toStdString());
-  const BackupDiscs other = BurnBackupDiscs(otherSource.path().toStdString(), workDir_.path() + u'/',
+  const BackupDiscs other = BurnBackupDiscs({otherSource.path().toStdString()}, workDir_.path() + u'/',
                                             otherKeep.path().toStdString());
   // A set whose log's summary does not start with 0.
   QTemporaryDir badKeep;
   const BackupDiscs badLog = BurnBackupDiscs(
-      source_, workDir_.path() + u'/', badKeep.path().toStdString(), [](const QString& path) {
+      {source_}, workDir_.path() + u'/', badKeep.path().toStdString(), [](const QString& path) {
         EditLogLines(path, [](QList<QStringList>& lines) { lines[0][0] = QStringLiteral("5"); });
       });
   const fs::path& d1 = set.images[0];
