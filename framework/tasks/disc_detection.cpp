@@ -10,13 +10,17 @@
 namespace framework::tasks {
 namespace {
 
-/// After a change-disc command that failed: true when the loader still answers a harmless
-/// command (the arm is up after a change), so that the failure means that no disc came from
-/// the input tank, which the loader reports the same way as a fault.
-bool loaderStillAnswers(std::int32_t deviceIndex) {
+/// After a change-disc command that failed: true when the failure means that no disc came from
+/// the input tank, which the loader reports the same way as a fault. Then the loader still
+/// answers a harmless command (the arm is up after a change) and the burner is empty, the disc
+/// it held having gone on; a disc still in the burner was never taken out, and treating it as
+/// the next one would work it again.
+bool tankRanEmpty(std::int32_t deviceIndex) {
   bool answered = false;
   WithOpenLoaderPort(deviceIndex, [&] { answered = mbArmUp(deviceIndex) == 1; });
-  return answered;
+  if (!answered) return false;
+  do_TestUnitReady();  // the first answer after a disc change is not trusted
+  return do_TestUnitReady() == 0;
 }
 
 }  // namespace
@@ -24,7 +28,7 @@ bool loaderStillAnswers(std::int32_t deviceIndex) {
 DetectStatus doDetectDisc(TaskHost& host, const DetectTexts& texts, std::int32_t deviceIndex) {
   host.yieldOnce();
   const std::int32_t command = LoaderCommand(deviceIndex, kLoaderChangeDisc, true);
-  if (command != 1 && !(command == 0 && loaderStillAnswers(deviceIndex))) {
+  if (command != 1 && !(command == 0 && tankRanEmpty(deviceIndex))) {
     host.doAddEvent(GetLangText(texts.errorColon) + ' ' + GetCommandErrorText());
     return kLoaderCommandError;
   }
