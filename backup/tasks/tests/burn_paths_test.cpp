@@ -33,6 +33,13 @@ sim::Disc flawed(sim::Disc disc, std::int64_t writableBlocks) {
   return disc;
 }
 
+/// A disc whose drive reports only `freeBlocks` free, less than its capacity.
+sim::Disc shortOfSpace(sim::Disc disc, std::int64_t freeBlocks) {
+  disc.medium = platform::typicalMedium(disc.profile, disc.state);
+  disc.medium->freeBlocks = freeBlocks;
+  return disc;
+}
+
 class BurnPathTest : public ::testing::Test, protected BoundState {
  protected:
   BurnPathTest() : source_(sourceDir_.path().toStdString()) {
@@ -135,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"SmallerThanTheSetsDiscs", {"cd", kCdR, DiscState::Blank, {}},
                  [](BackupBurnRequest& r) { r.discCapacity = 1'000'000'000; },
                  "*|Error|Disc type dismatch.", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
+        PathCase{"LessFreeSpaceThanTheSetsDiscs", shortOfSpace(blank("short"), 1000), {},
+                 "*|Error|Free space insufficient: ", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"WriteFails", flawed(blank("flawed"), 16), {}, "*|Failed|Error:", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}}),
