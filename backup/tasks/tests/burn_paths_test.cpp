@@ -33,6 +33,11 @@ sim::Disc flawed(sim::Disc disc, std::int64_t writableBlocks) {
   return disc;
 }
 
+sim::Disc writeProtected(sim::Disc disc) {
+  disc.writeProtected = true;
+  return disc;
+}
+
 /// A disc whose drive reports only `freeBlocks` free, less than its capacity.
 sim::Disc shortOfSpace(sim::Disc disc, std::int64_t freeBlocks) {
   disc.medium = platform::typicalMedium(disc.profile, disc.state);
@@ -137,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"QuickEraseThenBurn", used("used"),
                  [](BackupBurnRequest& r) { r.autoErase = true; }, "1|Success|Elapsed:", "tub",
                  {"Task complete.", "1 disc(s) burned."}},
+        PathCase{"QuickEraseFails", writeProtected(used("protected")),
+                 [](BackupBurnRequest& r) { r.autoErase = true; },
+                 "*|Failed|Auto erasing failed.", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}},
         PathCase{"NotEmptyWithoutAutoErase", used("used"), {}, "*|Error|Disc not empty.",
                  "reject", {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"SmallerThanTheSetsDiscs", {"cd", kCdR, DiscState::Blank, {}},
