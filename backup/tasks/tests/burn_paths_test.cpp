@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -223,6 +224,45 @@ TEST_F(BurnPathTest, ABurnThatDoesNotStartFailsTheDisc) {
   ASSERT_EQ(rows().size(), 2);
   EXPECT_TRUE(rows()[1].startsWith(u"1|Success|"));
   EXPECT_FALSE(machine.disc("reject", "first").empty());
+  EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
+}
+
+/// Holds the image build another caller started until the test lets it end.
+std::atomic<bool> gBuildHeld{false};
+
+void endWhenReleased(std::int32_t, std::int32_t) { gBuildHeld.wait(true); }
+
+// Another caller keeps the library busy building an image of the layout when it is prepared: the
+// disc is not burned, stays with the good ones untouched and the set goes on the next disc.
+TEST_F(BurnPathTest, ALayoutThatCannotBePreparedFailsTheDiscUntouched) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  const std::string image = (fs::path(workDir_.path().toStdString()) / "other.iso").string();
+  bool building = false;
+  QTimer release;
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    if (do_GetErrorNumber() != disclib::kErrorBusy) return;
+    release.stop();
+    gBuildHeld = false;
+    gBuildHeld.notify_all();
+  });
+  host.onEvent = [&](const QString& line) {
+    if (building || !line.startsWith(QStringLiteral("Setting disc track information"))) return;
+    gBuildHeld = true;
+    building = do_Prepare() > 0 && do_BuildISOImage(image, endWhenReleased, nullptr, 0, {}) != 0;
+    release.start(0);
+  };
+  Machine machine({blank("first"), blank("good")});
+  burn(machine, analysis);
+  ASSERT_TRUE(building);
+  EXPECT_FALSE(release.isActive()) << "the preparation was never refused";
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_EQ(rows()[0], QStringLiteral("1|Error|Data access error."));
+  EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
+  EXPECT_TRUE(rows()[1].startsWith(u"2|Success|")) << rows()[1].toStdString();
+  EXPECT_FALSE(machine.disc("tub", "first").empty());
+  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("tub", "first"))) << "nothing was burned";
   EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
