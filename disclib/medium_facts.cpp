@@ -40,7 +40,7 @@ std::optional<MediumFacts> simulatedFacts(const DriveAddress& address) {
   const std::int64_t left = std::max<std::int64_t>(declared->capacityBlocks - facts.usedBlocks, 0);
   facts.freeBlocks = declared->state == DiscState::Closed || isReadOnly(facts.code)
                          ? 0
-                         : std::min(left, declared->freeBlocks.value_or(left));
+                         : declared->freeBlocks.value_or(left);
   if (declared->state != DiscState::Blank) {
     if (auto grabbed = GrabbedDrive::acquire(address, kGrabPlain))
       facts.sessions = sessionsOnGrabbedDrive(grabbed->drive());

@@ -39,8 +39,8 @@ sim::Disc writeProtected(sim::Disc disc) {
   return disc;
 }
 
-/// A disc whose drive reports only `freeBlocks` free, less than its capacity.
-sim::Disc shortOfSpace(sim::Disc disc, std::int64_t freeBlocks) {
+/// A disc whose drive reports `freeBlocks` free, whatever the disc holds.
+sim::Disc reportingFree(sim::Disc disc, std::int64_t freeBlocks) {
   disc.medium = platform::typicalMedium(disc.profile, disc.state);
   disc.medium->freeBlocks = freeBlocks;
   return disc;
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](BackupBurnRequest& r) { r.discCapacity = 1'000'000'000; },
                  "*|Error|Disc type dismatch.", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
-        PathCase{"LessFreeSpaceThanTheSetsDiscs", shortOfSpace(blank("short"), 1000), {},
+        PathCase{"LessFreeSpaceThanTheSetsDiscs", reportingFree(blank("short"), 1000), {},
                  "*|Error|Free space insufficient: ", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"WriteFails", flawed(blank("flawed"), 16), {}, "*|Failed|Error:", "reject",
@@ -264,6 +264,23 @@ TEST_F(BurnPathTest, ALayoutThatCannotBePreparedFailsTheDiscUntouched) {
   EXPECT_FALSE(machine.disc("tub", "first").empty());
   EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("tub", "first"))) << "nothing was burned";
   EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
+}
+
+// The drive still reports the whole disc free once the write has ended well: the disc is not
+// counted as burned, it is separated and the set goes on the next disc.
+TEST_F(BurnPathTest, ABurnThatLeftNothingOnTheDiscFailsIt) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  const std::int64_t capacity = platform::typicalMedium(kDvdR, DiscState::Blank).capacityBlocks;
+  Machine machine({reportingFree(blank("empty"), capacity), blank("good")});
+  const BackupRunOutcome outcome = burn(machine, analysis);
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_TRUE(rows()[0].startsWith(u"*|Failed|Error: ")) << rows()[0].toStdString();
+  EXPECT_TRUE(rows()[1].startsWith(u"1|Success|")) << rows()[1].toStdString();
+  EXPECT_FALSE(machine.disc("reject", "empty").empty());
+  EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(outcome.discsBurned, 1);
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
 }
