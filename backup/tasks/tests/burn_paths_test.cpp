@@ -240,14 +240,22 @@ TEST_F(BurnPathTest, ALayoutThatCannotBePreparedFailsTheDiscUntouched) {
   const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
   const std::string image = (fs::path(workDir_.path().toStdString()) / "other.iso").string();
   bool building = false;
+  bool refused = false;
+  const auto endBuild = [] {
+    gBuildHeld = false;
+    gBuildHeld.notify_all();
+  };
+  // The build ends once the library has refused the preparation, or at the latest with the
+  // next event line, so that a disc burned regardless shows in its row instead of a hang.
   QTimer release;
   QObject::connect(&release, &QTimer::timeout, [&] {
     if (do_GetErrorNumber() != disclib::kErrorBusy) return;
+    refused = true;
     release.stop();
-    gBuildHeld = false;
-    gBuildHeld.notify_all();
+    endBuild();
   });
   host.onEvent = [&](const QString& line) {
+    if (building) endBuild();
     if (building || !line.startsWith(QStringLiteral("Setting disc track information"))) return;
     gBuildHeld = true;
     building = do_Prepare() > 0 && do_BuildISOImage(image, endWhenReleased, nullptr, 0, {}) != 0;
@@ -256,7 +264,7 @@ TEST_F(BurnPathTest, ALayoutThatCannotBePreparedFailsTheDiscUntouched) {
   Machine machine({blank("first"), blank("good")});
   burn(machine, analysis);
   ASSERT_TRUE(building);
-  EXPECT_FALSE(release.isActive()) << "the preparation was never refused";
+  EXPECT_TRUE(refused) << "the preparation was not refused while the library was busy";
   ASSERT_EQ(rows().size(), 2);
   EXPECT_EQ(rows()[0], QStringLiteral("1|Error|Data access error."));
   EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
