@@ -37,9 +37,10 @@ std::optional<MediumFacts> simulatedFacts(const DriveAddress& address) {
   const auto fileBytes = static_cast<std::int64_t>(fs::file_size(address.node, ec));
   facts.usedBlocks = declared->state == DiscState::Blank || ec ? 0 : blocksOf(fileBytes);
   facts.totalBlocks = isReadOnly(facts.code) ? facts.usedBlocks : declared->capacityBlocks;
+  const std::int64_t left = std::max<std::int64_t>(declared->capacityBlocks - facts.usedBlocks, 0);
   facts.freeBlocks = declared->state == DiscState::Closed || isReadOnly(facts.code)
                          ? 0
-                         : std::max<std::int64_t>(declared->capacityBlocks - facts.usedBlocks, 0);
+                         : declared->freeBlocks.value_or(left);
   if (declared->state != DiscState::Blank) {
     if (auto grabbed = GrabbedDrive::acquire(address, kGrabPlain))
       facts.sessions = sessionsOnGrabbedDrive(grabbed->drive());

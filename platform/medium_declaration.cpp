@@ -137,6 +137,7 @@ std::optional<MediumDeclaration> readMediumDeclaration(const fs::path& node) {
   const auto typical = typicalMedium(medium.profile, medium.state);
   medium.capacityBlocks =
       parseInteger(ini::readValue(file, kSection, "capacity_blocks")).value_or(typical.capacityBlocks);
+  medium.freeBlocks = parseInteger(ini::readValue(file, kSection, "free_blocks"));
   medium.readSpeedsKBs = parseSpeeds(ini::readValue(file, kSection, "read_speeds_kBs"));
   medium.writeSpeedsKBs = parseSpeeds(ini::readValue(file, kSection, "write_speeds_kBs"));
   if (medium.readSpeedsKBs.empty()) medium.readSpeedsKBs = typical.readSpeedsKBs;
@@ -149,8 +150,9 @@ bool writeMediumDeclaration(const fs::path& node, const MediumDeclaration& mediu
   out << "[" << kSection << "]\r\n"
       << "profile=" << profileName(medium.profile) << "\r\n"
       << "state=" << stateName(medium.state) << "\r\n"
-      << "capacity_blocks=" << medium.capacityBlocks << "\r\n"
-      << "read_speeds_kBs=" << joinSpeeds(medium.readSpeedsKBs) << "\r\n"
+      << "capacity_blocks=" << medium.capacityBlocks << "\r\n";
+  if (medium.freeBlocks) out << "free_blocks=" << *medium.freeBlocks << "\r\n";
+  out << "read_speeds_kBs=" << joinSpeeds(medium.readSpeedsKBs) << "\r\n"
       << "write_speeds_kBs=" << joinSpeeds(medium.writeSpeedsKBs) << "\r\n";
   return writeFileAtomically(mediumDeclarationPath(node), out.str());
 }

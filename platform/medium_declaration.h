@@ -19,6 +19,11 @@ struct MediumDeclaration {
   int profile = 0;                 // MMC current profile (0x11 DVD-R, 0x1A DVD+RW, ...)
   DiscState state = DiscState::Blank;
   std::int64_t capacityBlocks = 0; // 2,048-byte blocks of the whole medium
+  /// What the drive reports a new session can still take on a disc that is not closed,
+  /// whatever the medium's content leaves of its capacity: a drive that reports a short free
+  /// space, or one that keeps reporting the disc empty after a write. Empty: the capacity less
+  /// the content.
+  std::optional<std::int64_t> freeBlocks{};
   std::vector<int> readSpeedsKBs;  // speeds the drive accepts with this medium, fastest first
   std::vector<int> writeSpeedsKBs;
   bool operator==(const MediumDeclaration&) const = default;

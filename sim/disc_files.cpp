@@ -39,13 +39,14 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 /// A memory file of exactly `bytes` that neither grows nor shrinks, holding the start of
-/// `content`. Invalid when it cannot be made.
+/// `content`, and takes no write at all when `readOnly`. Invalid when it cannot be made.
 platform::UniqueFd sealedMemoryFile(const std::string& name, std::int64_t bytes,
-                                    const std::string& content) {
+                                    const std::string& content, bool readOnly) {
+  const int seals = F_SEAL_GROW | F_SEAL_SHRINK | (readOnly ? F_SEAL_WRITE : 0);
   platform::UniqueFd fd(::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING));
   if (!fd.valid() || ::ftruncate(fd.get(), bytes) != 0 ||
       !writeAll(fd.get(), content.substr(0, static_cast<std::size_t>(bytes))) ||
-      ::fcntl(fd.get(), F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0)
+      ::fcntl(fd.get(), F_ADD_SEALS, seals) != 0)
     return {};
   return fd;
 }
@@ -90,11 +91,12 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
     fs::remove(platform::cueSheetPath(file), ec);
     return std::nullopt;
   }
-  return StoredDisc{disc.name, file, disc.writableBlocks};
+  return StoredDisc{disc.name, file, disc.writableBlocks, disc.writeProtected};
 }
 
 void DiscFiles::moveToTray(const StoredDisc& disc) {
-  if (!disc.writableBlocks || !moveToSealedTray(disc)) renameIfPresent(disc.file, trayNode_);
+  const bool sealed = disc.writableBlocks || disc.writeProtected;
+  if (!sealed || !moveToSealedTray(disc)) renameIfPresent(disc.file, trayNode_);
   renameIfPresent(platform::cueSheetPath(disc.file), platform::cueSheetPath(trayNode_));
   renameIfPresent(platform::mediumDeclarationPath(disc.file), platform::mediumDeclarationPath(trayNode_));
 }
@@ -109,19 +111,21 @@ StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
       platform::writeFileAtomically(trayNode_, "");
       sealedTray_.reset();
     }
-    return StoredDisc{disc.name, target, disc.writableBlocks};
+    return StoredDisc{disc.name, target, disc.writableBlocks, disc.writeProtected};
   }
   // A hard link keeps the content under both names until an empty tray replaces the node in
   // one step: the node never goes missing.
   std::error_code ec;
   const bool kept = ::link(trayNode_.c_str(), target.c_str()) == 0 || fs::copy_file(trayNode_, target, ec);
   if (kept) platform::writeFileAtomically(trayNode_, "");
-  return StoredDisc{disc.name, target, disc.writableBlocks};
+  return StoredDisc{disc.name, target, disc.writableBlocks, disc.writeProtected};
 }
 
 bool DiscFiles::moveToSealedTray(const StoredDisc& disc) {
-  auto memory = sealedMemoryFile(disc.name, *disc.writableBlocks * kBlockBytes,
-                                 platform::readWholeFile(disc.file).value_or(""));
+  const std::string content = platform::readWholeFile(disc.file).value_or("");
+  const std::int64_t bytes = disc.writableBlocks ? *disc.writableBlocks * kBlockBytes
+                                                 : static_cast<std::int64_t>(content.size());
+  auto memory = sealedMemoryFile(disc.name, bytes, content, disc.writeProtected);
   if (!memory.valid()) return false;
   // Through the simulator's own descriptor table, so that any process of the user reaches it.
   const fs::path link = trayNode_.string() + ".sealed";

@@ -18,6 +18,7 @@ struct StoredDisc {
   std::string name;
   std::filesystem::path file;
   std::optional<std::int64_t> writableBlocks;  // Disc::writableBlocks
+  bool writeProtected = false;                 // Disc::writeProtected
 };
 
 enum class Bin { Tub, Reject };
@@ -35,7 +36,8 @@ class DiscFiles {
   /// Moves the disc's file behind the tray node, then its declaration: a reader that sees a
   /// declaration sees the disc's content. A disc with writable blocks lies in the tray as a
   /// sealed memory file of that size (the node links to it through /proc), so that a write
-  /// beyond it fails as it would on the flawed medium.
+  /// beyond it fails as it would on the flawed medium; a write-protected one as a memory file
+  /// sealed against every write.
   void moveToTray(const StoredDisc& disc);
   /// Moves the tray's declaration, then its content, to the bin and leaves an empty tray.
   /// `disc` is the disc that went in; returns where it lies now.

@@ -33,6 +33,9 @@ struct Disc {
   /// What the drive reports about the medium, kept as it was for a disc that has been written
   /// already. Empty: a common medium of `profile` in `state`.
   std::optional<platform::MediumDeclaration> medium{};
+  /// A write-protected medium: while it is in the tray, the drive fails every write to it, so
+  /// that neither an erase nor a burn changes it.
+  bool writeProtected = false;
 };
 
 /// A disc a simulated drive has already had in its tray, as its file was left in a tub or a

@@ -80,6 +80,27 @@ TEST_F(PseudoDriveTest, ClosedDiscHasNoFreeBlocksAndPressedDiscIsItsData) {
   EXPECT_EQ(do_Erasable(), 0);
 }
 
+// A drive's own report of the free space stands, whatever the disc holds; a closed disc
+// still has none.
+TEST_F(PseudoDriveTest, DeclaredFreeBlocksAreWhatTheDriveReports) {
+  struct Case { DiscState state; std::int64_t contentBlocks, declaredFree; std::int32_t free; };
+  const Case cases[] = {
+      {DiscState::Blank, 0, 1000, 1000},
+      {DiscState::Appendable, 10, 8000, 8000},
+      {DiscState::Closed, 10, 8000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    system_.insertDisc(0x11, c.state, 8000);
+    auto medium = system_.declaration();
+    medium.freeBlocks = c.declaredFree;
+    ASSERT_TRUE(platform::writeMediumDeclaration(system_.node(), medium));
+    writeFile(system_.node(), std::string(static_cast<std::size_t>(c.contentBlocks) * 2048, 'x'));
+    EXPECT_EQ(do_GetTotalBlocksOnDisc(), 8000);
+    EXPECT_EQ(do_GetFreeBlocksOnDisc(), c.free);
+  }
+}
+
 TEST_F(PseudoDriveTest, AWrittenDiscWithoutAFileSystemHoldsOneSession) {
   system_.insertDisc(0x0A, DiscState::Appendable, 4096);
   writeFile(system_.node(), std::string(10 * 2352, '\x5a'));

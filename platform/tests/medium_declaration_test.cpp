@@ -19,6 +19,9 @@ TEST(MediumDeclarationTest, RoundTripsAndFillsDefaults) {
   medium.capacityBlocks = 1000;
   ASSERT_TRUE(platform::writeMediumDeclaration(node, medium));
   EXPECT_EQ(platform::readMediumDeclaration(node), medium);
+  medium.freeBlocks = 600;  // a drive reporting less free space than the content leaves
+  ASSERT_TRUE(platform::writeMediumDeclaration(node, medium));
+  EXPECT_EQ(platform::readMediumDeclaration(node), medium);
 
   std::ofstream(platform::mediumDeclarationPath(node)) << "[Medium]\nprofile=0x09\n";
   const auto cdr = platform::readMediumDeclaration(node);
@@ -26,6 +29,7 @@ TEST(MediumDeclarationTest, RoundTripsAndFillsDefaults) {
   EXPECT_EQ(cdr->profile, 0x09);
   EXPECT_EQ(cdr->state, platform::DiscState::Blank);
   EXPECT_EQ(cdr->capacityBlocks, 359'848);
+  EXPECT_FALSE(cdr->freeBlocks);
   EXPECT_FALSE(cdr->writeSpeedsKBs.empty());
   fs::remove_all(dir);
 }

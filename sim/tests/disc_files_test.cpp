@@ -78,5 +78,34 @@ TEST(DiscFiles, AFlawedDiscFailsWritesBeyondItsBoundAndKeepsWhatItTook) {
   fs::remove_all(folder);
 }
 
+TEST(DiscFiles, AWriteProtectedDiscTakesNoWriteAndKeepsItsContent) {
+  std::string pattern = (fs::temp_directory_path() / "sim-discs-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path tray = folder / "sr0";
+  std::ofstream(folder / "old.iso", std::ios::binary) << "an earlier session";
+  {
+    DiscFiles discs(folder / "loader", tray);
+    Disc protectedDisc{"protected", 0x14, platform::DiscState::Appendable, folder / "old.iso"};
+    protectedDisc.writeProtected = true;
+    const auto stored = discs.putInTank(protectedDisc);
+    ASSERT_TRUE(stored);
+    discs.moveToTray(*stored);
+    EXPECT_EQ(fileText(tray), "an earlier session");
+
+    const int fd = ::open(tray.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string zeros(8, '\0');
+    EXPECT_LT(::pwrite(fd, zeros.data(), zeros.size(), 0), 0);
+    EXPECT_LT(::pwrite(fd, zeros.data(), zeros.size(), 18), 0);
+    ::close(fd);
+
+    const StoredDisc out = discs.moveFromTray(*stored, Bin::Reject);
+    EXPECT_EQ(fileText(out.file), "an earlier session");
+    EXPECT_EQ(fileText(tray), "");
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace sim

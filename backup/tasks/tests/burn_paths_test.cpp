@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -30,6 +31,18 @@ sim::Disc used(const std::string& name) {
 
 sim::Disc flawed(sim::Disc disc, std::int64_t writableBlocks) {
   disc.writableBlocks = writableBlocks;
+  return disc;
+}
+
+sim::Disc writeProtected(sim::Disc disc) {
+  disc.writeProtected = true;
+  return disc;
+}
+
+/// A disc whose drive reports `freeBlocks` free, whatever the disc holds.
+sim::Disc reportingFree(sim::Disc disc, std::int64_t freeBlocks) {
+  disc.medium = platform::typicalMedium(disc.profile, disc.state);
+  disc.medium->freeBlocks = freeBlocks;
   return disc;
 }
 
@@ -130,11 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"QuickEraseThenBurn", used("used"),
                  [](BackupBurnRequest& r) { r.autoErase = true; }, "1|Success|Elapsed:", "tub",
                  {"Task complete.", "1 disc(s) burned."}},
+        PathCase{"QuickEraseFails", writeProtected(used("protected")),
+                 [](BackupBurnRequest& r) { r.autoErase = true; },
+                 "*|Failed|Auto erasing failed.", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}},
         PathCase{"NotEmptyWithoutAutoErase", used("used"), {}, "*|Error|Disc not empty.",
                  "reject", {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"SmallerThanTheSetsDiscs", {"cd", kCdR, DiscState::Blank, {}},
                  [](BackupBurnRequest& r) { r.discCapacity = 1'000'000'000; },
                  "*|Error|Disc type mismatch.", "reject",
+                 {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
+        PathCase{"LessFreeSpaceThanTheSetsDiscs", reportingFree(blank("short"), 1000), {},
+                 "*|Error|Free space insufficient: ", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) type error."}},
         PathCase{"WriteFails", flawed(blank("flawed"), 16), {}, "*|Failed|Error:", "reject",
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}}),
@@ -205,6 +225,70 @@ TEST_F(BurnPathTest, ABurnThatDoesNotStartFailsTheDisc) {
   EXPECT_TRUE(rows()[1].startsWith(u"1|Success|"));
   EXPECT_FALSE(machine.disc("reject", "first").empty());
   EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
+}
+
+/// Holds the image build another caller started until the test lets it end.
+std::atomic<bool> gBuildHeld{false};
+
+void endWhenReleased(std::int32_t, std::int32_t) { gBuildHeld.wait(true); }
+
+// Another caller keeps the library busy building an image of the layout when it is prepared: the
+// disc is not burned, stays with the good ones untouched and the set goes on the next disc.
+TEST_F(BurnPathTest, ALayoutThatCannotBePreparedFailsTheDiscUntouched) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  const std::string image = (fs::path(workDir_.path().toStdString()) / "other.iso").string();
+  bool building = false;
+  bool refused = false;
+  const auto endBuild = [] {
+    gBuildHeld = false;
+    gBuildHeld.notify_all();
+  };
+  // The build ends once the library has refused the preparation, or at the latest with the
+  // next event line, so that a disc burned regardless shows in its row instead of a hang.
+  QTimer release;
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    if (do_GetErrorNumber() != disclib::kErrorBusy) return;
+    refused = true;
+    release.stop();
+    endBuild();
+  });
+  host.onEvent = [&](const QString& line) {
+    if (building) endBuild();
+    if (building || !line.startsWith(QStringLiteral("Setting disc track information"))) return;
+    gBuildHeld = true;
+    building = do_Prepare() > 0 && do_BuildISOImage(image, endWhenReleased, nullptr, 0, {}) != 0;
+    release.start(0);
+  };
+  Machine machine({blank("first"), blank("good")});
+  burn(machine, analysis);
+  ASSERT_TRUE(building);
+  EXPECT_TRUE(refused) << "the preparation was not refused while the library was busy";
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_EQ(rows()[0], QStringLiteral("1|Error|Data access error."));
+  EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
+  EXPECT_TRUE(rows()[1].startsWith(u"2|Success|")) << rows()[1].toStdString();
+  EXPECT_FALSE(machine.disc("tub", "first").empty());
+  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("tub", "first"))) << "nothing was burned";
+  EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
+}
+
+// The drive still reports the whole disc free once the write has ended well: the disc is not
+// counted as burned, it is separated and the set goes on the next disc.
+TEST_F(BurnPathTest, ABurnThatLeftNothingOnTheDiscFailsIt) {
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  const std::int64_t capacity = platform::typicalMedium(kDvdR, DiscState::Blank).capacityBlocks;
+  Machine machine({reportingFree(blank("empty"), capacity), blank("good")});
+  const BackupRunOutcome outcome = burn(machine, analysis);
+  ASSERT_EQ(rows().size(), 2);
+  EXPECT_TRUE(rows()[0].startsWith(u"*|Failed|Error: ")) << rows()[0].toStdString();
+  EXPECT_TRUE(rows()[1].startsWith(u"1|Success|")) << rows()[1].toStdString();
+  EXPECT_FALSE(machine.disc("reject", "empty").empty());
+  EXPECT_TRUE(holdsTheSet(machine, "tub", "good"));
+  EXPECT_EQ(outcome.discsBurned, 1);
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}));
 }
