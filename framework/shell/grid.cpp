@@ -14,16 +14,19 @@ namespace {
 /// Spreads a grid's width over its shown columns whenever the grid changes size.
 class ColumnFitter final : public QObject {
  public:
-  explicit ColumnFitter(QTableWidget& grid) : QObject(&grid), grid_(grid) {
+  explicit ColumnFitter(QTableWidget& grid)
+      : QObject(&grid), grid_(grid), viewport_(grid.viewport()) {
     for (int column = 0; column < grid.columnCount(); ++column)
       designWidths_ << grid.columnWidth(column);
     grid.horizontalHeader()->setStretchLastSection(false);
-    grid.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     fit();
   }
 
+  // Compared with the viewport kept at set-up: the grid's own call is no longer safe while the
+  // grid is being destroyed and its viewport still sends events.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == grid_.viewport() && event->type() == QEvent::Resize) fit();
+    if (watched == viewport_ && event->type() == QEvent::Resize) fit();
     return QObject::eventFilter(watched, event);
   }
 
@@ -37,7 +40,7 @@ class ColumnFitter final : public QObject {
       designTotal += designWidths_[column];
     }
     if (shown.isEmpty() || designTotal <= 0) return;
-    const int room = std::max(designTotal, grid_.viewport()->width());
+    const int room = std::max(designTotal, viewport_->width());
     int given = 0;
     for (const int column : shown) {
       const int width = column == shown.back()
@@ -50,6 +53,7 @@ class ColumnFitter final : public QObject {
   }
 
   QTableWidget& grid_;
+  QWidget* const viewport_;
   QList<int> designWidths_;
 };
 

@@ -45,6 +45,10 @@ TEST(NumberFormat, RoundsHalfAwayFromZero) {
   EXPECT_EQ(FormatOneDecimal(25, 100), ".3");  // 0.25: no whole digit, as the pattern shows
   EXPECT_EQ(FormatOneDecimal(-25, 100), "-.3");
   EXPECT_EQ(FormatOneDecimal(123456789, 10), "12,345,678.9");
+  EXPECT_EQ(FormatOneDecimal(1099, 100), "11.0");  // the tenth that rounds up carries
+  // The largest size a corrupt catalogue can give: no overflow on the way.
+  EXPECT_EQ(FormatOneDecimal(INT64_MAX, 1073741824), "8,589,934,592.0");
+  EXPECT_EQ(RoundedQuotient(INT64_MAX, 2), std::int64_t{1} << 62);
   EXPECT_EQ(FormatWholeOrEmpty(0, 176), "");
   EXPECT_EQ(FormatWholeOrEmpty(88, 176), "1");
   EXPECT_EQ(FormatGrouped(0), "0");

@@ -221,17 +221,30 @@ class FullDescriptorTable {
   bool full_ = false;
 };
 
+/// How often the event loop wakes in one second.
+int WakeUpsInOneSecond() {
+  int wakeUps = 0;
+  const auto counter = QObject::connect(QAbstractEventDispatcher::instance(),
+                                        &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+  QEventLoop loop;
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(counter);
+  return wakeUps;
+}
+
 TEST_F(MessageBusTest, ListenerRestsWhileNoDescriptorIsLeftAndServesThePeerAfterwards) {
   auto listener = MessageListener::listen("Crowded", [](std::int32_t m) { return m + 1; });
   ASSERT_TRUE(listener);
   const auto path = *platform::bus::socketPathFor("Crowded");
   platform::UniqueFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));  // made while it can
-  auto table = std::make_unique<FullDescriptorTable>();
-  ASSERT_TRUE(table->full());
-
+  // The sender thread is started while descriptors are left (the sanitizers' runtime needs some
+  // to start one) and knocks once the table is full.
+  std::atomic<bool> tableFull{false};
   std::int32_t answer = 0;
   std::atomic<bool> answered{false};
   std::thread sender([&] {
+    while (!tableFull) std::this_thread::yield();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
@@ -241,17 +254,17 @@ TEST_F(MessageBusTest, ListenerRestsWhileNoDescriptorIsLeftAndServesThePeerAfter
         ::recv(peer.get(), &answer, sizeof answer, MSG_WAITALL) == sizeof answer)
       answered = true;
   });
+  auto table = std::make_unique<FullDescriptorTable>();
+  tableFull = true;
+  if (!table->full()) {
+    table.reset();
+    sender.join();
+    FAIL() << "the descriptor table could not be filled";
+  }
 
   // The peer waits to be accepted and cannot be: the event loop must sleep meanwhile, not be
   // woken over and over by the socket that stays readable.
-  int wakeUps = 0;
-  const auto counter = QObject::connect(QAbstractEventDispatcher::instance(),
-                                        &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
-  QEventLoop loop;
-  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-  loop.exec();
-  QObject::disconnect(counter);
-  EXPECT_LT(wakeUps, 100);
+  EXPECT_LT(WakeUpsInOneSecond(), 100);
   EXPECT_FALSE(answered);
 
   table.reset();  // descriptors free again: the waiting peer is served
