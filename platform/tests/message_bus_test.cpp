@@ -234,6 +234,11 @@ int WakeUpsInOneSecond() {
 }
 
 TEST_F(MessageBusTest, ListenerRestsWhileNoDescriptorIsLeftAndServesThePeerAfterwards) {
+#ifdef __SANITIZE_ADDRESS__
+  // With no descriptor left the sanitizers cannot read the process's memory map, and report
+  // every virtual call in the program as a bad dynamic type: the case is for plain builds.
+  GTEST_SKIP() << "not observable under the sanitizers";
+#endif
   auto listener = MessageListener::listen("Crowded", [](std::int32_t m) { return m + 1; });
   ASSERT_TRUE(listener);
   const auto path = *platform::bus::socketPathFor("Crowded");
