@@ -173,7 +173,8 @@ bool stopSignalWithin(const sigset_t& stop, int milliseconds) {
   return sigtimedwait(&stop, nullptr, &wait) > 0;
 }
 
-/// The spec of the loaders asked for, each tank holding the given discs on top of the others.
+/// The simulated machine asked for: its loaders, each tank holding the given discs on top of the
+/// others.
 sim::SystemSpec specOf(const Options& options) {
   const int discsPerTank =
       options.discsPerTank.value_or(options.givenDiscs.empty() ? kDefaultDiscsPerTank : 0);
