@@ -17,24 +17,32 @@ namespace {
 /// Hands the worker's reports to the grabber's thread as queued calls.
 class QueuedObserver final : public GrabObserver {
  public:
-  QueuedObserver(AudioCdGrabber& grabber, const std::atomic<bool>& stop)
-      : grabber_(grabber), stop_(stop) {}
+  QueuedObserver(AudioCdGrabber& grabber, WorkerLink& link) : grabber_(grabber), link_(link) {}
   void progress(double percent) override {
-    QMetaObject::invokeMethod(
-        &grabber_, [g = &grabber_, percent] { emit g->operationProgress(percent); },
-        Qt::QueuedConnection);
+    link_.post([g = &grabber_, percent] { emit g->operationProgress(percent); });
   }
   void retry(int attempt, int sector) override {
-    QMetaObject::invokeMethod(
-        &grabber_, [g = &grabber_, attempt, sector] { emit g->grabRetry(attempt, sector); },
-        Qt::QueuedConnection);
+    link_.post([g = &grabber_, attempt, sector] { emit g->grabRetry(attempt, sector); });
   }
-  bool stopRequested() const override { return stop_.load(); }
+  bool stopRequested() const override { return link_.stopRequested(); }
 
  private:
-  AudioCdGrabber& grabber_;
-  const std::atomic<bool>& stop_;
+  AudioCdGrabber& grabber_;  // reached only through the link's posts
+  WorkerLink& link_;
 };
+
+/// One grab, on the worker: the track into `path`, which stays only when the grab is whole and
+/// the grabber still waits for it.
+bool grabInto(const std::string& path, const OutputFormat& format, OpenedDisc& disc,
+              const TocTrack& track, const GrabSettings& settings, GrabObserver& observer) {
+  std::string error;
+  auto encoder = createEncoder(format, path, error);
+  if (!encoder) return false;
+  ReadFaults faults = ReadFaults::forDrive(disc.node());
+  return readTrack(disc, faults, track.firstSector, track.lastSector, settings, *encoder,
+                   observer) == GrabOutcome::Complete &&
+         encoder->finish();
+}
 
 }  // namespace
 
@@ -124,7 +132,7 @@ int AudioCdGrabber::trackFraction() const {
 }
 
 void AudioCdGrabber::finishDisc() {
-  waitForGrab();
+  worker_.join();
   sessions_.clear();
   selectedSession_ = -1;
   selectedTrack_ = -1;
@@ -145,43 +153,29 @@ bool AudioCdGrabber::grabTrack(const QString& path, const OutputFormat& format) 
     QMetaObject::invokeMethod(this, [this] { emit operationProgress(100.0); }, Qt::QueuedConnection);
     return false;
   }
-  waitForGrab();
   grabState_ = 1;
-  stopRequested_ = false;
-  worker_ = std::thread(&AudioCdGrabber::runGrab, this, path.toStdString(), format, *track,
-                        settings_);
+  worker_.start(*this, [this, path = path.toStdString(), format, disc = disc_, track = *track,
+                        settings = settings_](WorkerLink& link) {
+    QueuedObserver observer(*this, link);
+    const bool grabbed = grabInto(path, format, *disc, track, settings, observer);
+    if (!grabbed || link.released()) {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+    link.post([this] {
+      worker_.join();
+      grabState_ = 0;
+      emit operationProgress(100.0);
+    });
+  });
   return true;
 }
 
-void AudioCdGrabber::stopGrab() { stopRequested_ = true; }
+void AudioCdGrabber::stopGrab() { worker_.requestStop(); }
 
-void AudioCdGrabber::runGrab(std::string path, OutputFormat format, TocTrack track,
-                             GrabSettings settings) {
-  QueuedObserver observer(*this, stopRequested_);
-  std::string error;
-  bool grabbed = false;
-  if (auto encoder = createEncoder(format, path, error)) {
-    ReadFaults faults = ReadFaults::forDrive(disc_->node());
-    grabbed = readTrack(*disc_, faults, track.firstSector, track.lastSector, settings, *encoder,
-                        observer) == GrabOutcome::Complete &&
-              encoder->finish();
-  }
-  if (!grabbed) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        waitForGrab();
-        grabState_ = 0;
-        emit operationProgress(100.0);
-      },
-      Qt::QueuedConnection);
-}
-
-void AudioCdGrabber::waitForGrab() {
-  if (worker_.joinable()) worker_.join();
+void AudioCdGrabber::abandonGrab() {
+  worker_.letGo();
+  grabState_ = 0;
 }
 
 }  // namespace audiolib

@@ -20,13 +20,11 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "audiolib/audio_file.h"
+#include "audiolib/component_worker.h"
 #include "audiolib/grab_settings.h"
 
 namespace audiolib {
@@ -96,6 +94,10 @@ class AudioCdGrabber : public QObject {
   int grabState() const { return grabState_; }
   /// Asks a running grab to stop; it ends soon after with its last event and leaves no file.
   void stopGrab();
+  /// Gives up a grab that does not end (a drive that ignores the stop): it is no longer waited
+  /// for, raises no further event, and grabState() reads 0 at once. Its worker ends on its own
+  /// whenever the drive lets it, and leaves no file.
+  void abandonGrab();
 
  signals:
   /// Percent of the track grabbed; 100 is the grab's last event.
@@ -105,20 +107,16 @@ class AudioCdGrabber : public QObject {
 
  private:
   const detail::TocTrack* selectedTocTrack() const;
-  void runGrab(std::string path, OutputFormat format, detail::TocTrack track,
-               GrabSettings settings);
-  void waitForGrab();
 
   std::vector<detail::AudioDrive> drives_;
   int selectedDrive_ = 0;  // 1-based, 0 none
-  std::unique_ptr<detail::OpenedDisc> disc_;
+  std::shared_ptr<detail::OpenedDisc> disc_;  // shared with a running grab
   std::vector<std::vector<detail::TocTrack>> sessions_;
   int selectedSession_ = -1;
   int selectedTrack_ = -1;
   GrabSettings settings_;
   int grabState_ = 0;
-  std::atomic<bool> stopRequested_{false};
-  std::thread worker_;
+  detail::ComponentWorker worker_;
 };
 
 }  // namespace audiolib

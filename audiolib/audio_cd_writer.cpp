@@ -13,29 +13,24 @@ using namespace detail;
 /// Hands the backend's reports to the writer's thread as queued calls.
 class AudioCdWriter::Sink final : public WriteSink {
  public:
-  explicit Sink(AudioCdWriter& writer) : writer_(writer) {}
+  Sink(AudioCdWriter& writer, WorkerLink& link) : writer_(writer), link_(link) {}
   void report(const WriteReport& report) override {
-    QMetaObject::invokeMethod(
-        &writer_, [w = &writer_, report] { w->deliverReport(report); }, Qt::QueuedConnection);
+    link_.post([w = &writer_, report] { w->deliverReport(report); });
   }
   void error(int code, const QString& text) override {
-    QMetaObject::invokeMethod(
-        &writer_, [w = &writer_, code, text] { w->deliverError(code, text); },
-        Qt::QueuedConnection);
+    link_.post([w = &writer_, code, text] { w->deliverError(code, text); });
   }
-  bool abortRequested() const override { return writer_.abortRequested_.load(); }
+  bool abortRequested() const override { return link_.stopRequested(); }
 
  private:
-  AudioCdWriter& writer_;
+  AudioCdWriter& writer_;  // reached only through the link's posts
+  WorkerLink& link_;
 };
 
 AudioCdWriter::AudioCdWriter(std::unique_ptr<WriteBackend> backend, QObject* parent)
     : QObject(parent), backend_(std::move(backend)), drives_(listAudioDrives()) {}
 
-AudioCdWriter::~AudioCdWriter() {
-  abortWrite();
-  waitForWrite();
-}
+AudioCdWriter::~AudioCdWriter() { abortWrite(); }
 
 void AudioCdWriter::refreshDevices() {
   const QString selectedName = deviceName();
@@ -105,31 +100,32 @@ bool AudioCdWriter::startWrite() {
     emit errorEx(kWriterNoTracks, "There is no track to write.");
     return false;
   }
-  waitForWrite();
   current_ = WriteReport{};
   closedAt100_ = false;
   failureReported_ = false;
-  abortRequested_ = false;
   WriteJob job{drives_[static_cast<std::size_t>(selected_ - 1)].node, tracks_, method_, finalize_,
                speed_};
-  worker_ = std::thread(&AudioCdWriter::runWrite, this, std::move(job));
+  worker_.start(*this, [this, backend = backend_, job = std::move(job)](WorkerLink& link) {
+    Sink sink(*this, link);
+    const WriteResult result = backend->write(job, sink);
+    link.post([this, result] { finishWrite(result); });
+  });
   return true;
 }
 
-void AudioCdWriter::abortWrite() { abortRequested_ = true; }
+void AudioCdWriter::abortWrite() { worker_.requestStop(); }
+
+void AudioCdWriter::abandonWrite() {
+  worker_.letGo();
+  current_ = WriteReport{kWriterIdle, kPhaseAnalysing, {}, 0, 0};
+}
 
 void AudioCdWriter::closeWriter() {
   abortWrite();
-  waitForWrite();
+  worker_.join();
   drives_.clear();
   selected_ = 0;
   tracks_.clear();
-}
-
-void AudioCdWriter::runWrite(WriteJob job) {
-  Sink sink(*this);
-  const WriteResult result = backend_->write(job, sink);
-  QMetaObject::invokeMethod(this, [this, result] { finishWrite(result); }, Qt::QueuedConnection);
 }
 
 void AudioCdWriter::deliverReport(const WriteReport& report) {
@@ -144,7 +140,7 @@ void AudioCdWriter::deliverError(int code, const QString& text) {
 }
 
 void AudioCdWriter::finishWrite(WriteResult result) {
-  waitForWrite();
+  worker_.join();
   switch (result) {
     case WriteResult::Written:
       if (!closedAt100_) deliverReport(WriteReport{kWriterClosing, current_.phase, current_.phaseText,
@@ -158,10 +154,6 @@ void AudioCdWriter::finishWrite(WriteResult result) {
       break;
   }
   current_ = WriteReport{kWriterIdle, kPhaseAnalysing, {}, 0, 0};
-}
-
-void AudioCdWriter::waitForWrite() {
-  if (worker_.joinable()) worker_.join();
 }
 
 }  // namespace audiolib

@@ -23,11 +23,10 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "audiolib/component_worker.h"
 #include "audiolib/write_backend.h"
 
 namespace audiolib {
@@ -82,6 +81,10 @@ class AudioCdWriter : public QObject {
   int currentTrack() const { return current_.track; }
   /// Asks a running write to stop; it ends with errorEx(kWriterAborted).
   void abortWrite();
+  /// Gives up a write that does not end (a drive that ignores the abort): it is no longer
+  /// waited for, raises no further event, and writerState() reads kWriterIdle at once. Its
+  /// worker ends on its own whenever the back end returns.
+  void abandonWrite();
   /// Aborts a running write, waits for it and releases the drive list and the tracks.
   void closeWriter();
 
@@ -91,13 +94,11 @@ class AudioCdWriter : public QObject {
 
  private:
   class Sink;
-  void runWrite(WriteJob job);
   void deliverReport(const WriteReport& report);
   void deliverError(int code, const QString& text);
   void finishWrite(WriteResult result);
-  void waitForWrite();
 
-  std::unique_ptr<WriteBackend> backend_;
+  std::shared_ptr<WriteBackend> backend_;  // shared with a running write
   std::vector<detail::AudioDrive> drives_;
   int selected_ = 0;  // 1-based, 0 none
   std::vector<QString> tracks_;
@@ -108,8 +109,7 @@ class AudioCdWriter : public QObject {
   WriteReport current_{kWriterIdle, kPhaseAnalysing, {}, 0, 0};
   bool closedAt100_ = false;     // the write's closing event of 100 % was delivered
   bool failureReported_ = false;
-  std::atomic<bool> abortRequested_{false};
-  std::thread worker_;
+  detail::ComponentWorker worker_;
 };
 
 }  // namespace audiolib

@@ -25,6 +25,10 @@ ReadFaults ReadFaults::forDrive(const std::filesystem::path& node) {
       faults.stalls_ = true;
       continue;
     }
+    if (line == "hang") {
+      faults.hangsWhileThere_ = declarationPath(node);
+      continue;
+    }
     if (line.rfind("pause ", 0) == 0) {
       std::string word;
       int pause = 0;
@@ -38,6 +42,11 @@ ReadFaults ReadFaults::forDrive(const std::filesystem::path& node) {
     faults.remaining_[sector] = failures;
   }
   return faults;
+}
+
+bool ReadFaults::hangs() const {
+  std::error_code ec;
+  return !hangsWhileThere_.empty() && std::filesystem::exists(hangsWhileThere_, ec);
 }
 
 bool ReadFaults::readFails(int first, long count) {

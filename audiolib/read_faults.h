@@ -6,8 +6,9 @@
 // The declaration has one line per sector: "<sector> [<failing reads>]", the sector as its
 // 0-based address (LSN). Reads of it fail that many times and then succeed; without a count
 // every read fails. A line "pause <ms>" makes every read take that long (a slow drive), a line
-// "stall" makes reads not come back until the grab is stopped (a hung drive). Empty lines and
-// lines starting with "#" are ignored.
+// "stall" makes reads not come back until the grab is stopped (a hung drive), a line "hang"
+// makes them not come back, stopped or not, for as long as the declaration is there (a drive
+// that ignores the stop). Empty lines and lines starting with "#" are ignored.
 // Thread: one thread per object.
 #include <filesystem>
 #include <map>
@@ -29,12 +30,15 @@ class ReadFaults {
   int readPauseMs() const { return pauseMs_; }
   /// Whether reads hang until the grab is stopped.
   bool stalls() const { return stalls_; }
+  /// Whether reads hang now, whatever is asked of the grab.
+  bool hangs() const;
 
  private:
   static constexpr int kForever = -1;
   std::map<int, int> remaining_;  // sector -> failing reads left, or kForever
   int pauseMs_ = 0;
   bool stalls_ = false;
+  std::filesystem::path hangsWhileThere_;  // the declaration, when it says "hang"
 };
 
 }  // namespace audiolib::detail

@@ -43,12 +43,13 @@ struct ReadGuard {
     return !faults->readFails(start, count) && driveRead(drive, buffer, start, count) == count;
   }
 
-  // A slow or hung simulated drive: its reads take their time, or do not come back before
-  // the grab is stopped.
+  // A slow or hung simulated drive: its reads take their time, do not come back before the
+  // grab is stopped, or do not come back at all while it hangs.
   void takeTheDrivesTime() {
     constexpr int kStepMs = 5;
     for (int waited = 0;
-         (faults->stalls() || waited < faults->readPauseMs()) && !observer->stopRequested();
+         faults->hangs() ||
+         ((faults->stalls() || waited < faults->readPauseMs()) && !observer->stopRequested());
          waited += kStepMs)
       std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
   }

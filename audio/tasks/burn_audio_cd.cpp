@@ -80,12 +80,12 @@ class DiscWrite {
     }
     host_.doAddEvent(GetLangText(texts::kBurnCdTitle) + ' ' + title.title);
     writerErrCode_ = 0;
+    writerErrText_.clear();
     std::unique_ptr<audiolib::AudioCdWriter> writer = makeWriter();
     writer_ = writer.get();
     connectEvents(*writer);
     write(pass, title, *writer);
-    // The writer's own wait would hold the window still for as long as the write runs on.
-    host_.waitUntil([&] { return writer->writerState() == audiolib::kWriterIdle; });
+    // Every write has ended or was abandoned by now.
     writer->closeWriter();
     writer_ = nullptr;
     writer.reset();
@@ -95,7 +95,7 @@ class DiscWrite {
  private:
   void connectEvents(audiolib::AudioCdWriter& writer) {
     QObject::connect(&writer, &audiolib::AudioCdWriter::errorEx, &writer,
-                     [this](int code, const QString&) { pWriter_ErrorEx(code); });
+                     [this](int code, const QString& text) { pWriter_ErrorEx(code, text); });
     QObject::connect(&writer, &audiolib::AudioCdWriter::operationProgress, &writer,
                      [this](int percent) { pWriter_OperationProgress(percent); });
   }
@@ -118,16 +118,17 @@ class DiscWrite {
       return;
     }
     host_.doAddEvent(GetLangText(texts::kReadData));
-    int added = 0;
+    // A track left out would give a disc short of its title under "Success".
     for (const TrackEntry& track : ParseTrackEntryList(title.tracks)) {
-      if (!framework::FileExists(track.path)) continue;
-      writer.addTrack(track.path);
-      if (writerErrCode_ != 0) break;
-      ++added;
+      if (!framework::FileExists(track.path) || !writer.addTrack(track.path) ||
+          writerErrCode_ != 0) {
+        host_.doAddEvent(GetLangText(texts::kAudioFileUnreadable, track.path));
+        settleFileReadError(pass);
+        return;
+      }
     }
-    if (added == 0 || writerErrCode_ != 0) {
-      pass.settle(GetLangText(texts::kError), GetLangText(texts::kFileReadError),
-                  ResultTotal::Failed, true);
+    if (writer.trackCount() == 0) {
+      settleFileReadError(pass);
       return;
     }
     writer.setFinalizeDisc(options_.finalize);
@@ -142,6 +143,11 @@ class DiscWrite {
     host_.doAddEvent(GetLangText(texts::kStartBurning));
     doSetWriteSpeed(writer);
     waitForWrite(pass, writer);
+  }
+
+  static void settleFileReadError(DiscPass& pass) {
+    pass.settle(GetLangText(texts::kError), GetLangText(texts::kFileReadError), ResultTotal::Failed,
+                true);
   }
 
   void doSetWriteSpeed(audiolib::AudioCdWriter& writer) {
@@ -176,6 +182,8 @@ class DiscWrite {
     const QDeadlineTimer settleDeadline(limits_.settle);
     host_.waitUntil([&] { return writer.writerState() == 0 || settleDeadline.hasExpired(); });
     const bool settled = writer.writerState() == 0;
+    // A writer that ignores the abort would otherwise hold the task, and the window, for good.
+    if (!settled) writer.abandonWrite();
     const auto seconds = std::abs(begin.secsTo(QDateTime::currentDateTime()));
     host_.yieldOnce();
     // A disc whose closing reached 100 % is what the writer says it is, Stop or not.
@@ -198,15 +206,18 @@ class DiscWrite {
       pass.succeeded = true;
       if (!state.gCancel) host_.setStopEnabled(true);
     } else {
+      // The note says what kind of failure it was; the writer's words say what it refused.
+      host_.doAddEvent(writerErrText_);
       pass.settle(GetLangText(texts::kFailed), writeErrorNote(writerErrCode_),
                   ResultTotal::Failed, true);
     }
   }
 
-  void pWriter_ErrorEx(int code) {
+  void pWriter_ErrorEx(int code, const QString& text) {
     if (!audiolib::isWriterWarning(code))
       host_.appState().gDoneCode.store(-1, std::memory_order_release);
     writerErrCode_ = code;
+    writerErrText_ = text;
   }
 
   void pWriter_OperationProgress(int percent) {
@@ -270,6 +281,7 @@ class DiscWrite {
   framework::tasks::TaskRun& run_;
   audiolib::AudioCdWriter* writer_ = nullptr;
   int writerErrCode_ = 0;
+  QString writerErrText_;  // the writer's description of its last error
   bool closing_ = false;  // the first closing report of this disc came
   bool closed_ = false;   // its closing reached 100 %
 };

@@ -2,15 +2,16 @@
 // The Burn Audio CD task: every burn title written onto one blank CD-R or CD-RW per copy,
 // through the loader (copy 1 of every title, then copy 2, ...). Each disc is checked (a CD-R
 // or CD-RW, empty), gets a new audio-CD writer bound to the chosen loader's burner, its
-// title's track files that still exist, the page's write method, Finalize and speed, and is
-// written; one result row follows, and the loader moves the disc on (failed ones to the
+// title's track files (a file that is gone or cannot be read fails the disc and is named in
+// the event list), the page's write method, Finalize and speed, and is written; one result row follows, and the loader moves the disc on (failed ones to the
 // reject position when bad discs are separated). Ends after the total of discs, on Stop (a
 // running write is aborted), at an empty tank, or on a loader error.
 //
 // Before each disc the chosen loader's burner is selected and the done code of the disc
 // before is cleared. A write that reports no end within `limits.write`, or a writer that does
-// not come back to idle within `limits.settle`, fails its disc and ends the task as a device
-// error.
+// not come back to idle within `limits.settle` of being told to stop, fails its disc and ends
+// the task as a device error; such a writer is abandoned, so that the task ends whatever the
+// drive does.
 //
 // The writer's events arrive while the engine waits: an error other than a warning marks the
 // write failed; progress shows the phase in the progress caption, the first closing report

@@ -1,9 +1,14 @@
 #include "audio/tasks/rip_audio_cd.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "audio/tasks/encoder_tables.h"
@@ -104,11 +109,10 @@ class DiscRip {
     QObject::connect(grabber.get(), &audiolib::AudioCdGrabber::grabRetry, grabber.get(),
                      [this](int, int) {
                        ++grabRetryCount_;
-                       lastSign_ = QDeadlineTimer(limits_.grab);
+                       lastSign_ = QDeadlineTimer(signLimit());
                      });
     rip(pass, title, *grabber);
-    // The grabber's own wait would hold the window still for as long as a grab runs on.
-    host_.waitUntil([&] { return grabber->grabState() == 0; });
+    // Every grab has ended or was abandoned by now.
     grabber->finishDisc();
     grabber->closeGrabber();
     grabber.reset();
@@ -208,26 +212,12 @@ class DiscRip {
     state.gDoneCode.store(0, std::memory_order_relaxed);
     grabRetryCount_ = 0;
     const QString path = QDir(folder_).filePath(place.fileName);
-    framework::DeleteFileIfExists(path);
+    const QString part = QDir(folder_).filePath(partName());
     host_.yieldOnce();
-    grabber.grabTrack(path, format_);
-    // Stop takes effect after this track: the grab is waited for, and given up only when it
-    // shows no sign of life for the limit.
-    lastSign_ = QDeadlineTimer(limits_.grab);
-    host_.waitUntil([&] {
-      return state.gDone.load(std::memory_order_acquire) ||
-             state.gDoneCode.load(std::memory_order_acquire) != 0 || lastSign_.hasExpired();
-    });
-    const bool ended = state.gDone.load(std::memory_order_acquire) ||
-                       state.gDoneCode.load(std::memory_order_acquire) != 0;
-    if (!ended) {
-      grabber.stopGrab();
-      const QDeadlineTimer settleDeadline(limits_.settle);
-      host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
-      state.gDoneCode.store(-1, std::memory_order_relaxed);
-      run_.endWith(framework::tasks::kTaskDeviceError);
-    }
-    const qint64 size = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
+    grabber.grabTrack(part, format_);
+    const bool ended = waitForGrabEnd();
+    if (!ended) giveUp(grabber);
+    const qint64 size = QFileInfo(part).exists() ? QFileInfo(part).size() : 0;
     bool partial = false;
     if (state.gDoneCode.load(std::memory_order_acquire) == 0 && size == 0)
       state.gDoneCode.store(-1, std::memory_order_relaxed);
@@ -235,6 +225,9 @@ class DiscRip {
       partial = true;
       state.gDoneCode.store(0, std::memory_order_relaxed);
     }
+    if (state.gDoneCode.load(std::memory_order_acquire) == 0 && !replaceFile(part, path))
+      state.gDoneCode.store(-1, std::memory_order_relaxed);
+    framework::DeleteFileIfExists(part);
     const TrackOutcome outcome = state.gDoneCode.load(std::memory_order_acquire) != 0
                                      ? TrackOutcome::Failed
                                      : (partial ? TrackOutcome::Partial : TrackOutcome::Ok);
@@ -242,8 +235,62 @@ class DiscRip {
     return outcome;
   }
 
+  /// The name a track is grabbed under: hidden, ours beyond doubt, and new for each grab, so
+  /// that an abandoned grab that ends later removes only its own file.
+  QString partName() const {
+    static std::atomic<unsigned> grabs{0};
+    return QStringLiteral(".mirabant-rip-%1-%2.%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(++grabs)
+        .arg(extension_);
+  }
+
+  /// Gives the grabbed file its name, in place of an earlier rip's.
+  static bool replaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  }
+
+  /// Waits for the grab's last event; false when the grab showed no sign of life for the
+  /// limit. Stop waits for the track, but only as long as it makes progress.
+  bool waitForGrabEnd() {
+    const framework::AppState& state = host_.appState();
+    const auto ended = [&state] {
+      return state.gDone.load(std::memory_order_acquire) ||
+             state.gDoneCode.load(std::memory_order_acquire) != 0;
+    };
+    lastSign_ = QDeadlineTimer(signLimit());
+    for (;;) {
+      host_.waitUntil([&] {
+        return ended() || lastSign_.hasExpired() || (state.gCancel && !stopNoticed_);
+      });
+      if (ended()) return true;
+      if (lastSign_.hasExpired()) return false;
+      stopNoticed_ = true;
+      host_.doAddEvent(GetLangText(texts::kStopsAfterTrack));
+      lastSign_ = QDeadlineTimer(std::min(lastSign_.remainingTimeAsDuration(),
+                                          std::chrono::nanoseconds(limits_.grabAfterStop)));
+    }
+  }
+
+  std::chrono::milliseconds signLimit() const {
+    return stopNoticed_ ? limits_.grabAfterStop : limits_.grab;
+  }
+
+  /// Stops a grab that shows no sign of life; one that does not end then is abandoned. Without
+  /// Stop the drive is at fault and the task ends.
+  void giveUp(audiolib::AudioCdGrabber& grabber) {
+    grabber.stopGrab();
+    const QDeadlineTimer settleDeadline(limits_.settle);
+    host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
+    const bool abandoned = grabber.grabState() != 0;
+    if (abandoned) grabber.abandonGrab();
+    framework::AppState& state = host_.appState();
+    state.gDoneCode.store(-1, std::memory_order_relaxed);
+    if (abandoned || !state.gCancel) run_.endWith(framework::tasks::kTaskDeviceError);
+  }
+
   void CDGB_OperationProgress(const audiolib::AudioCdGrabber& grabber, double percent) {
-    lastSign_ = QDeadlineTimer(limits_.grab);
+    lastSign_ = QDeadlineTimer(signLimit());
     const int rounded = static_cast<int>(std::nearbyint(percent));  // halves to even
     host_.setProgressFill(rounded);
     if (rounded < 100) return;
@@ -263,6 +310,7 @@ class DiscRip {
   QString extension_;
   int grabRetryCount_ = 0;
   QDeadlineTimer lastSign_;  // runs out when the grab has shown no progress for the limit
+  bool stopNoticed_ = false;  // a grab saw Stop, and the event line said so
 };
 
 }  // namespace

@@ -5,12 +5,17 @@
 // its chosen audio tracks listed in the ripped track list and grabbed one after another into
 // "<CD title>-<track name>.<extension>" in the destination folder, and gives one result row;
 // the loader then moves it on. Ends after the last title, on Stop (after the track being
-// grabbed), at an empty tank, or on a loader error.
+// grabbed, which an event line says), at an empty tank, or on a loader error.
+//
+// A track is grabbed under a name of our own in the destination folder and takes its file
+// name only when its grab brought data: a rip that fails keeps the file of an earlier rip.
 //
 // The CD title is cleaned of the characters that cannot stand in a file name, so every file
 // stays inside the destination folder. Before each disc the chosen loader's burner is
-// selected and the done code of the disc before is cleared. A grab that reports no end
-// within `limits.grab` is stopped, fails its track and ends the task as a device error.
+// selected and the done code of the disc before is cleared. A grab that shows no sign of life
+// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track; one
+// given up without Stop ends the task as a device error, and one that does not end within
+// `limits.settle` of being stopped is abandoned, so that the task ends whatever the drive does.
 //
 // Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
 // loader command and while the grabber reads a disc's table of contents.
@@ -31,6 +36,9 @@ struct RipLimits {
   /// How long a grab may go without a progress or retry event before it is given up: a
   /// careful rip of a long track from a slow disc may take hours, a stalled one never ends.
   std::chrono::milliseconds grab = std::chrono::minutes(30);
+  /// The same once Stop was pressed: the user waits for the track to end.
+  std::chrono::milliseconds grabAfterStop = std::chrono::seconds(10);
+  /// How long a grab that was told to stop may take to end before it is abandoned.
   std::chrono::milliseconds settle = std::chrono::minutes(2);
 };
 

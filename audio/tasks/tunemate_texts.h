@@ -78,6 +78,10 @@ inline const LangRef kStartRipping{kEvent, 6, QStringLiteral("Start ripping % tr
 inline const LangRef kRipping{kEvent, 7, QStringLiteral("Ripping:")};
 inline const LangRef kEraseDisc{kEvent, 21, QStringLiteral("Erase disc...")};
 inline const LangRef kDiscsErased{kEvent, 22, QStringLiteral("% disc(s) erased.")};
+inline const LangRef kStopsAfterTrack{kEvent, 23,
+                                      QStringLiteral("The task stops after the current track.")};
+inline const LangRef kAudioFileUnreadable{QStringLiteral("Burn_AudioCD"), 47,
+                                          QStringLiteral("The audio file: % could not be read.")};
 
 // Detection.
 inline const LangRef kLoadDiscNumber{kDevice, 11, QStringLiteral("Load disc #")};

@@ -3,6 +3,7 @@
 // writer that never ends.
 #include "audio/tasks/burn_audio_cd.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <atomic>
@@ -28,11 +29,12 @@ using platform::DiscState;
 
 constexpr int kDvdR = 0x11;
 
-/// What one write does: written, failed with a writer error code, held until aborted, or
-/// written through the closing reports `closing` (the first one, then the rest once the test
-/// saw the first).
+/// What one write does: written, failed with a writer error code, held until aborted, held
+/// whatever is asked until the test lets it go (a drive that ignores the abort), or written
+/// through the closing reports `closing` (the first one, then the rest once the test saw the
+/// first).
 struct Outcome {
-  enum Kind { Written, Failed, Held, Closes } kind = Written;
+  enum Kind { Written, Failed, Held, Deaf, Closes } kind = Written;
   int errorCode = 0;
   std::vector<int> closing = {};
 };
@@ -46,6 +48,15 @@ struct WriteScript {
   std::atomic<bool> firstClosingSeen{false};   // set by the test when the engine saw it
   std::function<bool()> armIsDown;             // asked between the closing reports
   std::atomic<bool> armDownWhileClosing{false};
+  std::atomic<bool> deafReleased{false};       // set by the test: a deaf write may return
+  std::atomic<bool> deafReturned{false};
+
+  /// Lets a deaf write return and waits for it (bounded), before the script goes.
+  void releaseDeafWrite() {
+    deafReleased = true;
+    for (int round = 0; round < 5000 && !deafReturned; ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 };
 
 class ScriptedBackend final : public audiolib::WriteBackend {
@@ -66,9 +77,15 @@ class ScriptedBackend final : public audiolib::WriteBackend {
     }
     sink.report({audiolib::kWriterWriting, audiolib::kPhaseWriting, job.tracks.front(), 0, 50});
     switch (outcome.kind) {
-      case Outcome::Failed: sink.error(outcome.errorCode, QStringLiteral("scripted")); return WriteResult::Failed;
+      case Outcome::Failed:
+        sink.error(outcome.errorCode, QStringLiteral("scripted %1").arg(outcome.errorCode));
+        return WriteResult::Failed;
       case Outcome::Held:
         while (!sink.abortRequested()) std::this_thread::yield();
+        return WriteResult::Aborted;
+      case Outcome::Deaf:
+        while (!script_.deafReleased) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        script_.deafReturned = true;
         return WriteResult::Aborted;
       case Outcome::Closes: closeDisc(outcome.closing, sink); return WriteResult::Written;
       case Outcome::Written: break;
@@ -267,6 +284,9 @@ TEST_F(BurnTest, AWriterErrorFailsTheDiscWithASentenceAndEjectsIt) {
                                                    QLatin1String(cases[i].note)))
         << rows[static_cast<int>(i)].toStdString();
   EXPECT_TRUE(rows[5].startsWith("6|c.wav|Success|"));
+  for (const auto& c : cases)
+    EXPECT_TRUE(host.hasEvent(QStringLiteral("scripted %1").arg(c.code)))
+        << "the writer's own words say what it refused: " << c.code;
   EXPECT_EQ(host.events.count("Disc ejected."), 6) << "each failed disc is ejected at once";
   EXPECT_EQ(machine.loader().tubDiscs().size(), 6u);
 }
@@ -404,6 +424,61 @@ TEST_F(BurnTest, AWriteThatNeverEndsFailsItsDiscAndTheTask) {
   EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: The write did not end.");
   EXPECT_EQ(machine.loader().tankCount(), 1u);
   EXPECT_TRUE(host.hasEvent("Task interrupted by device error."));
+}
+
+// A writer held by a drive that ignores the abort is abandoned once the settle limit runs
+// out, whether the write limit ran out or Stop was pressed: the disc fails and the task ends.
+TEST_F(BurnTest, AWriterThatIgnoresTheAbortIsGivenUpWithinItsLimits) {
+  const struct {
+    const char* name;
+    bool stop;
+    const char* end;
+  } cases[] = {
+      {"write limit", false, "Task interrupted by device error."},
+      {"stop", true, "Task stop by user."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.rows.clear();
+    host.events.clear();
+    host.titles.clear();
+    state.gCancel = false;
+    script.deafReleased = false;
+    script.deafReturned = false;
+    titles({"a.wav", "b.wav"});
+    script.outcomes = {{Outcome::Deaf}};
+    host.onEvent = [&](const QString& line) {
+      if (c.stop && line.startsWith("Write speed:")) state.gCancel = true;
+    };
+    Machine machine({blank("stuck"), blank("untouched")});
+    burn(machine, {.write = c.stop ? std::chrono::milliseconds(std::chrono::minutes(10))
+                                   : std::chrono::milliseconds(200),
+                   .settle = std::chrono::milliseconds(300)});
+    script.releaseDeafWrite();
+    ASSERT_EQ(results().size(), 1);
+    EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: The write did not end.");
+    EXPECT_EQ(machine.loader().tankCount(), 1u);
+    EXPECT_TRUE(host.hasEvent(c.end));
+  }
+}
+
+// A track file that is gone when its disc comes (moved, its stick unplugged) fails the disc
+// and is named; the disc is never written short of it.
+TEST_F(BurnTest, ATrackFileGoneDuringTheRunFailsItsDiscAndIsNamed) {
+  titles({"a.wav", "b.wav"});
+  host.titles[1] = {"ab", "5*" + track("a.wav") + "|5*" + track("b.wav") + "|"};
+  host.onEvent = [&](const QString& line) {
+    if (line == "Load disc #2") QFile::remove(track("b.wav"));
+  };
+  Machine machine({blank("first"), blank("second")});
+  burn(machine);
+  const QStringList rows = results();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0].startsWith("1|a.wav|Success|")) << rows[0].toStdString();
+  EXPECT_EQ(rows[1], "2|ab|Error|File read error.");
+  EXPECT_TRUE(host.hasEvent("The audio file: " + track("b.wav") + " could not be read."))
+      << host.events.join(u'\n').toStdString();
+  EXPECT_EQ(writtenTracks(), QStringList{"a.wav"});
 }
 
 }  // namespace

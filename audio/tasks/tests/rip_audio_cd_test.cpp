@@ -3,6 +3,7 @@
 #include "audio/tasks/rip_audio_cd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "audio/tasks/tests/engine_fixture.h"
@@ -198,6 +199,79 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
   }
 }
 
+// A drive that hangs ends the rip within the limits whatever it does: after Stop the track is
+// waited for only as long as the short limit (an event line says the task stops after it); a
+// drive that ignores the stop too has its grab abandoned once the settle limit runs out.
+TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
+  const struct {
+    const char* drive;
+    bool stop;
+    const char* end;
+  } cases[] = {
+      {"stall", true, "Task stop by user."},
+      {"hang", false, "Task interrupted by device error."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    host.rows.clear();
+    host.tracks.clear();
+    host.events.clear();
+    state.gCancel = false;
+    host.ripList = {{"Hung", "<ALL>"}, {"Next", "<ALL>"}};
+    Machine machine({audioCd("hung", 2), audioCd("next", 1)});
+    host.onEvent = [&](const QString& line) {
+      if (c.stop && line.startsWith("Start ripping")) state.gCancel = true;
+    };
+    driveBecomes(machine, c.drive);
+    rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
+                  .grabAfterStop = std::chrono::milliseconds(300),
+                  .settle = std::chrono::milliseconds(300)});
+    // Lets an abandoned grab end.
+    fs::remove(machine.loader().driveNode().string() + ".unreadable");
+    ASSERT_EQ(host.tracks.size(), 2u);
+    EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
+    EXPECT_FALSE(host.tracks[1].started);
+    EXPECT_EQ(host.hasEvent("The task stops after the current track."), c.stop);
+    EXPECT_TRUE(host.hasEvent(c.end)) << host.events.join(u'\n').toStdString();
+    EXPECT_EQ(machine.loader().tankCount(), 1u);
+  }
+}
+
+// Ripping again keeps the earlier file until the new one is whole: a grab that fails leaves
+// it as it was, one that succeeds replaces it; no file of ours is left behind.
+TEST_F(RipTest, ARipAgainReplacesTheEarlierFileOnlyWithAWholeOne) {
+  const struct {
+    const char* drive;  // declared unreadable sectors
+    TrackOutcome outcome;
+    bool replaced;
+  } cases[] = {
+      {"10\n", TrackOutcome::Failed, false},
+      {"", TrackOutcome::Ok, true},
+  };
+  const QString earlier = QDir(out_.path()).filePath("Again-Track1.wav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    host.tracks.clear();
+    audiolib::test::writeBytes(earlier.toStdString(), "the earlier rip");
+    host.rip.retryCount = 0;
+    host.rip.errorAction = 0;  // STOP
+    host.ripList = {{"Again", "1"}};
+    Machine machine({audioCd("again", 1)});
+    host.onEvent = nullptr;
+    if (*c.drive) driveBecomes(machine, c.drive);
+    rip(machine);
+    ASSERT_EQ(host.tracks.size(), 1u);
+    EXPECT_EQ(host.tracks[0].outcome, c.outcome);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll() == "the earlier rip", !c.replaced);
+    if (c.replaced) {
+      EXPECT_EQ(probe("Again-Track1.wav").codec, "pcm_s16le");
+    }
+    EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Again-Track1.wav"});
+  }
+}
+
 // A disc that yields no file: the grabber cannot be set up for the options, or no track can
 // be read.
 TEST_F(RipTest, ADiscWithoutARippedTrackFails) {
@@ -269,6 +343,8 @@ TEST_F(RipTest, UnreadableSectorsJudgeTheTrackByItsFile) {
     host.rip.retryCount = c.retries;
     host.rip.errorAction = c.action;
     host.ripList = {{"Scratched", "1|2"}};
+    QDir(out_.path()).removeRecursively();  // a failed track keeps the file of the case before
+    QDir().mkpath(out_.path());
     Machine machine({audioCd("scratched", 2)});
     const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
     host.onEvent = [&](const QString& line) {

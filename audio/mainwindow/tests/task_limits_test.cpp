@@ -1,0 +1,159 @@
+// A task whose drive ignores Stop still ends within its limits, run from the window: the
+// writer or grabber is given up, the disc fails, and the window can be closed.
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "audio/mainwindow/burn_title_editor.h"
+#include "audio/mainwindow/tests/window_fixture.h"
+#include "audio/tasks/burn_audio_cd.h"
+#include "audio/tasks/rip_audio_cd.h"
+#include "audiolib/audio_cd_writer.h"
+#include "framework/shell/grid.h"
+#include "framework/shell/task_page_frame.h"
+#include "platform/medium_declaration.h"
+
+namespace tunemate::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A burner that takes no notice of the abort: its write returns only when the test lets it.
+struct DeafDrive {
+  std::atomic<bool> released{false};
+  std::atomic<bool> returned{false};
+
+  /// Lets the write return and waits for it (bounded), before the drive goes.
+  void release() {
+    released = true;
+    for (int round = 0; round < 5000 && !returned; ++round) std::this_thread::sleep_for(1ms);
+  }
+};
+
+class DeafBackend final : public audiolib::WriteBackend {
+ public:
+  explicit DeafBackend(DeafDrive& drive) : drive_(drive) {}
+  int speedFor(const std::filesystem::path&, int factor) override { return factor; }
+  audiolib::WriteResult write(const audiolib::WriteJob& job, audiolib::WriteSink& sink) override {
+    sink.report({audiolib::kWriterWriting, audiolib::kPhaseWriting, job.tracks.front(), 0, 10});
+    while (!drive_.released) std::this_thread::sleep_for(1ms);
+    drive_.returned = true;
+    return audiolib::WriteResult::Aborted;
+  }
+
+ private:
+  DeafDrive& drive_;
+};
+
+class TaskLimitsTest : public WindowTest {
+ protected:
+  /// One loader whose tank holds `disc`, and the window open on it.
+  frmMain& openWithDisc(const sim::Disc& disc) {
+    sim::SystemSpec spec;
+    spec.loaders.emplace_back();
+    spec.loaders[0].tank = {disc};
+    system = std::make_unique<sim::SimulatedSystem>(spec);
+    ::setenv("MIRABANT_SYSROOT", system->root().c_str(), 1);
+    frmMain& main = open();
+    activate();
+    return main;
+  }
+
+  /// Runs the page's task, pressing Stop at the event line that starts with `stopAt`; true
+  /// when the window closes afterwards.
+  bool runStopAndClose(frmMain& main, int page, const QString& stopAt) {
+    const mainwindow::TaskPageControls& controls = main.controls().page[page]->controls();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+      const QTableWidget& events = *controls.vsEventLOG;
+      for (int row = 0; row < events.rowCount(); ++row) {
+        if (!mainwindow::CellText(events, row, 1).startsWith(stopAt)) continue;
+        watch.stop();
+        controls.PBStop->click();
+        return;
+      }
+    });
+    watch.start(20ms);
+    controls.PBNext->click();
+    return main.close();
+  }
+
+  QStringList results(const frmMain& main, int page) const {
+    const QTableWidget& rows = *main.controls().page[page]->controls().vsDiscLOG;
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+      texts << mainwindow::CellText(rows, row, 3) + '|' + mainwindow::CellText(rows, row, 5);
+    return texts;
+  }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(TaskLimitsTest, ABurnWhoseWriterIgnoresStopEndsAndTheWindowCloses) {
+  const QString track = folder_.filePath(QStringLiteral("a.wav"));
+  WriteSilentWav(track, 1000);
+  frmMain& main = openWithDisc({"blank", 0x09, platform::DiscState::Blank, {}});
+  main.doTask(101);
+  main.burnTitleEditor().setTitleRows({{"1", "1", "Deaf", "00:01", "1*" + track + "|"}});
+  main.doSetDiscButtons();
+  main.doChangeStep(1, 2);
+  DeafDrive drive;
+  engines.work = [&drive](audio::TunemateHost& host, int) {
+    audio::doBurnAudioCD(
+        host,
+        [&drive] {
+          return std::make_unique<audiolib::AudioCdWriter>(std::make_unique<DeafBackend>(drive));
+        },
+        {.write = std::chrono::minutes(10), .settle = 500ms});
+  };
+  const bool closed = runStopAndClose(main, 1, QStringLiteral("Write speed:"));
+  drive.release();
+  EXPECT_EQ(engines.pages, std::vector<int>{1});
+  EXPECT_EQ(results(main, 1), QStringList{"Failed|Write error: The write did not end."});
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
+  // One second of silence as a pressed audio CD.
+  const std::filesystem::path image = folder_.filePath(QStringLiteral("cd.bin")).toStdString();
+  QFile bin(QString::fromStdString(image.string()));
+  ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+  ASSERT_EQ(bin.write(QByteArray(75 * 2352, '\0')), 75 * 2352);
+  bin.close();
+  QFile cue(QString::fromStdString(platform::cueSheetPath(image).string()));
+  ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+  cue.write("FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  cue.close();
+  frmMain& main = openWithDisc({"audio", 0x08, platform::DiscState::Closed, image});
+  const std::string hang = system->loader(0).driveNode().string() + ".unreadable";
+  QFile declaration(QString::fromStdString(hang));
+  ASSERT_TRUE(declaration.open(QIODevice::WriteOnly));
+  declaration.write("hang\n");
+  declaration.close();
+  QTemporaryDir out;
+  main.doTask(102);
+  const RipPageControls& rip = main.pages().rip;
+  rip.vsDisc->setRowCount(1);
+  mainwindow::SetCellText(*rip.vsDisc, 0, 0, QStringLiteral("Deaf"));
+  mainwindow::SetCellText(*rip.vsPH, 0, 0, out.path());
+  main.doChangeStep(2, 2);
+  engines.work = [](audio::TunemateHost& host, int) {
+    audio::doRipAudioCD(
+        host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); },
+        {.grab = std::chrono::minutes(30), .grabAfterStop = 300ms, .settle = 500ms});
+  };
+  const bool closed = runStopAndClose(main, 2, QStringLiteral("Start ripping"));
+  // Lets the abandoned grab end.
+  QFile::remove(QString::fromStdString(hang));
+  EXPECT_EQ(engines.pages, std::vector<int>{2});
+  EXPECT_EQ(results(main, 2), QStringList{"Stop|Stop by user."});
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace tunemate::testing
