@@ -267,5 +267,26 @@ TEST_F(GrabberTest, ASecondGrabWhileOneRunsIsRefusedWithoutAnEvent) {
   EXPECT_FALSE(fs::exists(output("second.wav")));
 }
 
+// A drive that ignores the stop: the grab that never ends is abandoned, raises nothing more,
+// leaves the grabber free at once, and its file goes when the drive lets the worker end.
+TEST_F(GrabberTest, AnAbandonedGrabRaisesNothingMoreAndLeavesNoFile) {
+  system_.declareUnreadable("hang\n");
+  std::vector<double> progress;
+  QObject::connect(&grabber_, &AudioCdGrabber::operationProgress, [&](double p) { progress.push_back(p); });
+  const fs::path path = output("hung.wav");
+  ASSERT_TRUE(grabber_.grabTrack(QString::fromStdString(path.string()), PcmSettings{}));
+  const auto ends = [&] { return pumpUntil([&] { return grabber_.grabState() == 0; }, std::chrono::milliseconds(200)); };
+  EXPECT_FALSE(ends());
+  grabber_.stopGrab();
+  EXPECT_FALSE(ends());
+  grabber_.abandonGrab();
+  EXPECT_EQ(grabber_.grabState(), 0);
+  grabber_.closeGrabber();  // returns at once: nothing waits for the hung worker
+  fs::remove(system_.node().string() + ".unreadable");  // the drive lets go
+  EXPECT_TRUE(pumpUntil([&] { return !fs::exists(path); }));
+  pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(progress.empty());
+}
+
 }  // namespace
 }  // namespace audiolib::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -24,7 +25,7 @@ namespace {
 class ScriptedBackend final : public WriteBackend {
  public:
   struct Step {
-    enum Kind { Report, Error, WaitForAbort } kind = Report;
+    enum Kind { Report, Error, WaitForAbort, IgnoreAbort } kind = Report;
     WriteReport report{};
     int code = 0;
   };
@@ -33,6 +34,8 @@ class ScriptedBackend final : public WriteBackend {
   }
   static Step error(int code) { return {Step::Error, {}, code}; }
   static Step waitForAbort() { return {Step::WaitForAbort, {}, 0}; }
+  /// A drive that ignores the abort: holds the write until the test lets it go.
+  static Step ignoreAbort() { return {Step::IgnoreAbort, {}, 0}; }
 
   std::vector<Step> script;
   WriteResult result = WriteResult::Written;
@@ -58,10 +61,18 @@ class ScriptedBackend final : public WriteBackend {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           return WriteResult::Aborted;
         }
+        case Step::IgnoreAbort:
+          while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          sink.report(WriteReport{kWriterClosing, kPhaseWriting, {}, 0, 100});
+          returned = true;
+          return WriteResult::Written;
       }
     }
     return result;
   }
+
+  std::atomic<bool> letGo{false};
+  std::atomic<bool> returned{false};
 
   std::mutex mutex;
   WriteJob lastJob;
@@ -194,6 +205,27 @@ TEST_F(WriterTest, AnAbortedWriteEndsWithTheAbortWarning) {
   EXPECT_EQ(errorCodes(), std::vector<int>{kWriterAborted});
   EXPECT_EQ(events_.back().kind, 'e');
   EXPECT_TRUE(isWriterWarning(kWriterAborted));
+}
+
+// A drive that ignores the abort: the write is abandoned, the writer is idle at once, and
+// nothing the worker reports afterwards reaches it.
+TEST_F(WriterTest, AnAbandonedWriteRaisesNothingMore) {
+  backend_->script = {ScriptedBackend::report(kWriterWriting, kPhaseWriting, "Track 01", 0, 5),
+                      ScriptedBackend::ignoreAbort()};
+  ASSERT_TRUE(writer_->selectDevice(1));
+  ASSERT_TRUE(writer_->addTrack(QString::fromStdString(file("one.wav").string())));
+  ASSERT_TRUE(writer_->startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return !events_.empty(); }));
+  writer_->abortWrite();
+  EXPECT_FALSE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; },
+                         std::chrono::milliseconds(200)));
+  writer_->abandonWrite();
+  EXPECT_EQ(writer_->writerState(), kWriterIdle);
+  backend_->letGo = true;
+  ASSERT_TRUE(pumpUntil([&] { return backend_->returned.load(); }));
+  pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(events_.size(), 1u);
+  EXPECT_EQ(writer_->writerState(), kWriterIdle);
 }
 
 TEST_F(WriterTest, WarningsLeaveTheWriteRunning) {
