@@ -13,7 +13,6 @@
 #include "framework/completion.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
-#include "framework/file_helpers.h"
 #include "framework/lang_text.h"
 #include "framework/number_format.h"
 #include "framework/tasks/task_run.h"
@@ -152,8 +151,7 @@ class BackupDiscBurn {
     const QString collecting = GetLangText(texts::kCollecting);
     host_.doAddEvent(collecting);
     host_.setProgressCaption(collecting);
-    const DiscLayoutPlan plan = PlanDiscLayout(
-        *request_.layout, disc_, [](const QString& source) { return framework::FileExists(source); });
+    const DiscLayoutPlan plan = PlanDiscLayout(*request_.layout, disc_, CheckSourceFile);
     std::int64_t done = 0;
     for (const DiscLayoutStep& step : plan.steps) {
       if (putIntoLayout(step) != 1) refused_.push_back(refusalOf(step));
@@ -171,7 +169,7 @@ class BackupDiscBurn {
       case DiscLayoutStep::Kind::CreateFolder: return do_CreateDir(folder, name);
       case DiscLayoutStep::Kind::InsertFile:
         return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, 0, 0, 0, 0);
-      case DiscLayoutStep::Kind::InsertPiece:
+      case DiscLayoutStep::Kind::InsertRange:
         return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, disclib::kOn,
                                      step.startBlock, step.restBytes, step.gibibytes);
     }
@@ -275,11 +273,12 @@ class BackupDiscBurn {
                 ResultTotal::Failed, true);
   }
 
-  /// The sources that were gone at the layout and the files the burn skipped: counted in the
-  /// disc's note (not after Stop) and listed in the error list, always.
+  /// The sources that were gone or changed at the layout and the files the burn skipped:
+  /// counted in the disc's note (not after Stop) and listed in the error list, always.
   void listFilesLeftOff(DiscPass& pass, const DiscLayoutPlan& plan) {
     std::atomic<std::int32_t>& skipped = StowmateG().gSkippedFileCount;
-    const std::int64_t leftOff = plan.missingSources.size() + skipped.load(std::memory_order_acquire);
+    const std::int64_t leftOff = plan.missingSources.size() + plan.changedSources.size() +
+                                 skipped.load(std::memory_order_acquire);
     const std::vector<FileError> logged =
         errorLog_.isEmpty() ? std::vector<FileError>{} : ReadBurnErrorLog(errorLog_);
     if (!errorLog_.isEmpty()) QFile::remove(errorLog_);
@@ -292,7 +291,8 @@ class BackupDiscBurn {
       tally_.filesLeftOff += leftOff;
     }
     for (const ErrorListRow& row : DiscErrorRows(discText(pass), pass.row[Field::VolumeId],
-                                                 plan.missingSources, logged,
+                                                 plan.missingSources, plan.changedSources,
+                                                 logged,
                                                  host_.lastErrorPath()))
       host_.appendErrorRow(row);
   }
