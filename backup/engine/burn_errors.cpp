@@ -91,6 +91,11 @@ QString ChangedSourceText() {
                                 QStringLiteral("Changed since the analysis, not backed up"));
 }
 
+QString ChangedWhileBurnedText() {
+  return framework::GetLangText(QStringLiteral("Error_List"), 96,
+                                QStringLiteral("Changed while the disc was burned"));
+}
+
 std::vector<ErrorListRow> DiscErrorRows(const QString& discText, const QString& volumeId,
                                         const QStringList& missingSources,
                                         const QStringList& changedSources,

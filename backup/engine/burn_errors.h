@@ -53,6 +53,10 @@ std::vector<FileError> ReadBurnErrorLog(const QString& path);
 /// [Error_List] 95 "Changed since the analysis, not backed up".
 QString ChangedSourceText();
 
+/// A source file that changed while its disc was burned: [Error_List] 96 "Changed while the
+/// disc was burned".
+QString ChangedWhileBurnedText();
+
 /// The rows a disc adds to the error list: its missing sources (as "file not found"), its
 /// changed sources, then the errors of its log. A row whose path is that of the row before it
 /// (`lastListedPath` for the first: the path of the list's last row, empty for an empty list)

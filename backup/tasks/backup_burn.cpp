@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 
 #include "backup/engine/backup_helpers.h"
 #include "backup/engine/disc_layout.h"
@@ -254,7 +255,13 @@ class BackupDiscBurn {
     }
     if (doneCode() == 0) {
       host_.setProgressFill(100);
-      if (!framework::tasks::burnLeftNothing()) {
+      const bool wrote = !framework::tasks::burnLeftNothing();
+      if (wrote && failedOnSourcesChangedWhileBurned(pass, plan)) {
+        host_.setProgressCaption(GetLangText(texts::kError));
+        state_.gDoneCode.store(-1, std::memory_order_relaxed);
+        return;
+      }
+      if (wrote) {
         host_.setProgressCaption(QStringLiteral("100%"));
         pass.settle(GetLangText(texts::kSuccess),
                     GetLangText(texts::kElapsed) + u' ' + FormatDuration(run.seconds),
@@ -271,6 +278,25 @@ class BackupDiscBurn {
     pass.settle(GetLangText(texts::kFailed),
                 GetLangText(texts::kErrorColon) + u' ' + framework::GetTaskErrorText(),
                 ResultTotal::Failed, true);
+  }
+
+  /// A source that changed between the layout and the end of the write may be on the disc
+  /// other than the log gives it (the write takes at most the logged bytes, and whatever the
+  /// file holds then): the disc fails and is burned again, where the layout leaves it off.
+  /// One that went is not on the disc or was whole on it; the write reports what it skipped.
+  bool failedOnSourcesChangedWhileBurned(DiscPass& pass, const DiscLayoutPlan& plan) {
+    const DiscLayoutPlan now = PlanDiscLayout(*request_.layout, disc_, CheckSourceFile);
+    const QSet<QString> before(plan.changedSources.begin(), plan.changedSources.end());
+    QStringList changed;
+    for (const QString& source : now.changedSources)
+      if (!before.contains(source)) changed << source;
+    if (changed.isEmpty()) return false;
+    const QString text = ChangedWhileBurnedText();
+    pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kErrorColon) + u' ' + text,
+                ResultTotal::Failed, true);
+    for (const QString& source : changed)
+      host_.appendErrorRow({discText(pass), pass.row[Field::VolumeId], text, source});
+    return true;
   }
 
   /// The sources that were gone or changed at the layout and the files the burn skipped:

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "backup/tasks/backup_task.h"
 #include "backup/tasks/tests/burn_fixture.h"
@@ -57,6 +58,13 @@ class SetHost final : public TestHost, public BackupTaskHost {
   std::vector<fs::path> items;
   QString workFolder;
   std::function<void()> whileAsked;  // runs while the ready-to-burn question is open
+  std::function<void()> whileLaidOut;  // runs once, when the first disc's layout is prepared
+
+  void doAddEvent(const QString& text) override {
+    TestHost::doAddEvent(text);
+    if (text == QStringLiteral("Setting disc track information...") && whileLaidOut)
+      std::exchange(whileLaidOut, nullptr)();
+  }
 };
 
 class BackupSetReadbackTest : public ::testing::Test, protected BoundState {
@@ -240,6 +248,48 @@ TEST_F(BackupSetReadbackTest, ASourceChangedAfterTheAnalysisIsListedNotBurnedUnl
     EXPECT_EQ(std::to_string(file->second.size()), line[kSize]) << line[kName];
   }
   EXPECT_EQ(disc->files.at("/Set/steady.txt"), "steady\n");
+}
+
+// A source that shrinks once its disc is laid out, while the disc is written: that disc fails
+// with the file named, and the next disc of the tank takes the set without it.
+TEST_F(BackupSetReadbackTest, ASourceChangedWhileItsDiscIsBurnedFailsThatDisc) {
+  source("Set/steady.txt", "steady\n");
+  writeFile(parent_ / "Set" / "shrinks.txt", "six b\n");
+  const fs::path shrinks = parent_ / "Set" / "shrinks.txt";
+
+  SetHost host;
+  host.items = {parent_ / "Set"};
+  host.workFolder = workDir_.path() + u'/';
+  host.whileLaidOut = [&] { writeFile(shrinks, "six\n"); };
+  Machine machine({blank("d1"), blank("d2")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  BackupTaskProject project;
+  project.hasContents = true;
+  project.name = QStringLiteral("Changes");
+  project.discTypeText = QStringLiteral("DVD 4.7 GB");
+  project.discCapacity = kDiscBytes;
+  project.separateBadDisc = true;
+  project.stopLimit = 2;
+  project.workFolder = host.workFolder;
+  std::optional<BackupAnalysis> analysis;
+  doBackupTask(host, project, analysis);
+
+  using Row = framework::tasks::TaskResultRow;
+  ASSERT_EQ(host.rows.size(), 2u);
+  EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
+  EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
+  EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
+  EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
+  // The next disc's row for the same file follows it directly and is not repeated.
+  const std::vector<ErrorListRow> expectedErrors = {
+      {"*", "Backup 1/1", "Changed while the disc was burned",
+       QString::fromStdString(shrinks.string())}};
+  EXPECT_EQ(host.errorRows, expectedErrors);
+  const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
+  ASSERT_TRUE(disc);
+  std::set<std::string> onDisc;
+  for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
+  EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
 }
 
 }  // namespace
