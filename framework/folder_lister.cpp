@@ -119,11 +119,13 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
         tellPassedOver(walk, folder + '/' + rawName, PassedOver::LinkToFolder);
       continue;
     }
-    if (!isFolder && !S_ISREG(target.st_mode)) continue;  // FIFOs, sockets, devices
-
     bool nameDecodes = true;
     const QString name = decodedName(rawName, nameDecodes);
     if (!isFolder && !fileTaken(walk, name)) continue;
+    if (!isFolder && !S_ISREG(target.st_mode)) {  // FIFOs, sockets, devices
+      tellPassedOver(walk, folder + '/' + rawName, PassedOver::NotFileOrFolder);
+      continue;
+    }
 
     ListedEntry entry;
     entry.relativePath = relative + name;

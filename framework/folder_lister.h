@@ -5,8 +5,9 @@
 // loop in it ends; FIFOs, sockets and devices are passed over without being opened, so nothing
 // can hang on them. Unreadable folders and dangling links are passed over. A caller that must
 // account for everything it did not get is told of the links to folders, the unreadable
-// folders and the dangling links. Thread: the caller's; blocking; it pumps no events itself:
-// the report can (and can end the listing).
+// folders, the dangling links and the FIFOs, sockets and devices that the masks take.
+// Thread: the caller's; blocking; it pumps no events itself: the report can (and can end the
+// listing).
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -38,14 +39,15 @@ class FileMask {
 };
 
 /// Why an entry of the tree was not reported.
-enum class PassedOver { LinkToFolder, Unreadable };
+enum class PassedOver { LinkToFolder, Unreadable, NotFileOrFolder };
 
 struct ListingOptions {
   bool subfolders = true;   // without it only the files directly inside are reported
   QString includeMask;      // files taken; empty takes every file
   QString excludeMask;      // files left out of those; empty leaves none out
-  /// Told of each link to a folder, unreadable folder and dangling link met (full path, a
-  /// folder's without a trailing '/'); may be empty.
+  /// Told of each link to a folder, unreadable folder, dangling link and FIFO, socket or
+  /// device (when the masks take its name) met (full path, a folder's without a trailing '/');
+  /// may be empty.
   std::function<void(const QString& path, PassedOver why)> passedOver;
 };
 

@@ -48,6 +48,9 @@ QString LeftOutText(LeftOutItem::Reason reason) {
       return framework::GetLangText(section, 91, QStringLiteral("Name left out, not backed up"));
     case LeftOutItem::Reason::Unreadable:
       return framework::GetLangText(section, 92, QStringLiteral("Unreadable, not backed up"));
+    case LeftOutItem::Reason::NotFileOrFolder:
+      return framework::GetLangText(section, 94,
+                                    QStringLiteral("Pipe, socket or device, not backed up"));
   }
   return {};
 }
@@ -83,19 +86,30 @@ std::vector<FileError> ReadBurnErrorLog(const QString& path) {
   return errors;
 }
 
+QString ChangedSourceText() {
+  return framework::GetLangText(QStringLiteral("Error_List"), 95,
+                                QStringLiteral("Changed since the analysis, not backed up"));
+}
+
+QString ChangedWhileBurnedText() {
+  return framework::GetLangText(QStringLiteral("Error_List"), 96,
+                                QStringLiteral("Changed while the disc was burned"));
+}
+
 std::vector<ErrorListRow> DiscErrorRows(const QString& discText, const QString& volumeId,
                                         const QStringList& missingSources,
+                                        const QStringList& changedSources,
                                         const std::vector<FileError>& logged,
                                         QString lastListedPath) {
-  std::vector<FileError> all;
-  for (const QString& source : missingSources) all.push_back({kFileNotFound, source});
-  all.insert(all.end(), logged.begin(), logged.end());
   std::vector<ErrorListRow> rows;
-  for (const FileError& error : all) {
-    if (error.path == lastListedPath) continue;
-    rows.push_back({discText, volumeId, FileErrorText(error.number), error.path});
-    lastListedPath = error.path;
-  }
+  const auto add = [&](const QString& text, const QString& path) {
+    if (path == lastListedPath) return;
+    rows.push_back({discText, volumeId, text, path});
+    lastListedPath = path;
+  };
+  for (const QString& source : missingSources) add(FileErrorText(kFileNotFound), source);
+  for (const QString& source : changedSources) add(ChangedSourceText(), source);
+  for (const FileError& error : logged) add(FileErrorText(error.number), error.path);
   return rows;
 }
 

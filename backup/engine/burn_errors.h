@@ -37,7 +37,8 @@ QString FileErrorText(int number);
 
 /// Why a source item is not in the set at all, for its row in the error list: a missing
 /// project item "Path not found"; [Error_List] 90 "Link to a folder, not backed up", 91
-/// "Name left out, not backed up", 92 "Unreadable, not backed up".
+/// "Name left out, not backed up", 92 "Unreadable, not backed up", 94 "Pipe, socket or device,
+/// not backed up".
 QString LeftOutText(LeftOutItem::Reason reason);
 
 /// An item that the disc layout did not take: [Error_List] 93 "Not accepted on the disc".
@@ -48,12 +49,21 @@ QString LayoutRefusalText();
 /// line of two.
 std::vector<FileError> ReadBurnErrorLog(const QString& path);
 
-/// The rows a disc adds to the error list: its missing sources (as "file not found"), then the
-/// errors of its log. A row whose path is that of the row before it (`lastListedPath` for the
-/// first: the path of the list's last row, empty for an empty list) is left out, so a missing
-/// source that the burn reports again shows once.
+/// A source file left off its disc because it is no longer the file the backup log gives:
+/// [Error_List] 95 "Changed since the analysis, not backed up".
+QString ChangedSourceText();
+
+/// A source file that changed while its disc was burned: [Error_List] 96 "Changed while the
+/// disc was burned".
+QString ChangedWhileBurnedText();
+
+/// The rows a disc adds to the error list: its missing sources (as "file not found"), its
+/// changed sources, then the errors of its log. A row whose path is that of the row before it
+/// (`lastListedPath` for the first: the path of the list's last row, empty for an empty list)
+/// is left out, so a missing source that the burn reports again shows once.
 std::vector<ErrorListRow> DiscErrorRows(const QString& discText, const QString& volumeId,
                                         const QStringList& missingSources,
+                                        const QStringList& changedSources,
                                         const std::vector<FileError>& logged,
                                         QString lastListedPath);
 

@@ -1,5 +1,10 @@
 #include "backup/engine/disc_layout.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
+#include "backup/engine/backup_log.h"
+
 namespace backup {
 namespace {
 
@@ -27,12 +32,31 @@ bool isFolder(RowType type) {
   return type == RowType::Folder || type == RowType::SplitFile || type == RowType::RepeatedFolder;
 }
 
+/// A range of `length` bytes from `start` (1-based, on a block boundary) of the source.
+void setRange(DiscLayoutStep& step, std::int64_t start, std::int64_t length) {
+  step.kind = DiscLayoutStep::Kind::InsertRange;
+  step.startBlock = static_cast<std::int32_t>((start - 1) / kBlockBytes);
+  step.restBytes = static_cast<std::int32_t>(length % kGibibyte);
+  step.gibibytes = static_cast<std::int32_t>(length / kGibibyte);
+}
+
 }  // namespace
 
-DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc,
-                              const std::function<bool(const QString&)>& sourceExists) {
+SourceState CheckSourceFile(const QString& path, const LoggedSource& logged) {
+  struct stat status {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    return SourceState::Missing;
+  if (!S_ISREG(status.st_mode) || static_cast<std::int64_t>(status.st_size) != logged.size ||
+      (logged.modified && static_cast<std::int64_t>(status.st_mtime) != *logged.modified))
+    return SourceState::Changed;
+  return SourceState::AsLogged;
+}
+
+DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc, const SourceCheck& check) {
   DiscLayoutPlan plan;
+  LoggedSource wholeFile;  // of the split file whose pieces follow
   for (const LayoutRow& row : layout) {
+    if (row.type == RowType::SplitFile) wholeFile = {row.size, row.modified};
     if (row.disc != disc) continue;
     ++plan.rows;
     const DiscPath path = splitName(row.nameOnDisc);
@@ -48,8 +72,12 @@ DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc,
       plan.steps.push_back(std::move(step));
       continue;
     }
-    if (!sourceExists(row.sourcePath)) {
-      plan.missingSources << row.sourcePath;
+    const bool backupLog = row.flag == RowFlag::ProjectItem && row.nameOnDisc == kBackupLogName;
+    const LoggedSource logged =
+        row.type == RowType::File ? LoggedSource{row.size, row.modified} : wholeFile;
+    const SourceState state = backupLog ? SourceState::AsLogged : check(row.sourcePath, logged);
+    if (state != SourceState::AsLogged) {
+      (state == SourceState::Missing ? plan.missingSources : plan.changedSources) << row.sourcePath;
       continue;
     }
     step.folder = path.parent;
@@ -57,15 +85,12 @@ DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc,
     if (row.type == RowType::File) {
       ++plan.files;
       plan.bytes += row.size;
-      step.kind = DiscLayoutStep::Kind::InsertFile;
       step.name = path.name;
+      if (backupLog) step.kind = DiscLayoutStep::Kind::InsertFile;
+      else setRange(step, 1, row.size);
     } else {
-      const std::int64_t length = row.endPos - row.startPos + 1;
-      step.kind = DiscLayoutStep::Kind::InsertPiece;
       step.name = QStringLiteral("%1.%2").arg(path.name).arg(row.splitNumber, 3, 10, QLatin1Char('0'));
-      step.startBlock = static_cast<std::int32_t>((row.startPos - 1) / kBlockBytes);
-      step.restBytes = static_cast<std::int32_t>(length % kGibibyte);
-      step.gibibytes = static_cast<std::int32_t>(length / kGibibyte);
+      setRange(step, row.startPos, row.endPos - row.startPos + 1);
     }
     plan.steps.push_back(std::move(step));
   }

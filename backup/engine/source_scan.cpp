@@ -1,6 +1,7 @@
 #include "backup/engine/source_scan.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr qsizetype kShortenedHead = 20;
 constexpr qsizetype kShortenedTail = 6;
 constexpr int kShortenedDigits = 5;
+const QString kShortenedMark = QStringLiteral("~$");
 
 // A name that the backup log and a disc can hold: the log separates its fields with TAB and
 // its lines with CR LF, and '\' is the path separator of logs written on older machines.
@@ -51,10 +53,20 @@ SourceFacts factsOf(const QString& path) {
   return facts;
 }
 
+LeftOutItem::Reason leftOutReason(framework::PassedOver why) {
+  switch (why) {
+    case framework::PassedOver::LinkToFolder: return LeftOutItem::Reason::LinkToFolder;
+    case framework::PassedOver::Unreadable: return LeftOutItem::Reason::Unreadable;
+    case framework::PassedOver::NotFileOrFolder: return LeftOutItem::Reason::NotFileOrFolder;
+  }
+  return LeftOutItem::Reason::Unreadable;
+}
+
 class Scanner {
  public:
   Scanner(const ScanRequest& request, AnalysisHost& host, Layout leading)
       : request_(request), host_(host), leadingRows_(leading.size()) {
+    for (const LayoutRow& row : leading) takeName(row.nameOnDisc);
     result_.rows = std::move(leading);
   }
 
@@ -63,6 +75,8 @@ class Scanner {
       result_.end = ScanEnd::Cancelled;
     } else if (result_.rows.size() == leadingRows_) {
       result_.end = ScanEnd::NoSourceData;
+    } else {
+      nameListedRows();
     }
     return std::move(result_);
   }
@@ -73,29 +87,51 @@ class Scanner {
     return host_.cancelRequested();
   }
 
-  // Each row is named, and on DVD cut, as it is listed: the listing gives the rows in their
-  // final order (a folder before its contents), so the over-long names are numbered in it.
+  // Rows are named only once the whole listing is in: a shortened name must differ from
+  // every name of its folder, and a user's file that looks like one may be listed after it.
   void addRow(RowFlag flag, const QString& name, RowType type, std::int64_t size,
               std::int64_t modified, const QString& source) {
     LayoutRow row;
     row.flag = flag;
-    row.nameOnDisc = insideShortenedFolder(name);
-    if (row.nameOnDisc != name) row.originName = name;
+    row.nameOnDisc = name;
     row.type = type;
     row.size = size;
     row.modified = modified;
     row.sourcePath = source;
     if (type == RowType::File) result_.totalBytes += size;
-    if (flag != RowFlag::ProjectItem || type != RowType::File) shortenIfLong(row, name);
-    const bool cut = request_.discType == DiscType::Dvd && type == RowType::File &&
-                     size > kDvdSplitAbove;
-    if (cut) {
-      row.nameOnDisc += u'/';
-      row.type = RowType::SplitFile;
-    }
-    const QString pieceName = cut ? row.nameOnDisc + QStringLiteral("Split") : QString();
+    takeName(name);
     result_.rows.push_back(std::move(row));
-    if (cut) appendPieces(pieceName, source, size);
+  }
+
+  // Over-long names are shortened and numbered in the listing's order (a folder before its
+  // contents), what lies inside a shortened folder follows it, and on DVD big files are cut.
+  void nameListedRows() {
+    Layout listed = std::move(result_.rows);
+    result_.rows = Layout();
+    result_.rows.reserve(listed.size());
+    for (qsizetype r = 0; r < listed.size(); ++r) {
+      LayoutRow& row = listed[r];
+      if (r < leadingRows_) {
+        result_.rows.push_back(std::move(row));
+        continue;
+      }
+      const QString listedName = row.nameOnDisc;
+      row.nameOnDisc = insideShortenedFolder(listedName);
+      if (row.nameOnDisc != listedName) row.originName = listedName;
+      if (row.flag != RowFlag::ProjectItem || row.type != RowType::File)
+        shortenIfLong(row, listedName);
+      const bool cut = request_.discType == DiscType::Dvd && row.type == RowType::File &&
+                       row.size > kDvdSplitAbove;
+      if (cut) {
+        row.nameOnDisc += u'/';
+        row.type = RowType::SplitFile;
+      }
+      const QString pieceName = cut ? row.nameOnDisc + QStringLiteral("Split") : QString();
+      const QString source = row.sourcePath;
+      const std::int64_t size = row.size;
+      result_.rows.push_back(std::move(row));
+      if (cut) appendPieces(pieceName, source, size);
+    }
   }
 
   // `listedName` is the row's name as listed, before any folder above it was shortened; it is
@@ -105,10 +141,32 @@ class Scanner {
     if (path.endsWith(u'/')) path.chop(1);
     if (CharacterCount(lastPart(path)) <= kLongestNameCharacters) return;
     row.originName = listedName;
-    row.nameOnDisc = ShortenedName(path.toString(), ++shortened_);
+    row.nameOnDisc = freeShortenedName(path.toString());
     if (row.type != RowType::Folder) return;
     row.nameOnDisc += u'/';
     shortenedFolders_.push_back({listedName, row.nameOnDisc});
+  }
+
+  // The next numbered short form of `path` that no other entry of its folder has. Letter case
+  // is not counted, so the names stay apart for a reader that does not count it either.
+  QString freeShortenedName(const QString& path) {
+    for (;;) {
+      QString name = ShortenedName(path, ++shortened_);
+      if (takeName(name)) return name;
+    }
+  }
+
+  // Remembers a name on the disc (a folder's with or without its '/') that a shortened name
+  // could equal; false when it was taken already. Only a name holding the mark of a short form
+  // can equal one. Listed names stand for names on the disc: what moves with a shortened folder
+  // lies below a name that is taken itself.
+  bool takeName(QStringView name) {
+    if (name.endsWith(u'/')) name.chop(1);
+    if (!lastPart(name).contains(kShortenedMark)) return true;
+    const QString folded = name.toString().toCaseFolded();
+    if (takenNames_.contains(folded)) return false;
+    takenNames_.insert(folded);
+    return true;
   }
 
   // The listing names an entry by the folders it was found in; inside a shortened folder it
@@ -173,8 +231,7 @@ class Scanner {
     options.includeMask = request_.includeMask.trimmed();
     options.excludeMask = request_.excludeMask.trimmed();
     options.passedOver = [this](const QString& path, framework::PassedOver why) {
-      leaveOut(path, why == framework::PassedOver::LinkToFolder ? LeftOutItem::Reason::LinkToFolder
-                                                               : LeftOutItem::Reason::Unreadable);
+      leaveOut(path, leftOutReason(why));
     };
     const framework::ListingEnd end =
         framework::ListFolderTree(folder, options, [&](const framework::ListedEntry& entry) {
@@ -226,6 +283,7 @@ class Scanner {
   ScanResult result_;
   std::int64_t shortened_ = 0;
   std::vector<ShortenedFolder> shortenedFolders_;
+  QSet<QString> takenNames_;  // case-folded, folders without their '/'
 };
 
 }  // namespace
@@ -244,7 +302,7 @@ QString ShortenedName(const QString& path, std::int64_t number) {
   if (head > 0 && head < path.size() && path[head - 1].isHighSurrogate()) --head;
   qsizetype tail = std::min(kShortenedTail, path.size());
   if (tail > 0 && tail < path.size() && path[path.size() - tail].isLowSurrogate()) --tail;
-  return path.left(head) + QStringLiteral("~$") +
+  return path.left(head) + kShortenedMark +
          QStringLiteral("%1").arg(number, kShortenedDigits, 10, QLatin1Char('0')) +
          path.right(tail);
 }

@@ -2,13 +2,14 @@
 // The first half of a backup's analysis: the project's sources expanded into the flat, ordered
 // layout of everything that goes onto the backup discs. Each project item is listed (a folder
 // with the project's include and exclude masks applied to its files, its subfolders when its
-// Subfolder box is checked), each listed folder comes before its contents, over-long names are
-// shortened and numbered in that order (what lies inside a shortened folder follows it there),
-// and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB; all of it in one pass over
-// the listing.
+// Subfolder box is checked), each listed folder comes before its contents; once the listing
+// is in, over-long names are shortened and numbered in that order (what lies inside a shortened
+// folder follows it there; a number whose short name another entry of the folder has already
+// is passed over), and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB.
 // What the set will lack is accounted for: missing project items, links to folders, unreadable
-// folders and names the user chose to leave out. A FIFO, socket or device is left out without
-// a word. Thread: the caller's; blocking; events are pumped through the host.
+// folders, pipes, sockets and devices inside a folder, and names the user chose to leave out.
+// A project item that is a pipe, socket or device is left out without a word.
+// Thread: the caller's; blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -42,7 +43,7 @@ enum class ScanEnd { Complete, Cancelled, NoSourceData };
 
 /// A source item that the set does not hold, and why.
 struct LeftOutItem {
-  enum class Reason { Missing, LinkToFolder, Unreadable, NameRefused };
+  enum class Reason { Missing, LinkToFolder, Unreadable, NameRefused, NotFileOrFolder };
   QString path;
   Reason reason = Reason::Missing;
   bool operator==(const LeftOutItem&) const = default;

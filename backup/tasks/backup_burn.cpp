@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 
 #include "backup/engine/backup_helpers.h"
 #include "backup/engine/disc_layout.h"
@@ -13,7 +14,6 @@
 #include "framework/completion.h"
 #include "framework/disc_texts.h"
 #include "framework/drive_speed.h"
-#include "framework/file_helpers.h"
 #include "framework/lang_text.h"
 #include "framework/number_format.h"
 #include "framework/tasks/task_run.h"
@@ -152,8 +152,7 @@ class BackupDiscBurn {
     const QString collecting = GetLangText(texts::kCollecting);
     host_.doAddEvent(collecting);
     host_.setProgressCaption(collecting);
-    const DiscLayoutPlan plan = PlanDiscLayout(
-        *request_.layout, disc_, [](const QString& source) { return framework::FileExists(source); });
+    const DiscLayoutPlan plan = PlanDiscLayout(*request_.layout, disc_, CheckSourceFile);
     std::int64_t done = 0;
     for (const DiscLayoutStep& step : plan.steps) {
       if (putIntoLayout(step) != 1) refused_.push_back(refusalOf(step));
@@ -171,7 +170,7 @@ class BackupDiscBurn {
       case DiscLayoutStep::Kind::CreateFolder: return do_CreateDir(folder, name);
       case DiscLayoutStep::Kind::InsertFile:
         return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, 0, 0, 0, 0);
-      case DiscLayoutStep::Kind::InsertPiece:
+      case DiscLayoutStep::Kind::InsertRange:
         return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, disclib::kOn,
                                      step.startBlock, step.restBytes, step.gibibytes);
     }
@@ -256,7 +255,13 @@ class BackupDiscBurn {
     }
     if (doneCode() == 0) {
       host_.setProgressFill(100);
-      if (!framework::tasks::burnLeftNothing()) {
+      const bool wrote = !framework::tasks::burnLeftNothing();
+      if (wrote && failedOnSourcesChangedWhileBurned(pass, plan)) {
+        host_.setProgressCaption(GetLangText(texts::kError));
+        state_.gDoneCode.store(-1, std::memory_order_relaxed);
+        return;
+      }
+      if (wrote) {
         host_.setProgressCaption(QStringLiteral("100%"));
         pass.settle(GetLangText(texts::kSuccess),
                     GetLangText(texts::kElapsed) + u' ' + FormatDuration(run.seconds),
@@ -275,11 +280,31 @@ class BackupDiscBurn {
                 ResultTotal::Failed, true);
   }
 
-  /// The sources that were gone at the layout and the files the burn skipped: counted in the
-  /// disc's note (not after Stop) and listed in the error list, always.
+  /// A source that changed between the layout and the end of the write may be on the disc
+  /// other than the log gives it (the write takes at most the logged bytes, and whatever the
+  /// file holds then): the disc fails and is burned again, where the layout leaves it off.
+  /// One that went is not on the disc or was whole on it; the write reports what it skipped.
+  bool failedOnSourcesChangedWhileBurned(DiscPass& pass, const DiscLayoutPlan& plan) {
+    const DiscLayoutPlan now = PlanDiscLayout(*request_.layout, disc_, CheckSourceFile);
+    const QSet<QString> before(plan.changedSources.begin(), plan.changedSources.end());
+    QStringList changed;
+    for (const QString& source : now.changedSources)
+      if (!before.contains(source)) changed << source;
+    if (changed.isEmpty()) return false;
+    const QString text = ChangedWhileBurnedText();
+    pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kErrorColon) + u' ' + text,
+                ResultTotal::Failed, true);
+    for (const QString& source : changed)
+      host_.appendErrorRow({discText(pass), pass.row[Field::VolumeId], text, source});
+    return true;
+  }
+
+  /// The sources that were gone or changed at the layout and the files the burn skipped:
+  /// counted in the disc's note (not after Stop) and listed in the error list, always.
   void listFilesLeftOff(DiscPass& pass, const DiscLayoutPlan& plan) {
     std::atomic<std::int32_t>& skipped = StowmateG().gSkippedFileCount;
-    const std::int64_t leftOff = plan.missingSources.size() + skipped.load(std::memory_order_acquire);
+    const std::int64_t leftOff = plan.missingSources.size() + plan.changedSources.size() +
+                                 skipped.load(std::memory_order_acquire);
     const std::vector<FileError> logged =
         errorLog_.isEmpty() ? std::vector<FileError>{} : ReadBurnErrorLog(errorLog_);
     if (!errorLog_.isEmpty()) QFile::remove(errorLog_);
@@ -292,7 +317,8 @@ class BackupDiscBurn {
       tally_.filesLeftOff += leftOff;
     }
     for (const ErrorListRow& row : DiscErrorRows(discText(pass), pass.row[Field::VolumeId],
-                                                 plan.missingSources, logged,
+                                                 plan.missingSources, plan.changedSources,
+                                                 logged,
                                                  host_.lastErrorPath()))
       host_.appendErrorRow(row);
   }

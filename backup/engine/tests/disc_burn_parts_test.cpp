@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "backup/engine/burn_errors.h"
 #include "backup/engine/disc_layout.h"
@@ -51,17 +56,18 @@ TEST(DiscLayout, EachRowOfTheDiscBecomesItsFolderFileOrPiece) {
       row(RowFlag::Listed, "Docs/big.iso/", RowType::RepeatedFolder, 2),
       piece("Docs/big.iso/Split", 2, kGiB + 4097, 3 * kGiB, 2),
   };
-  const auto exists = [](const QString&) { return true; };
+  const auto exists = [](const QString&, const LoggedSource&) { return SourceState::AsLogged; };
 
   const DiscLayoutPlan first = PlanDiscLayout(layout, 1, exists);
+  // Files are taken at the size the log gives them; the log itself whole.
   const std::vector<DiscLayoutStep> expected = {
       {Kind::InsertFile, "\\", "Mirabant_Backup.log", "/work/log"},
       {Kind::CreateFolder, "\\", "Docs", ""},
       {Kind::CreateFolder, "\\Docs\\", "Deep", ""},
-      {Kind::InsertFile, "\\Docs\\Deep", "a.txt", "/src/Docs/Deep/a.txt"},
-      {Kind::InsertFile, "\\", "notes.txt", "/src/notes.txt"},
+      {Kind::InsertRange, "\\Docs\\Deep", "a.txt", "/src/Docs/Deep/a.txt", 0, 10, 0},
+      {Kind::InsertRange, "\\", "notes.txt", "/src/notes.txt", 0, 5, 0},
       {Kind::CreateFolder, "\\Docs\\", "big.iso", ""},
-      {Kind::InsertPiece, "\\Docs\\big.iso", "Split.001", "/src/big.iso", 0, 4096, 1},
+      {Kind::InsertRange, "\\Docs\\big.iso", "Split.001", "/src/big.iso", 0, 4096, 1},
   };
   EXPECT_EQ(first.steps, expected);
   EXPECT_EQ(first.rows, 7);
@@ -73,7 +79,7 @@ TEST(DiscLayout, EachRowOfTheDiscBecomesItsFolderFileOrPiece) {
       {Kind::CreateFolder, "\\", "Docs", ""},
       {Kind::CreateFolder, "\\Docs\\", "big.iso", ""},
       // Starts at byte kGiB + 4096, block (kGiB + 4096) / 2048; 2 GiB - 4096 bytes long.
-      {Kind::InsertPiece, "\\Docs\\big.iso", "Split.002", "/src/big.iso",
+      {Kind::InsertRange, "\\Docs\\big.iso", "Split.002", "/src/big.iso",
        static_cast<std::int32_t>((kGiB + 4096) / 2048), static_cast<std::int32_t>(kGiB - 4096), 1},
   };
   EXPECT_EQ(second.steps, expectedSecond);
@@ -81,20 +87,61 @@ TEST(DiscLayout, EachRowOfTheDiscBecomesItsFolderFileOrPiece) {
   EXPECT_TRUE(PlanDiscLayout(layout, 3, exists).steps.empty());
 }
 
-TEST(DiscLayout, MissingSourcesAreLeftOffTheDiscAndListed) {
+// Each file and piece is checked against what the log gives for it (a piece against its whole
+// file); the backup log, our own work copy, is not checked.
+TEST(DiscLayout, SourcesGoneOrChangedAreLeftOffTheDiscAndListed) {
+  LayoutRow changed = row(RowFlag::ProjectItem, "changed.txt", RowType::File, 1, "/src/changed.txt", 4);
+  changed.modified = 11;
+  LayoutRow split = row(RowFlag::ProjectItem, "big.iso/", RowType::SplitFile, 1, "/src/big.iso", 4096);
+  split.modified = 9;
   const Layout layout = {
+      row(RowFlag::ProjectItem, "Mirabant_Backup.log", RowType::File, 1, "/work/log", 300),
       row(RowFlag::ProjectItem, "gone.txt", RowType::File, 1, "/src/gone.txt", 7),
       row(RowFlag::ProjectItem, "kept.txt", RowType::File, 1, "/src/kept.txt", 3),
+      changed,
+      split,
       piece("big.iso/Split", 1, 1, 2048, 1),
+      piece("big.iso/Split", 2, 2049, 4096, 2),
   };
-  const auto exists = [](const QString& path) { return path == QStringLiteral("/src/kept.txt"); };
-  const DiscLayoutPlan plan = PlanDiscLayout(layout, 1, exists);
-  ASSERT_EQ(plan.steps.size(), 1u);
-  EXPECT_EQ(plan.steps[0].name, QStringLiteral("kept.txt"));
-  EXPECT_EQ(plan.missingSources, (QStringList{"/src/gone.txt", "/src/big.iso"}));
-  EXPECT_EQ(plan.files, 1);
-  EXPECT_EQ(plan.bytes, 3);
-  EXPECT_EQ(plan.rows, 3);
+  std::vector<std::tuple<QString, std::int64_t, std::optional<std::int64_t>>> asked;
+  const auto check = [&](const QString& path, const LoggedSource& logged) {
+    asked.emplace_back(path, logged.size, logged.modified);
+    if (path == QStringLiteral("/src/gone.txt")) return SourceState::Missing;
+    if (path == QStringLiteral("/src/kept.txt")) return SourceState::AsLogged;
+    return SourceState::Changed;
+  };
+  const DiscLayoutPlan plan = PlanDiscLayout(layout, 1, check);
+  ASSERT_EQ(plan.steps.size(), 3u);
+  EXPECT_EQ(plan.steps[0].name, QStringLiteral("Mirabant_Backup.log"));
+  EXPECT_EQ(plan.steps[1].name, QStringLiteral("kept.txt"));
+  EXPECT_EQ(plan.steps[2].name, QStringLiteral("big.iso")) << "the split file's folder";
+  EXPECT_EQ(plan.missingSources, (QStringList{"/src/gone.txt"}));
+  EXPECT_EQ(plan.changedSources, (QStringList{"/src/changed.txt", "/src/big.iso"}));
+  EXPECT_EQ(plan.files, 3) << "the log, kept.txt and the split file";
+  EXPECT_EQ(plan.bytes, 300 + 3 + 4096);
+  EXPECT_EQ(plan.rows, 6);
+  const decltype(asked) expectedAsked = {{"/src/gone.txt", 7, std::nullopt},
+                                         {"/src/kept.txt", 3, std::nullopt},
+                                         {"/src/changed.txt", 4, 11},
+                                         {"/src/big.iso", 4096, 9}};
+  EXPECT_EQ(asked, expectedAsked);
+}
+
+TEST(DiscLayout, ASourceFileIsCheckedByItsSizeAndLastChange) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("a.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("12345");
+  file.close();
+  const std::int64_t modified = QFileInfo(path).lastModified().toSecsSinceEpoch();
+  EXPECT_EQ(CheckSourceFile(path, {5, modified}), SourceState::AsLogged);
+  EXPECT_EQ(CheckSourceFile(path, {5, std::nullopt}), SourceState::AsLogged);
+  EXPECT_EQ(CheckSourceFile(path, {6, modified}), SourceState::Changed);
+  EXPECT_EQ(CheckSourceFile(path, {5, modified - 1}), SourceState::Changed);
+  EXPECT_EQ(CheckSourceFile(folder.path(), {0, std::nullopt}), SourceState::Changed);
+  EXPECT_EQ(CheckSourceFile(folder.filePath(QStringLiteral("none")), {0, std::nullopt}),
+            SourceState::Missing);
 }
 
 class BurnErrorsTest : public ::testing::Test {
@@ -133,20 +180,21 @@ TEST_F(BurnErrorsTest, TheLogGivesItsLinesOnlyInTheTwoFieldForm) {
   EXPECT_TRUE(ReadBurnErrorLog(folder.filePath(QStringLiteral("none.txt"))).empty());
 }
 
-TEST_F(BurnErrorsTest, MissingSourcesAndLoggedFilesBecomeRowsWithoutRepeats) {
+TEST_F(BurnErrorsTest, MissingAndChangedSourcesAndLoggedFilesBecomeRowsWithoutRepeats) {
   const std::vector<ErrorListRow> rows =
       DiscErrorRows(QStringLiteral("2"), QStringLiteral("Backup 2/3"),
-                    {QStringLiteral("/src/gone")},
-                    {{2, "/src/gone"}, {32, "/src/locked"}, {5, "/src/odd"}, {3, "/src/x/y"}},
+                    {QStringLiteral("/src/gone")}, {QStringLiteral("/src/changed")},
+                    {{2, "/src/changed"}, {32, "/src/locked"}, {5, "/src/odd"}, {3, "/src/x/y"}},
                     QStringLiteral("/src/earlier"));
   const std::vector<ErrorListRow> expected = {
       {"2", "Backup 2/3", "File not found", "/src/gone"},
+      {"2", "Backup 2/3", "Changed since the analysis, not backed up", "/src/changed"},
       {"2", "Backup 2/3", "File locked", "/src/locked"},
       {"2", "Backup 2/3", "Error #5", "/src/odd"},
       {"2", "Backup 2/3", "Path not found", "/src/x/y"},
   };
   EXPECT_EQ(rows, expected);
-  EXPECT_TRUE(DiscErrorRows("*", "Backup 1/1", {"/src/a"}, {}, "/src/a").empty())
+  EXPECT_TRUE(DiscErrorRows("*", "Backup 1/1", {"/src/a"}, {}, {}, "/src/a").empty())
       << "the list's last row names it already";
 }
 

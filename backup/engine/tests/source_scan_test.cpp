@@ -88,26 +88,30 @@ TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndOnlyTheMissingOneIsAc
             (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing}}));
 }
 
-TEST_F(SourceScanTest, LinksToFoldersAndUnreadableFoldersAreAccountedForNotEntered) {
+TEST_F(SourceScanTest, LinksToFoldersUnreadableFoldersAndPipesAreAccountedForNotEntered) {
   tree_.file("Data/a.txt", 1);
   tree_.file("Elsewhere/b.txt", 1);
   tree_.file("Data/Locked/c.txt", 1);
   ASSERT_EQ(::symlink(QFile::encodeName(tree_.path("Elsewhere")).constData(),
                       QFile::encodeName(tree_.path("Data/ToElsewhere")).constData()), 0);
   ASSERT_EQ(::symlink("nowhere", QFile::encodeName(tree_.path("Data/dangling")).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/pipe")).constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/excluded.tmp")).constData(), 0600), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0), 0);
   const bool lockHolds = ::access(QFile::encodeName(tree_.path("Data/Locked")).constData(), R_OK) != 0;
 
-  const ScanResult result = scan({{tree_.path("Data"), true}});
+  const ScanResult result = scan({{tree_.path("Data"), true}}, DiscType::Cd, "*", "*.tmp");
   ::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0700);
 
   ASSERT_EQ(result.end, ScanEnd::Complete);
   EXPECT_EQ(namesOf(result.rows).mid(0, 2), QStringList({"Data/", "Data/Locked/"}));
   EXPECT_TRUE(namesOf(result.rows).contains("Data/a.txt"));
-  // In the listing's order: "Locked", "ToElsewhere", "dangling".
+  // In the listing's order: "Locked", "ToElsewhere", "dangling", "pipe"; the pipe that the
+  // exclude mask leaves out is not missed.
   std::vector<LeftOutItem> expected{
       {tree_.path("Data/ToElsewhere"), LeftOutItem::Reason::LinkToFolder},
-      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable}};
+      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable},
+      {tree_.path("Data/pipe"), LeftOutItem::Reason::NotFileOrFolder}};
   if (lockHolds)  // not for a user who reads everything
     expected.insert(expected.begin(), {tree_.path("Data/Locked"), LeftOutItem::Reason::Unreadable});
   EXPECT_EQ(result.leftOut, expected);
@@ -155,6 +159,33 @@ TEST_F(SourceScanTest, OverLongNamesAreShortenedAndNumberedExceptProjectFiles) {
     EXPECT_EQ(result.rows[r].nameOnDisc, expected[r].name) << r;
     EXPECT_EQ(result.rows[r].originName, expected[r].origin) << r;
   }
+}
+
+// A user's own files named like short forms, listed after the long names they would be made
+// from (in byte order "~" comes after letters), and a case twin of one: every short form
+// differs from every other name of its folder, letter case not counted.
+TEST_F(SourceScanTest, AShortenedNameDiffersFromEveryOtherNameOfItsFolder) {
+  const QString head(18, 'h');
+  const QString firstLong = head + QString(95, 'a') + "tail.t";
+  const QString secondLong = head + QString(95, 'b') + "tail.t";
+  const QString takenFirst = head + "~$00001tail.t";
+  const QString takenSecond = head.toUpper() + "~$00002TAIL.T/";
+  tree_.file("P/" + firstLong, 1);
+  tree_.file("P/" + secondLong, 2);
+  tree_.file("P/" + takenFirst, 3);
+  tree_.file("P/" + takenSecond + "inside.txt", 4);
+
+  const ScanResult result = scan({{tree_.path("P"), true}});
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  const QStringList expected = {"P/",
+                                "P/" + takenSecond,
+                                "P/" + takenSecond + "inside.txt",
+                                "P/" + head + "~$00003tail.t",
+                                "P/" + head + "~$00004tail.t",
+                                "P/" + takenFirst};
+  EXPECT_EQ(namesOf(result.rows), expected);
+  EXPECT_EQ(result.rows[3].originName, "P/" + firstLong);
+  EXPECT_EQ(result.rows[4].originName, "P/" + secondLong);
 }
 
 TEST(CharacterCount, CountsWhatAReaderSeesAsOneCharacter) {

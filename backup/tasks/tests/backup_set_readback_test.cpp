@@ -4,11 +4,15 @@
 // names and layouts make hard: over-long folder names (listed and as a project item), a folder
 // named in CJK characters, blanks and accents, a link to a folder and a file cut over discs.
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "backup/tasks/backup_task.h"
 #include "backup/tasks/tests/burn_fixture.h"
@@ -43,6 +47,7 @@ class SetHost final : public TestHost, public BackupTaskHost {
  public:
   std::optional<BackupAnalysis> analyse() override { return AnalyseSources(items, workFolder); }
   std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
+    if (whileAsked) whileAsked();
     return DiscRange{1, facts.discs};
   }
   void rescanLoaders() override {}
@@ -52,6 +57,14 @@ class SetHost final : public TestHost, public BackupTaskHost {
 
   std::vector<fs::path> items;
   QString workFolder;
+  std::function<void()> whileAsked;  // runs while the ready-to-burn question is open
+  std::function<void()> whileLaidOut;  // runs once, when the first disc's layout is prepared
+
+  void doAddEvent(const QString& text) override {
+    TestHost::doAddEvent(text);
+    if (text == QStringLiteral("Setting disc track information...") && whileLaidOut)
+      std::exchange(whileLaidOut, nullptr)();
+  }
 };
 
 class BackupSetReadbackTest : public ::testing::Test, protected BoundState {
@@ -163,6 +176,120 @@ TEST_F(BackupSetReadbackTest, EveryFileOfTheLogIsOnItsDiscWithItsBytesAndTheLeft
   const ErrorListRow leftOut{QString(), QString(), QStringLiteral("Link to a folder, not backed up"),
                              QString::fromStdString(link.string())};
   EXPECT_EQ(host.errorRows, std::vector<ErrorListRow>{leftOut});
+}
+
+// Sources that change while the ready-to-burn question waits, after the analysis wrote the
+// log: a file that grows, one that shrinks, one rewritten with its size kept, one that becomes
+// a pipe, one that goes.
+// None of them is burned as if it were what the log says: each is left off its disc with an
+// error row and counted in the disc's note, and every file the disc holds has the log's bytes.
+// A pipe in the tree has its row from the analysis.
+TEST_F(BackupSetReadbackTest, ASourceChangedAfterTheAnalysisIsListedNotBurnedUnlikeItsLog) {
+  source("Set/steady.txt", "steady\n");
+  for (const char* name : {"grows.txt", "shrinks.txt", "rewritten.txt", "piped.txt", "goes.txt"})
+    writeFile(parent_ / "Set" / name, "six b\n");
+  ASSERT_EQ(::mkfifo((parent_ / "Set" / "pipe").c_str(), 0600), 0);
+  const auto path = [&](const char* name) { return parent_ / "Set" / name; };
+
+  SetHost host;
+  host.items = {parent_ / "Set"};
+  host.workFolder = workDir_.path() + u'/';
+  host.whileAsked = [&] {
+    writeFile(path("grows.txt"), bytesOf(300000, 'g'));
+    writeFile(path("shrinks.txt"), "six\n");
+    writeFile(path("rewritten.txt"), "SIX B\n");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("rewritten.txt").c_str(), times, 0), 0);
+    fs::remove(path("piped.txt"));
+    ASSERT_EQ(::mkfifo(path("piped.txt").c_str(), 0600), 0);
+    fs::remove(path("goes.txt"));
+  };
+  Machine machine({blank("d1")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  BackupTaskProject project;
+  project.hasContents = true;
+  project.name = QStringLiteral("Changes");
+  project.discTypeText = QStringLiteral("DVD 4.7 GB");
+  project.discCapacity = kDiscBytes;
+  project.stopLimit = 1;
+  project.workFolder = host.workFolder;
+  std::optional<BackupAnalysis> analysis;
+  doBackupTask(host, project, analysis);
+
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][framework::tasks::TaskResultRow::TaskResult], QStringLiteral("Success"));
+  EXPECT_TRUE(host.rows[0][framework::tasks::TaskResultRow::Note].endsWith(
+      QStringLiteral("Skipped error file(s): 5")))
+      << host.rows[0][framework::tasks::TaskResultRow::Note].toStdString();
+  const auto row = [&](const char* text, const char* name) {
+    return ErrorListRow{QStringLiteral("1"), QStringLiteral("Backup 1/1"), QString::fromUtf8(text),
+                        QString::fromStdString(path(name).string())};
+  };
+  const auto changed = "Changed since the analysis, not backed up";
+  const std::vector<ErrorListRow> expectedErrors = {
+      {QString(), QString(), QStringLiteral("Pipe, socket or device, not backed up"),
+       QString::fromStdString(path("pipe").string())},
+      row("File not found", "goes.txt"),
+      row(changed, "grows.txt"),
+      row(changed, "piped.txt"),
+      row(changed, "rewritten.txt"),
+      row(changed, "shrinks.txt")};
+  EXPECT_EQ(host.errorRows, expectedErrors);
+
+  const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d1"));
+  ASSERT_TRUE(disc);
+  ASSERT_TRUE(disc->files.contains("/Mirabant_Backup.log"));
+  std::set<std::string> onDisc;
+  for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
+  EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+  for (const auto& line : itemLines(disc->files.at("/Mirabant_Backup.log"))) {
+    const auto file = disc->files.find("/" + line[kName]);
+    if (file == disc->files.end()) continue;
+    EXPECT_EQ(std::to_string(file->second.size()), line[kSize]) << line[kName];
+  }
+  EXPECT_EQ(disc->files.at("/Set/steady.txt"), "steady\n");
+}
+
+// A source that shrinks once its disc is laid out, while the disc is written: that disc fails
+// with the file named, and the next disc of the tank takes the set without it.
+TEST_F(BackupSetReadbackTest, ASourceChangedWhileItsDiscIsBurnedFailsThatDisc) {
+  source("Set/steady.txt", "steady\n");
+  writeFile(parent_ / "Set" / "shrinks.txt", "six b\n");
+  const fs::path shrinks = parent_ / "Set" / "shrinks.txt";
+
+  SetHost host;
+  host.items = {parent_ / "Set"};
+  host.workFolder = workDir_.path() + u'/';
+  host.whileLaidOut = [&] { writeFile(shrinks, "six\n"); };
+  Machine machine({blank("d1"), blank("d2")});
+  host.loader = {1, QChar(machine.driveLetter())};
+  BackupTaskProject project;
+  project.hasContents = true;
+  project.name = QStringLiteral("Changes");
+  project.discTypeText = QStringLiteral("DVD 4.7 GB");
+  project.discCapacity = kDiscBytes;
+  project.separateBadDisc = true;
+  project.stopLimit = 2;
+  project.workFolder = host.workFolder;
+  std::optional<BackupAnalysis> analysis;
+  doBackupTask(host, project, analysis);
+
+  using Row = framework::tasks::TaskResultRow;
+  ASSERT_EQ(host.rows.size(), 2u);
+  EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
+  EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
+  EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
+  EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
+  // The next disc's row for the same file follows it directly and is not repeated.
+  const std::vector<ErrorListRow> expectedErrors = {
+      {"*", "Backup 1/1", "Changed while the disc was burned",
+       QString::fromStdString(shrinks.string())}};
+  EXPECT_EQ(host.errorRows, expectedErrors);
+  const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
+  ASSERT_TRUE(disc);
+  std::set<std::string> onDisc;
+  for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
+  EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
 }
 
 }  // namespace

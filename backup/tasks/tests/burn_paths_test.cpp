@@ -187,13 +187,14 @@ TEST_F(BurnPathTest, TheFailureLimitOnARejectedDiscEndsTheRunWithTheTrayClosed) 
   EXPECT_TRUE(host.hasEvent(QStringLiteral("Task stopped by disc burning error.")));
 }
 
-// A source that turned into a pipe since the analysis cannot go into the disc's layout: the
-// disc is not burned without it, and the error list names it.
+// An item that the disc's layout does not take (here a name the disc cannot hold, written
+// into the analysed set): the disc is not burned without it, and the error list names it.
 TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
-  writeFile(source_ / "b.txt", "becomes a pipe\n");
-  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
-  fs::remove(source_ / "b.txt");
-  ASSERT_EQ(::mkfifo((source_ / "b.txt").c_str(), 0600), 0);
+  writeFile(source_ / "b.txt", "refused by the disc\n");
+  BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  for (LayoutRow& row : analysis.rows)
+    if (row.nameOnDisc.endsWith(QStringLiteral("/b.txt")))
+      row.nameOnDisc.replace(QStringLiteral("/b.txt"), QStringLiteral("/b\ntxt"));
   request_.stopLimit = 1;
   Machine machine({blank("d1"), blank("d2")});
   const BackupRunOutcome outcome = burn(machine, analysis);
@@ -203,7 +204,7 @@ TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
   EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
   const QString path = QString::fromStdString((source_ / "b.txt").string());
   EXPECT_EQ(host.errorRows, (std::vector<ErrorListRow>{
-                                {"*", "Backup 1/1", "File not found", path}}));
+                                {"*", "Backup 1/1", "Not accepted on the disc", path}}));
   EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("reject", "d1"))) << "nothing was burned";
   ASSERT_TRUE(outcome.summary);
   EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
