@@ -21,7 +21,8 @@ void tellWhy(const std::string& reason) {
   std::fprintf(stderr, "MBController: %s\n", reason.c_str());
 }
 
-/// Hands `command` to the running copy and waits until it has carried it out.
+/// Hands `command` to the running copy and waits until it has carried it out; a command not
+/// taken up within the bound is dropped there unrun (platform::bus::PendingAnswer::claim).
 int forwardToRunningCopy(Command command) {
   const auto message = MessageOfCommand(command);
   if (!message) return kExitDone;
@@ -29,8 +30,8 @@ int forwardToRunningCopy(Command command) {
       platform::bus::sendMessage(framework::ControllerWindowTitle, *message, kForwardBound);
   QCoreApplication::processEvents();
   if (!answer) {
-    tellWhy("the running copy did not take the command, or did not carry it out within " +
-            std::to_string(kForwardBound.count() / 1000) + " s");
+    tellWhy("the running copy did not take the command up within " +
+            std::to_string(kForwardBound.count() / 1000) + " s; it is not carried out");
     return kExitNotDelivered;
   }
   if (*answer != framework::kControllerCommandDone) {

@@ -37,8 +37,8 @@ QString CommandLineOf(const QStringList& arguments);
 
 /// Starts the controller on `state` (bound) with `commandLine`. No running controller when this
 /// start ends at once: another copy runs (a command of this start has then been handed to it
-/// and waited for, at most kForwardBound), something listens under the controller's title
-/// already, or there is no folder in which the programs can meet (a copy that ran without
+/// and waited for: at most kForwardBound for its turn, then to its end), something listens
+/// under the controller's title already, or there is no folder in which the programs can meet (a copy that ran without
 /// one could neither tell that it is the only one nor serve the robot plug-in). The reason of
 /// every start that did not do what it was asked goes to stderr. Otherwise the window has
 /// loaded, run the start command, been shown and scanned the loaders with arm reset.

@@ -238,6 +238,21 @@ void frmCommander::setDriveList(const QStringList& entries) {
   controls_.DCombo->setCurrentIndex(0);
 }
 
+void frmCommander::DisableCommandButtons() {
+  for (QPushButton* button : {controls_.PBEject, controls_.PBClose, controls_.PBRemove,
+                              controls_.PBLoad, controls_.PBReset})
+    button->setEnabled(false);
+}
+
+std::int32_t frmCommander::runLoaderCommand(std::int32_t deviceIndex, Command command,
+                                            bool closeAfter) {
+  DisableCommandButtons();
+  const std::int32_t result =
+      framework::LoaderCommand(deviceIndex, static_cast<std::int16_t>(command), closeAfter);
+  EnableCommandButtons();
+  return result;
+}
+
 void frmCommander::EnableCommandButtons() {
   const bool loaders = CS().gLoaderCount > 0;
   for (QPushButton* button :
@@ -251,6 +266,7 @@ void frmCommander::doGetMirabant(bool YS) {
   if (state.gCommandBusy) return;
   {
     const QScopedValueRollback busy(state.gCommandBusy, true);
+    DisableCommandButtons();
     {
       const framework::WaitPointer wait;
       setDriveList({GetLangText(kCommandSection, 2, QStringLiteral("Scan..."))});
@@ -299,7 +315,7 @@ bus::Answer frmCommander::doCommandLine(Command Index, bool /*bExternal*/) {
     case Command::ChangeDisc:
     case Command::RemoveDisc:
     case Command::GoodDisc:
-      return answerOf(Index, framework::LoaderCommand(1, static_cast<std::int16_t>(Index), false));
+      return answerOf(Index, runLoaderCommand(1, Index, false));
     case Command::Rescan:
       doGetMirabant(false);
       return state.gLoaderCount > 0 ? framework::kControllerCommandDone
@@ -310,8 +326,7 @@ bus::Answer frmCommander::doCommandLine(Command Index, bool /*bExternal*/) {
 }
 
 void frmCommander::runButtonCommand(Command command) {
-  framework::LoaderCommand(controls_.DCombo->currentIndex() + 1,
-                           static_cast<std::int16_t>(command), true);
+  runLoaderCommand(controls_.DCombo->currentIndex() + 1, command, true);
   releaseWaitingMessages();
 }
 

@@ -7,8 +7,8 @@
 // load until it unloads.
 //
 // Thread: UI. Loader commands and scans block the window for their whole span (seconds); a scan
-// lets pending events through once, after showing "Scan...". gCommandBusy guards both: a button
-// pressed meanwhile is refused, and a message waits its turn (see message_queue.h). No message
+// lets pending events through once, after showing "Scan...". gCommandBusy guards both: the
+// buttons are off meanwhile, and a message waits its turn (see message_queue.h). No message
 // boxes: every failure shows only in the drive list and the tray tip.
 #include <QWidget>
 #include <memory>
@@ -99,6 +99,11 @@ class frmCommander final : public QWidget, private TrayIconOwner {
   void PlaceWindow();
   void SetupExplorerBar();
   void EnableCommandButtons();
+  /// Turns the buttons off while a loader command or a scan runs: a click then would be
+  /// refused as busy while the buttons looked ready.
+  void DisableCommandButtons();
+  /// LoaderCommand with the buttons off for its span.
+  std::int32_t runLoaderCommand(std::int32_t deviceIndex, Command command, bool closeAfter);
   void setDriveList(const QStringList& entries);
   void onGroupToggled(bool expanded);
   void runButtonCommand(Command command);

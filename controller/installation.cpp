@@ -18,12 +18,37 @@ namespace {
 
 constexpr char kSuiteProgramName[] = "Mirabant";
 
-/// A folder of the calling user that nobody else may write into: a library put anywhere else
-/// could be swapped for another before the robot manager loads it.
+/// Whether nobody but the calling user (and root) can change what `path` names: every folder
+/// on the way down from / belongs to one of them (a symbolic link on the way too), and none
+/// lets others write into it, but for a sticky one (in which nobody may rename what others
+/// own). The last folder must be the calling user's own and closed to others altogether.
+bool isChainOfCallingUserAlone(const fs::path& path) {
+  const uid_t user = ::geteuid();
+  for (fs::path at = path;; at = at.parent_path()) {
+    struct stat link{};
+    struct stat folder{};
+    if (::lstat(at.c_str(), &link) != 0 || ::stat(at.c_str(), &folder) != 0) return false;
+    if ((link.st_uid != user && link.st_uid != 0) || !S_ISDIR(folder.st_mode)) return false;
+    const bool othersMayWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (at == path) {
+      if (folder.st_uid != user || othersMayWrite) return false;
+    } else if ((folder.st_uid != user && folder.st_uid != 0) ||
+               (othersMayWrite && (folder.st_mode & S_ISVTX) == 0)) {
+      return false;
+    }
+    if (at == at.parent_path()) return true;
+  }
+}
+
+/// A folder that nobody else can write into or put another in place of, as it is named and
+/// where it really is: a library put anywhere else could be swapped for another before the
+/// robot manager loads it.
 bool isFolderOfCallingUserAlone(const fs::path& folder) {
-  struct stat status{};
-  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  std::error_code error;
+  const fs::path named = fs::absolute(folder, error).lexically_normal();
+  if (error) return false;
+  const fs::path real = fs::canonical(named, error);
+  return !error && isChainOfCallingUserAlone(named) && isChainOfCallingUserAlone(real);
 }
 
 /// Whether `target` is missing or older than `source`.

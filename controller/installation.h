@@ -23,7 +23,8 @@ void RegisterAppPath();
 
 /// Copies the plug-in into the robot manager's plug-in folder unless a copy there is as new as
 /// ours. Does nothing when our plug-in is missing, the store names no folder, the name is that
-/// of a file, or the folder is not a folder of the calling user or others may write into it. The copy replaces the old file
+/// of a file, or the folder is not a folder of the calling user, others may write into it, or
+/// a folder above it lets others put another in its place. The copy replaces the old file
 /// in one step (a running robot manager keeps the library it loaded) and keeps our file's
 /// modification time.
 void InstallRoboPlugin();

@@ -13,6 +13,8 @@ void MessageQueue::runPending() {
   while (!running_ && !pending_.empty() && !busy_()) {
     Waiting next = std::move(pending_.front());
     pending_.pop_front();
+    // A sender that gave up waiting was told that nothing was done: keep it so.
+    if (!next.answer.claim()) continue;
     platform::bus::Answer answer;
     {
       const QScopedValueRollback running(running_, true);

@@ -3,6 +3,8 @@
 // that arrives while the controller is busy (a loader command or a scan runs, or another message
 // command is being carried out) waits in arrival order until the controller is free, and its
 // sender's answer waits with it: the sender's send returns only when its own command has ended.
+// A sender that has given up waiting (or gone) by the time its command's turn comes was told
+// that nothing was done, so its command is dropped unrun (platform::bus::PendingAnswer::claim).
 // Thread: UI. Not re-entrant by design: commands run only from runPending(), never nested.
 #include <deque>
 #include <functional>

@@ -142,9 +142,22 @@ class Connection : public QObject {
     std::memcpy(&message, buffer_.data(), sizeof message);
     const auto handler = handler_;  // the listener may be destroyed while the handler runs
     const QPointer<Connection> self(this);
-    (*handler)(message, PendingAnswer([self](Answer answer) {
-                 if (self) self->answer(answer);
-               }));
+    (*handler)(message, PendingAnswer([self](Answer answer) { if (self) self->answer(answer); },
+                                      [self] { return self && self->claim(); }));
+  }
+
+  /// Asks the sender whether it still waits; a sender that has gone or given up has closed
+  /// its end, which the question's send or the wait for the echo shows.
+  bool claim() {
+    if (answered_) return false;
+    const auto deadline = Clock::now() + kClaimBound;
+    Answer echo = 0;
+    if (sendAll(fd_.get(), &kClaimQuestion, sizeof kClaimQuestion, deadline) &&
+        receiveAll(fd_.get(), &echo, sizeof echo, deadline) && echo == kClaimQuestion)
+      return true;
+    answered_ = true;  // nobody is left to answer
+    finish();
+    return false;
   }
 
   void answer(Answer answer) {
@@ -237,10 +250,16 @@ MessageListener::~MessageListener() { ::unlink(state_->path.c_str()); }
 
 std::optional<Answer> sendMessage(std::string_view title, Message message,
                                   std::chrono::milliseconds bound) {
-  const auto deadline = Clock::now() + bound;
+  auto deadline = Clock::now() + bound;
   const UniqueFd fd = connectTo(title, deadline);
   Answer answer = 0;
   if (!fd.valid() || !sendAll(fd.get(), &message, sizeof message, deadline) ||
+      !receiveAll(fd.get(), &answer, sizeof answer, deadline))
+    return std::nullopt;
+  if (answer != kClaimQuestion) return answer;
+  // The question came in time: from the echo on, the work may run, and its end is waited for.
+  deadline = Clock::now() + bound;
+  if (!sendAll(fd.get(), &kClaimQuestion, sizeof kClaimQuestion, deadline) ||
       !receiveAll(fd.get(), &answer, sizeof answer, deadline))
     return std::nullopt;
   return answer;

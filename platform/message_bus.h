@@ -1,12 +1,16 @@
 #pragma once
 // Window messages between programs. A program that others reach by its window title listens
 // on an AF_UNIX stream socket "<title>.sock" in the message folder; a sender connects, writes
-// one 32-bit message number and reads one 32-bit answer. The listener serves only peers that
-// run as the same user (SO_PEERCRED). A sender never waits longer than its bound.
+// one 32-bit message number and reads one 32-bit answer. A listener that queues the work may
+// first ask whether the sender still waits (the reserved value kClaimQuestion, which is never
+// an answer) and starts only when the sender confirms (it echoes the question): a sender that
+// gave up was told nothing was done, and the work then never starts. The listener serves only
+// peers that run as the same user (SO_PEERCRED). A sender never waits longer than its bound.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +19,10 @@ namespace platform::bus {
 
 using Message = std::int32_t;
 using Answer = std::int32_t;
+
+/// On the wire only: the listener's question whether the sender still waits, and the sender's
+/// yes. A handler never gives it as an answer.
+inline constexpr Answer kClaimQuestion = std::numeric_limits<Answer>::min();
 
 /// Long enough for a listener that runs a whole loader command before it answers.
 inline constexpr std::chrono::milliseconds kDefaultSendBound{60000};
@@ -31,13 +39,27 @@ std::optional<std::filesystem::path> socketPathFor(std::string_view title);
 /// Thread: the listener's.
 class PendingAnswer {
  public:
-  /// The listener makes them; `give` delivers the answer (and must tolerate later calls).
-  explicit PendingAnswer(std::function<void(Answer)> give) : give_(std::move(give)) {}
+  /// The listener makes them; `give` delivers the answer (and must tolerate later calls);
+  /// `claim` is claim()'s work (none: the sender always still waits).
+  explicit PendingAnswer(std::function<void(Answer)> give, std::function<bool()> claim = {})
+      : give_(std::move(give)), claim_(std::move(claim)) {}
   void give(Answer answer) const { give_(answer); }
+
+  /// For a listener that carries out what it was asked only later: call just before starting
+  /// the work. True when the sender still waits and has now been bound to wait for the answer
+  /// however the work ends (then it gets the answer, or none when the listener goes). False when
+  /// the sender has given up or gone: it was told nothing was done, so the work must not be
+  /// done at all. A posted message's sender has gone by then. Blocks: for the sender's
+  /// confirmation, which a waiting sender gives at once (at most kClaimBound).
+  bool claim() const { return claim_ ? claim_() : true; }
 
  private:
   std::function<void(Answer)> give_;
+  std::function<bool()> claim_;
 };
+
+/// How long a claim waits for a sender that neither confirms nor goes away.
+inline constexpr std::chrono::milliseconds kClaimBound{2000};
 
 /// Serves the messages sent to one title. Thread: create, use and destroy on a thread that
 /// runs a Qt event loop; the handler runs there, inside that loop, one message at a time per
@@ -67,8 +89,10 @@ class MessageListener {
 };
 
 /// Sends `message` to the listener of `title` and returns its answer. nullopt when there is
-/// no such listener, the listener refused this peer, or no answer came within `bound`.
-/// Thread: any. Blocks: up to `bound`, without pumping events.
+/// no such listener, the listener refused this peer, or the listener neither answered nor
+/// claimed the message (PendingAnswer::claim) within `bound`; a message claimed in time gets
+/// `bound` again for its answer, counted from the claim, so that work under way is waited for.
+/// Thread: any. Blocks: up to twice `bound`, without pumping events.
 std::optional<Answer> sendMessage(std::string_view title, Message message,
                                   std::chrono::milliseconds bound = kDefaultSendBound);
 

@@ -50,6 +50,12 @@ MessageFolderChoice chooseMessageFolder() {
   return {std::nullopt, usualProblem + ", and " + homeProblem};
 }
 
+std::vector<fs::path> messageFolderCandidates() {
+  std::vector<fs::path> candidates{usualFolder()};
+  if (const auto home = homeFolder()) candidates.push_back(*home);
+  return candidates;
+}
+
 std::optional<fs::path> messageFolder() { return chooseMessageFolder().folder; }
 
 std::string fileStemForTitle(std::string_view title) {

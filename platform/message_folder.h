@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,10 @@ struct MessageFolderChoice {
 
 /// Chooses the folder anew on each call, so every program of the user finds the same one.
 MessageFolderChoice chooseMessageFolder();
+
+/// Every folder chooseMessageFolder may choose, the usual one first (the one in the home
+/// folder only while HOME is set). Made by nothing.
+std::vector<std::filesystem::path> messageFolderCandidates();
 
 /// chooseMessageFolder's folder.
 std::optional<std::filesystem::path> messageFolder();

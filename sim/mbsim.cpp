@@ -91,6 +91,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         return std::nullopt;
       }
     } else {
+      const bool known = arg == "--loaders" || arg == "--tank" || arg == "--disc" || arg == "--iso";
+      std::cerr << "mbsim: " << (known ? "a value is missing after " : "unknown option ") << arg
+                << '\n';
       return std::nullopt;
     }
   }

@@ -53,11 +53,14 @@ TEST(ControllerCommands, MessagesAndTheirCommands) {
 /// A queue whose commands only record themselves; the test decides when the controller is busy.
 class MessageQueueTest : public ::testing::Test {
  protected:
+  /// The answer of a sender that still waits when its command's turn comes, unless `gaveUp`.
   platform::bus::PendingAnswer answerInto(std::vector<std::pair<Command, int>>& answers,
-                                          Command command) {
-    return platform::bus::PendingAnswer([&answers, command](platform::bus::Answer answer) {
-      answers.push_back({command, answer});
-    });
+                                          Command command, bool gaveUp = false) {
+    return platform::bus::PendingAnswer(
+        [&answers, command](platform::bus::Answer answer) {
+          answers.push_back({command, answer});
+        },
+        [gaveUp] { return !gaveUp; });
   }
 
   bool busy = false;
@@ -93,6 +96,17 @@ TEST_F(MessageQueueTest, WaitsWhileBusyAndThenRunsInArrivalOrder) {
   EXPECT_EQ(ran, (std::vector<Command>{Command::Eject, Command::GoodDisc}));
   EXPECT_EQ(answers,
             (std::vector<std::pair<Command, int>>{{Command::Eject, 1}, {Command::GoodDisc, 5}}));
+}
+
+TEST_F(MessageQueueTest, ACommandWhoseSenderGaveUpWaitingIsNeverRun) {
+  busy = true;
+  queue.submit(Command::ChangeDisc, answerInto(answers, Command::ChangeDisc, true));
+  queue.submit(Command::Eject, answerInto(answers, Command::Eject));
+  busy = false;
+  queue.runPending();
+  EXPECT_EQ(ran, std::vector<Command>{Command::Eject});
+  EXPECT_EQ(answers, (std::vector<std::pair<Command, int>>{{Command::Eject, 1}}));
+  EXPECT_FALSE(queue.hasPending());
 }
 
 TEST_F(MessageQueueTest, AMessageArrivingDuringACommandRunsAfterIt) {

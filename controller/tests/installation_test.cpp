@@ -59,6 +59,9 @@ TEST_F(InstallationTest, PluginIsCopiedWhenMissingOrOlderOnly) {
     const char* expected;
     fs::perms folderMode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec;
+    fs::perms parentMode = fs::perms::owner_all | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec;
   } cases[] = {
       {"missing there", true, "<plugins>", std::nullopt, "ours"},
       {"without a trailing slash", true, "<plugins-no-slash>", std::nullopt, "ours"},
@@ -74,6 +77,10 @@ TEST_F(InstallationTest, PluginIsCopiedWhenMissingOrOlderOnly) {
       {"the group may write there", true, "<plugins>", std::nullopt, "<none>",
        fs::perms::owner_all | fs::perms::group_all},
       {"only we may write there", true, "<plugins>", std::nullopt, "ours", fs::perms::owner_all},
+      {"others may rename it away", true, "<plugins>", std::nullopt, "<none>",
+       fs::perms::owner_all, fs::perms::all},
+      {"under a sticky folder open to all", true, "<plugins>", std::nullopt, "ours",
+       fs::perms::owner_all, fs::perms::all | fs::perms::sticky_bit},
   };
   for (const auto& c : cases) {
     fs::remove(platform::app_paths::storeFile());
@@ -81,6 +88,7 @@ TEST_F(InstallationTest, PluginIsCopiedWhenMissingOrOlderOnly) {
     fs::remove_all(plugins_);
     fs::create_directories(plugins_);
     fs::permissions(plugins_, c.folderMode);
+    fs::permissions(plugins_.parent_path(), c.parentMode);
     if (c.ourPlugin) writeFile(source_, "ours", now_);
     if (c.targetAgeSeconds)
       writeFile(plugins_ / kRobotPluginFileName, "theirs",

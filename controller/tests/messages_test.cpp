@@ -1,9 +1,9 @@
 // Commands that other programs send to the running controller by message.
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
 #include <QPushButton>
+#include <QTimer>
 #include <cstring>
 
 #include "controller/tests/controller_fixture.h"
@@ -16,7 +16,8 @@ using framework::kControllerCommandDone;
 using framework::kControllerCommandNotDone;
 using sim::Command;
 
-/// A peer that has connected and written its message, and whose answer is read later.
+/// A peer that has connected and written its message before the controller looks, and that
+/// waits for the answer on a thread of its own, saying yes when asked whether it still waits.
 class WaitingPeer {
  public:
   explicit WaitingPeer(platform::bus::Message message) {
@@ -27,22 +28,35 @@ class WaitingPeer {
     std::strncpy(address.sun_path, path->c_str(), sizeof address.sun_path - 1);
     connected_ = ::connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                  ::send(fd_.get(), &message, sizeof message, MSG_NOSIGNAL) == sizeof message;
+    if (connected_) reader_ = std::thread([this] { read(); });
+  }
+  ~WaitingPeer() {
+    ::shutdown(fd_.get(), SHUT_RDWR);
+    if (reader_.joinable()) reader_.join();
   }
   bool connected() const { return connected_; }
-  bool answered() const {
-    pollfd entry{fd_.get(), POLLIN, 0};
-    return ::poll(&entry, 1, 0) == 1;
-  }
-  std::optional<platform::bus::Answer> answer() const {
-    platform::bus::Answer answer = 0;
-    if (::recv(fd_.get(), &answer, sizeof answer, MSG_WAITALL) != sizeof answer)
-      return std::nullopt;
-    return answer;
-  }
+  bool answered() const { return answered_; }
+  std::optional<platform::bus::Answer> answer() const { return answered_ ? answer_ : std::nullopt; }
 
  private:
+  void read() {
+    platform::bus::Answer answer = 0;
+    for (;;) {
+      if (::recv(fd_.get(), &answer, sizeof answer, MSG_WAITALL) != sizeof answer) break;
+      if (answer != platform::bus::kClaimQuestion) {
+        answer_ = answer;
+        break;
+      }
+      ::send(fd_.get(), &answer, sizeof answer, MSG_NOSIGNAL);
+    }
+    answered_ = true;
+  }
+
   platform::UniqueFd fd_;
   bool connected_ = false;
+  std::optional<platform::bus::Answer> answer_;  // written before answered_ is set
+  std::atomic<bool> answered_{false};
+  std::thread reader_;
 };
 
 const std::vector<Command> kChangeDisc = {Command::ArmDownP1, Command::ArmUp, Command::LoadDisc,
@@ -201,6 +215,34 @@ TEST_F(ControllerTest, MessageArrivingDuringAButtonCommandRunsWhenItEnds) {
   EXPECT_NE(findSequence(since, kChangeDisc, findSequence(since, kEject)), std::string::npos);
   EXPECT_EQ(loader().trayDisc(), "disc-1");
   EXPECT_FALSE(state.gCommandBusy);
+}
+
+TEST_F(ControllerTest, ButtonsAreOffWhileAnotherProgramsCommandRuns) {
+  attachLoaders(1, 3);
+  open();
+  window->doGetMirabant(false);
+  const std::vector<QPushButton*> buttons = {controls().PBEject, controls().PBClose,
+                                             controls().PBLoad, controls().PBReset,
+                                             controls().PBRemove};
+  for (QPushButton* button : buttons) ASSERT_TRUE(button->isEnabled());
+  // Looks at the buttons from inside the command's wait, where a person's click would land.
+  std::vector<QString> enabledDuring;
+  bool looked = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (looked || !state.gCommandBusy) return;
+    looked = true;
+    for (QPushButton* button : buttons)
+      if (button->isEnabled()) enabledDuring.push_back(button->objectName());
+  });
+  look.start(10);
+  EXPECT_EQ(SendAsAnotherProgram(2047), kControllerCommandDone);
+  look.stop();
+  ASSERT_TRUE(looked);
+  EXPECT_TRUE(enabledDuring.empty()) << "looked ready: " << enabledDuring.front().toStdString();
+  for (QPushButton* button : buttons)
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " after";
+  EXPECT_EQ(loader().trayDisc(), "disc-1");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QTimer>
 #include <filesystem>
 
 #include "controller/controller_main.h"
+#include "platform/single_instance.h"
 
 #include "controller/tests/controller_fixture.h"
 
@@ -33,8 +35,9 @@ class ControllerProgram {
   }
   /// Waits for the program to end by itself; its exit code, or nullopt when it did not end.
   std::optional<int> finish() {
-    if (!process_.waitForFinished(120000) || process_.exitStatus() != QProcess::NormalExit)
-      return std::nullopt;
+    const bool ended =
+        process_.state() == QProcess::NotRunning || process_.waitForFinished(120000);
+    if (!ended || process_.exitStatus() != QProcess::NormalExit) return std::nullopt;
     return process_.exitCode();
   }
   bool running() const { return process_.state() == QProcess::Running; }
@@ -124,6 +127,95 @@ TEST_F(TwoProcessTest, SecondStartEndsWithWhetherItsCommandWasDone) {
   }
 }
 
+/// Stands in for a running copy: holds the controller's lock and, when asked to, listens under
+/// its title and answers each message after `answerAfter` with `answer`, or goes away without
+/// answering.
+class StandInCopy {
+ public:
+  enum class Listening { No, AnswersLate, LeavesUnanswered };
+
+  StandInCopy(Listening listening, platform::bus::Answer answer,
+              std::chrono::milliseconds answerAfter)
+      : lock_(framework::ControllerWindowTitle) {
+    if (listening == Listening::No) return;
+    listener_ = platform::bus::MessageListener::listenDeferred(
+        framework::ControllerWindowTitle,
+        [=, this](platform::bus::Message, platform::bus::PendingAnswer pending) {
+          ++received_;
+          if (listening == Listening::LeavesUnanswered) {
+            QTimer::singleShot(0, [this] { listener_.reset(); });
+            return;
+          }
+          QTimer::singleShot(answerAfter, [pending, answer] { pending.give(answer); });
+        });
+  }
+  bool ready() const {
+    return lock_.outcome() == platform::SingleInstanceLock::Outcome::Acquired;
+  }
+  int received() const { return received_; }
+
+ private:
+  platform::SingleInstanceLock lock_;
+  std::unique_ptr<platform::bus::MessageListener> listener_;
+  int received_ = 0;
+};
+
+TEST_F(TwoProcessTest, SecondStartWaitsForTheRunningCopyAndTellsWhatBecameOfItsCommand) {
+  using Listening = StandInCopy::Listening;
+  const struct {
+    const char* name;
+    Listening listening;
+    platform::bus::Answer answer;
+    int status;
+  } cases[] = {
+      {"done after 3 s", Listening::AnswersLate, framework::kControllerCommandDone, kExitDone},
+      {"refused after 3 s", Listening::AnswersLate, framework::kControllerCommandNotDone,
+       kExitNotDone},
+      {"holds the lock, does not listen", Listening::No, 0, kExitNotDelivered},
+      {"takes it and goes unanswered", Listening::LeavesUnanswered, 0, kExitNotDelivered},
+  };
+  for (const auto& c : cases) {
+    StandInCopy copy(c.listening, c.answer, 3s);
+    ASSERT_TRUE(copy.ready()) << c.name;
+    ControllerProgram second({QStringLiteral("L")});
+    ASSERT_TRUE(PumpUntil([&] { return !second.running(); })) << c.name;
+    EXPECT_EQ(second.finish(), c.status) << c.name;
+    EXPECT_EQ(copy.received(), c.listening == Listening::No ? 0 : 1) << c.name;
+  }
+}
+
+/// Waits out the controller's real 60 s bound for a forwarded command (about 75 s in all).
+TEST_F(TwoProcessTest, Slow60s_SecondStartsQueuedPastTheirBoundAreNeverCarriedOut) {
+  constexpr int kStarts = 12;
+  sim::SystemSpec spec = sim::loadersWithDiscs(1, kStarts);
+  spec.pausePercent = 100;  // a change of disc takes some 6 s: the later starts wait past 60 s
+  attach(spec);
+  auto first = startFirstCopy();
+  loader().setFault(sim::Fault(sim::FaultKind::LateReply, {}, 700));
+
+  std::vector<std::unique_ptr<ControllerProgram>> seconds;
+  for (int n = 0; n < kStarts; ++n)
+    seconds.push_back(std::make_unique<ControllerProgram>(QStringList{QStringLiteral("L")}));
+  int done = 0;
+  int notDelivered = 0;
+  for (auto& second : seconds) {
+    ASSERT_TRUE(PumpUntil([&] { return !second->running(); }, 180s));
+    const auto status = second->finish();
+    ASSERT_TRUE(status == kExitDone || status == kExitNotDelivered) << status.value_or(-1);
+    (status == kExitDone ? done : notDelivered) += 1;
+  }
+  ASSERT_GT(notDelivered, 0) << "the controller was never busy past the bound";
+
+  // Whatever was still queued has had its turn once a later message is answered.
+  loader().setFault({});
+  EXPECT_EQ(SendAsAnotherProgram(framework::MSG_LOADER_GOOD_DISC),
+            framework::kControllerCommandDone);
+  const auto discsMoved = static_cast<int>(kStarts - loader().tankCount());
+  EXPECT_EQ(discsMoved, done) << notDelivered << " starts were told nobody took it";
+  EXPECT_EQ(CountOf(CommandsOf(loader()), Command::LoadDisc), done);
+  EXPECT_TRUE(first->running());
+}
+
 /// Points the message folder and the home folder of this test and its programs elsewhere.
 class MessageFolderTest : public TwoProcessTest {
  protected:
@@ -180,6 +272,16 @@ TEST_F(MessageFolderTest, AFolderOthersMadeOrMayEnterIsPassedOverForOneInTheHome
     EXPECT_TRUE(first->running()) << c.name;
     EXPECT_TRUE(fs::is_empty(usual_)) << c.name << ": nothing of ours goes there";
   }
+}
+
+TEST_F(MessageFolderTest, AFolderSpoiledWhileACopyRunsLetsNoSecondCopyStart) {
+  attachLoaders(1, 3);
+  auto first = startFirstCopy();
+  ASSERT_EQ(::chmod(usual_.c_str(), 0777), 0);  // later starts meet in the home folder
+  ControllerProgram second({QStringLiteral("G")});
+  EXPECT_EQ(second.finish(), kExitNotDelivered) << "a second copy runs";
+  EXPECT_TRUE(first->running());
+  EXPECT_EQ(CountOf(CommandsOf(loader()), Command::Detect), 1) << "a second copy scanned";
 }
 
 TEST_F(MessageFolderTest, WithoutAnyPrivateFolderAStartEndsAndSaysWhy) {

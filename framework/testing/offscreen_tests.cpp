@@ -49,6 +49,8 @@ int runOffscreenTests(int argc, char** argv, const OffscreenTestSetup& setup) {
     copyFiles(setup.pictureFolder, programFolder + QStringLiteral("/Bin"));
   setEnvironment("MIRABANT_HOME", programFolder);
   setEnvironment("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")));
+  // The single-copy locks are taken in the home folder too: another run's copies live there.
+  setEnvironment("HOME", home.path());
   // Files the programs name themselves (a copy's image of the day, error logs) must not meet
   // those of another run on the machine.
   const QString temporary = home.filePath(QStringLiteral("tmp"));

@@ -1,8 +1,8 @@
 #pragma once
 // The main of every test program that needs a QApplication: Qt's offscreen platform (unless
-// the caller chose another), private program, message and temporary folders (MIRABANT_HOME,
-// XDG_RUNTIME_DIR and TMPDIR in a temporary folder of its own), the C locale's number
-// separators, and the wait pointer on the screen as the programs show it.
+// the caller chose another), private program, message, home and temporary folders
+// (MIRABANT_HOME, XDG_RUNTIME_DIR, HOME and TMPDIR in a temporary folder of its own), the C
+// locale's number separators, and the wait pointer on the screen as the programs show it.
 #include <QString>
 
 namespace framework::testing {

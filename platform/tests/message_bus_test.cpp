@@ -13,10 +13,12 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,7 @@ class MessageBusTest : public ::testing::Test {
 
   fs::path runtime_ = makeTempFolder();
   ScopedEnv env_{"XDG_RUNTIME_DIR", runtime_.c_str()};
+  ScopedEnv home_{"HOME", runtime_.c_str()};  // the single-copy locks go there too
 };
 
 TEST_F(MessageBusTest, SentMessageGetsTheHandlersAnswer) {
@@ -151,6 +154,66 @@ TEST_F(MessageBusTest, DeferredAnswerReachesTheSenderOnceWhenGiven) {
   EXPECT_EQ(answer, std::nullopt);
   waiting.back().give(1);  // harmless once the connection is gone
   QCoreApplication::processEvents();
+}
+
+TEST_F(MessageBusTest, WorkIsClaimedOnlyFromASenderThatStillWaitsAndThenWaitedFor) {
+  // A listener that queues its work claims each message when the work's turn comes.
+  std::vector<platform::bus::PendingAnswer> waiting;
+  auto listener = MessageListener::listenDeferred(
+      "Queue", [&](std::int32_t, platform::bus::PendingAnswer answer) {
+        waiting.push_back(std::move(answer));
+      });
+  ASSERT_TRUE(listener);
+  const struct {
+    const char* name;
+    bool claimBeforeTheBound;
+    bool senderKilled;
+    bool claimed;
+    std::optional<std::int32_t> answer;
+  } cases[] = {
+      {"turn comes in time, answer after the bound", true, false, true, 1},
+      {"turn comes after the sender gave up", false, false, false, std::nullopt},
+      {"the sender has gone", true, true, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    waiting.clear();
+    std::optional<std::int32_t> answer;
+    std::atomic<bool> finished{false};
+    pid_t child = 0;
+    std::thread sender;
+    if (c.senderKilled) {
+      child = ::fork();
+      if (child == 0) {
+        platform::bus::sendMessage("Queue", 2047, 30s);
+        ::_exit(0);
+      }
+    } else {
+      sender = std::thread([&] {
+        answer = platform::bus::sendMessage("Queue", 2047, 400ms);
+        finished = true;
+      });
+    }
+    pumpUntil([&] { return !waiting.empty(); });
+    ASSERT_EQ(waiting.size(), 1u) << c.name;
+    if (c.senderKilled) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    } else if (!c.claimBeforeTheBound) {
+      pumpUntil([&] { return finished.load(); });
+    }
+    if (c.claimBeforeTheBound) std::this_thread::sleep_for(250ms);  // late in the bound
+    EXPECT_EQ(waiting.front().claim(), c.claimed) << c.name;
+    if (c.claimed) {
+      std::this_thread::sleep_for(300ms);  // the work outlasts the sender's bound
+      EXPECT_FALSE(finished) << c.name << ": gave up on work under way";
+      waiting.front().give(1);
+    }
+    if (sender.joinable()) {
+      pumpUntil([&] { return finished.load(); });
+      sender.join();
+      EXPECT_EQ(answer, c.answer) << c.name;
+    }
+  }
 }
 
 TEST_F(MessageBusTest, OneLiveListenerPerTitleAndStaleSocketsAreReplaced) {
@@ -385,6 +448,28 @@ TEST_F(MessageBusTest, SecondInstanceIsToldAnotherRuns) {
   EXPECT_EQ(platform::SingleInstanceLock("Mirabant Stowmate").outcome(), Outcome::Acquired);
   first.reset();
   EXPECT_EQ(platform::SingleInstanceLock("Mirabant Pressmate").outcome(), Outcome::Acquired);
+}
+
+TEST_F(MessageBusTest, ACopyIsFoundWhicheverFolderALaterStartChooses) {
+  using Outcome = platform::SingleInstanceLock::Outcome;
+  const fs::path usual = runtime_ / "mirabant";
+  const struct {
+    const char* name;
+    std::function<void()> spoilUsualFolder;
+  } cases[] = {
+      {"opened to all", [&] { fs::permissions(usual, fs::perms::all); }},
+      {"removed, to be made anew", [&] { fs::remove_all(usual); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(usual);
+    const platform::SingleInstanceLock first("Mirabant Controller");
+    ASSERT_EQ(first.outcome(), Outcome::Acquired) << c.name;
+    ASSERT_EQ(platform::messageFolder(), usual) << c.name;
+    c.spoilUsualFolder();
+    EXPECT_EQ(platform::SingleInstanceLock("Mirabant Controller").outcome(),
+              Outcome::HeldElsewhere)
+        << c.name;
+  }
 }
 
 TEST(ProgramFolder, FollowsEnvironmentAndFindsResources) {

@@ -232,5 +232,22 @@ TEST(Mbsim, RefusesBadOptions) {
   }
 }
 
+TEST(Mbsim, NamesAnOptionItDoesNotKnowOrWhoseValueIsMissing) {
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--whatever"}, "mbsim: unknown option --whatever"},
+      {{"--loaders", "2", "-x"}, "mbsim: unknown option -x"},
+      {{"--tank"}, "mbsim: a value is missing after --tank"},
+  };
+  for (const auto& c : cases) {
+    RunningSimulator mbsim(c.args);
+    const auto lines = mbsim.remainingLines(5s);
+    EXPECT_EQ(mbsim.wait(), 2) << c.said;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.said), lines.end()) << c.said;
+  }
+}
+
 }  // namespace
 }  // namespace sim

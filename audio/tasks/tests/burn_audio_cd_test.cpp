@@ -311,6 +311,34 @@ TEST_F(BurnTest, ATitleLongerThanTheDiscTakesIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(writtenTracks(), QStringList{"79min.wav"}) << "the long title never reached the writer";
 }
 
+TEST_F(BurnTest, ATitleThatExactlyFillsTheFreeSpaceIsBurned) {
+  WriteSilentWav(track("ten.wav"), 10'000);  // 750 sectors, and the pause of 150 before them
+  const struct {
+    const char* disc;
+    std::int64_t freeBlocks;
+    const char* result;
+  } cases[] = {
+      {"exactly", 900, "Success|"},
+      {"one short", 899, "Failed|Write error: The tracks do not fit on this disc."},
+  };
+  std::vector<sim::Disc> discs;
+  for (const auto& c : cases) {
+    sim::Disc disc = blank(c.disc);
+    disc.medium = platform::typicalMedium(kCdR, DiscState::Blank);
+    disc.medium->freeBlocks = c.freeBlocks;
+    discs.push_back(disc);
+  }
+  titles({"ten.wav", "ten.wav"});
+  Machine machine(discs);
+  burn(machine);
+  const QStringList rows = results();
+  ASSERT_EQ(rows.size(), 2);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(rows[i].contains(QLatin1String(cases[i].result)))
+        << cases[i].disc << ": " << rows[i].toStdString();
+  EXPECT_EQ(writtenTracks(), QStringList{"ten.wav"});
+}
+
 TEST_F(BurnTest, TheSectorsOfATitleCountItsPauses) {
   WriteSilentWav(track("short.wav"), 1000);
   audiolib::AudioCdWriter writer(std::make_unique<ScriptedBackend>(script));

@@ -131,6 +131,20 @@ TEST_F(EraseTest, StopLetsTheErasingDiscFinishAndEjectsIt) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
+// A disc put aside, Stop pressed as its row is written, and the loader failing to put it
+// aside: the erase ends by the Stop, first of the causes, not by the loader's failure.
+TEST_F(EraseTest, StopNamesTheEndWhenTheLoaderFailsTheSameDisc) {
+  host.start.separateBadDisc = true;
+  host.onRow = [&](const TaskResultRow&) { state.gCancel = true; };
+  Machine machine({blank("cdr", kCdR), used("second", kCdRw)});
+  machine.loader().setFault(sim::Fault(sim::FaultKind::Silent, "PB"));  // the remove's arm move
+  erase(machine);
+  EXPECT_EQ(results(), QStringList{"*|Error|Disc not CD-RW."});
+  EXPECT_TRUE(host.hasEvent("Task stop by user.")) << host.events.join(u'\n').toStdString();
+  EXPECT_FALSE(host.hasEvent("Task interrupted by device error."));
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+}
+
 TEST_F(EraseTest, StopWhileADiscIsLoadedLeavesItUntouchedAndEjectsIt) {
   Machine machine({used("first", kCdRw), used("second", kCdRw)});
   host.onEvent = [&](const QString& line) {

@@ -101,6 +101,21 @@ TEST_F(BurnDataTest, TwoDiscsTwiceFillFourBlankDiscs) {
   EXPECT_TRUE(state.gPlayChime);
 }
 
+TEST_F(BurnDataTest, TheFinaliseChoiceDecidesWhetherTheDiscIsClosed) {
+  addDisc("Disc One", {sources_ / "readme.txt"});
+  for (const bool finalize : {true, false}) {
+    host.rows.clear();
+    host.options.finalize = finalize;
+    testing::Machine machine(tankOf({blank("d1")}));
+    burn(machine);
+    ASSERT_EQ(host.rows.size(), 1u) << finalize;
+    EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Success") << finalize;
+    EXPECT_EQ(stateOf(machine.discFile("tub", "d1")),
+              finalize ? DiscState::Closed : DiscState::Appendable)
+        << finalize;
+  }
+}
+
 struct BadDiscCase {
   const char* name;
   bool separate;

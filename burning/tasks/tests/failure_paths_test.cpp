@@ -146,6 +146,24 @@ TEST_P(WriteFailureTest, AFailedWriteIsSeparatedAndItsItemGoesToTheNextDisc) {
   EXPECT_EQ(goodDisc->files, expected.files);
 }
 
+// The write ends well but the drive still reports the whole disc free: nothing shows that the
+// data went on, so the disc is failed and separated as one whose write failed.
+TEST_P(WriteFailureTest, ADiscTheDriveStillReportsEmptyAfterTheWriteIsFailed) {
+  prepare(GetParam(), root_ / "payload.iso");
+  sim::Disc empty{"empty", kDvdR, DiscState::Blank, {}};
+  empty.medium = platform::typicalMedium(kDvdR, DiscState::Blank);
+  empty.medium->freeBlocks = empty.medium->capacityBlocks;
+  testing::Machine machine(tankOf({empty, goodDisc(GetParam(), "good")}));
+  run(GetParam(), machine);
+
+  const QStringList rows = host.rowSummaries();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0].startsWith("*|Failed|" + dvdRType() + "|")) << rows[0].toStdString();
+  EXPECT_TRUE(rows[1].startsWith("1|Success|" + dvdRType() + "|")) << rows[1].toStdString();
+  EXPECT_EQ(machine.loader().rejectDiscs(), (std::vector<std::string>{"empty"}));
+  EXPECT_EQ(lastEvents(3), (QStringList{"Task complete.", "1 disc(s) burnt.", "1 disc(s) failed."}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFailureTest,
                          ::testing::Values(Engine::BurnData, Engine::BurnImage),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
@@ -263,6 +281,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LoaderFailureCase{Engine::Erase, false}, LoaderFailureCase{Engine::Erase, true},
                       LoaderFailureCase{Engine::TestDisc, false}, LoaderFailureCase{Engine::TestDisc, true}),
     [](const auto& info) { return caseName(info.param); });
+
+// --- Stop, a failing loader and the failure limit on one disc ---------------------------------
+
+struct EndRuleCase {
+  Engine engine;
+  const char* endLine;  // the rule the task runs by decides which cause names the end
+};
+
+void PrintTo(const EndRuleCase& c, std::ostream* out) { *out << nameOf(c.engine); }
+
+class EndRuleTest : public FailurePathTest, public ::testing::WithParamInterface<EndRuleCase> {};
+
+// A disc fails and reaches a failure limit of 1, Stop is pressed as its row is written, and the
+// loader fails to remove it: the burns end by their limit, the other tasks by the Stop.
+TEST_P(EndRuleTest, EachTaskEndsByItsOwnRuleWhenStopLoaderAndLimitMeet) {
+  const EndRuleCase& c = GetParam();
+  prepare(c.engine, root_ / "payload.iso");
+  host.options.failureLimit = 1;
+  host.onRow = [&](const framework::tasks::TaskResultRow&) { state.gCancel = true; };
+  testing::Machine machine(tankOf({badDisc(c.engine, "first"), goodDisc(c.engine, "second")}));
+  machine.loader().setFault(sim::Fault(sim::FaultKind::Silent, "PB"));  // the remove's arm move
+  run(c.engine, machine);
+
+  ASSERT_EQ(host.rowSummaries().size(), 1);
+  EXPECT_TRUE(host.rowSummaries()[0].startsWith("*|")) << host.rowSummaries()[0].toStdString();
+  const QStringList endLines = {"Task stop by disc burning error.", "Task stop by user.",
+                                "Task interrupted by device error."};
+  for (const QString& line : endLines)
+    EXPECT_EQ(host.hasEvent(line), line == c.endLine) << line.toStdString() << "\n"
+                                                        << host.events.join(u'\n').toStdString();
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, EndRuleTest,
+    ::testing::Values(EndRuleCase{Engine::BurnData, "Task stop by disc burning error."},
+                      EndRuleCase{Engine::BurnImage, "Task stop by disc burning error."},
+                      EndRuleCase{Engine::GrabImage, "Task stop by user."},
+                      EndRuleCase{Engine::Erase, "Task stop by user."},
+                      EndRuleCase{Engine::TestDisc, "Task stop by user."}),
+    [](const auto& info) { return std::string(nameOf(info.param.engine)); });
 
 }  // namespace
 }  // namespace burning
