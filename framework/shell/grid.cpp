@@ -63,10 +63,12 @@ class ColumnFitter final : public QObject {
     option.font = grid_.font();
     const int columns = static_cast<int>(contentWidths_.size());
     if (right < 0 || right >= columns) right = columns - 1;
+    const int gridLine = grid_.showGrid() ? 1 : 0;  // drawn inside the column, beside the cell
     for (int row = std::max(first, 0); row <= last && row < grid_.rowCount(); ++row) {
       for (int column = std::max(left, 0); column <= right; ++column) {
         const QModelIndex index = grid_.model()->index(row, column);
-        const int width = grid_.itemDelegateForIndex(index)->sizeHint(option, index).width();
+        const int width =
+            grid_.itemDelegateForIndex(index)->sizeHint(option, index).width() + gridLine;
         contentWidths_[column] = std::max(contentWidths_[column], width);
       }
     }

@@ -92,6 +92,7 @@ inline QStringList ClippedCells(const QTableView& list) {
   const int margins =
       2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   const int viewWidth = list.viewport()->width();
+  const int gridLine = list.showGrid() ? 1 : 0;  // drawn inside the column, beside the cell
   for (int row = 0; row < model->rowCount(); ++row) {
     if (list.isRowHidden(row)) continue;
     const int top = list.rowViewportPosition(row);
@@ -104,7 +105,7 @@ inline QStringList ClippedCells(const QTableView& list) {
       const QVariant font = index.data(Qt::FontRole);
       const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list.font());
       const int needs = metrics.horizontalAdvance(text) + margins;
-      const int shown = std::min(list.columnWidth(column),
+      const int shown = std::min(list.columnWidth(column) - gridLine,
                                  viewWidth - list.columnViewportPosition(column));
       if (shown > 0 && needs > shown)
         clipped << QStringLiteral("%1 row %2 column %3: %4 (needs %5 px, has %6)")

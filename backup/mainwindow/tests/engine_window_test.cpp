@@ -137,10 +137,13 @@ TEST_F(EngineWindowTest, AColumnIsAsWideAsItsWidestCellAndTheListScrollsToIt) {
     path += QStringLiteral("folder/");
   path += QStringLiteral("report.txt");
   window.appendErrorRow({QStringLiteral("1"), QStringLiteral("Backup 1/1"),
-                         QStringLiteral("Open error"), path});
+                         QStringLiteral("The system cannot find the path specified."), path});
   QTest::qWait(20);
   EXPECT_GT(errors.columnWidth(3), errors.fontMetrics().horizontalAdvance(path));
   ASSERT_GT(errors.horizontalScrollBar()->maximum(), 0);
+  for (const QString& cut : framework::testing::ClippedCells(errors))
+    EXPECT_TRUE(cut.contains(QStringLiteral(" column 3: "))) << "only the path runs past the list: "
+                                                            << cut.toStdString();
   errors.horizontalScrollBar()->setValue(errors.horizontalScrollBar()->maximum());
   QTest::qWait(20);
   EXPECT_EQ(framework::testing::ClippedCells(errors), QStringList())
