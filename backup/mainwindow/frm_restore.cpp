@@ -108,15 +108,18 @@ void frmRestore::buildOptions() {
     QLabel* picture = step.label(at("DiscImg", k), {left, 900, 1700, 720}, {});
     picture->setPixmap(disc);
     picture->setAlignment(Qt::AlignCenter);
-    step.label(at("DESC", k), {left, 1680, 1700, 285}, QStringLiteral("Backup Disc #%1").arg(k + 1))
-        ->setAlignment(Qt::AlignCenter);
+    QLabel* caption = step.label(at("DESC", k), {left, 1680, 1700, 285},
+                                 QStringLiteral("Backup Disc #%1").arg(k + 1));
+    caption->setAlignment(Qt::AlignCenter);
   }
-  step.label(at("DESC", 16), {240, 2280, 4500, 285}, QStringLiteral("Target folder for restoration:"));
+  step.label(at("DESC", 16), {240, 2280, 4500, 285},
+             QStringLiteral("Target folder for restoration:"));
   o_.vsPH = step.textBox(QStringLiteral("vsPH"), {240, 2620, 7800, 345});
   o_.PBBrowse = step.button(QStringLiteral("PBBrowse"), {8160, 2590, 1455, 405},
                             QStringLiteral("Bro&wse..."));
   connect(o_.PBBrowse, &QPushButton::clicked, this, &frmRestore::PBBrowse_Click);
-  o_.FRM3 = step.frame(at("FRM", 3), {240, 3240, 6000, 2160}, QStringLiteral("Restore Backup Options"));
+  o_.FRM3 = step.frame(at("FRM", 3), {240, 3240, 6000, 2160},
+                       QStringLiteral("Restore Backup Options"));
   mainwindow::PageBuilder frame = step.inside(*o_.FRM3);
   const char* modes[] = {"Replace ALL", "Confirm before replace existing file",
                          "Replace existing file if date is older ", "Skip existing file"};

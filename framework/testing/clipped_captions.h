@@ -1,7 +1,7 @@
 #pragma once
 // Finding the captions that a window cuts: every shown button, label, progress bar caption and
-// grid column title whose text needs more room than its control has; and the cells a list cuts. For screenshot
-// tests at a window's design size. Thread: UI.
+// grid column title whose text needs more room than its control has; and the cells a list
+// cuts. For screenshot tests at a window's design size. Thread: UI.
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>

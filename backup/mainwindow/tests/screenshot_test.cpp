@@ -168,7 +168,8 @@ TEST_F(ScreenshotTest, TheMainWindowAndItsChildWindowsCutNothing) {
   restore->page().setProgressCaption(QStringLiteral("Copying - ") + kCopiedFile);
   QTest::qWait(20);
   const QProgressBar& bar = *restore->page().controls().Progress;
-  EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Copying - /home/"))) << bar.text().toStdString();
+  EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Copying - /home/")))
+      << bar.text().toStdString();
   EXPECT_TRUE(bar.text().endsWith(QStringLiteral("/IMG_20261225_183042.jpg")))
       << bar.text().toStdString();
   expectNothingCut(ClippedCaptions(*restore), "restore window under way");
