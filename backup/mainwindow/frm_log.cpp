@@ -67,6 +67,7 @@ void frmLog::Form_Load() {
   if (QWidget* main = framework::G().gMain) setWindowIcon(main->windowIcon());
   for (int column = kShownColumns; column < kRecordColumns; ++column)
     vsLOG_->setColumnHidden(column, true);
+  mainwindow::FitColumnsToWidth(*vsLOG_);
   mainwindow::CutToTitleRow(*vsLOG_);
   static constexpr const char* kTitles[kShownColumns] = {
       "Disc #", "Output Time", "Task", "Backup Project Name",

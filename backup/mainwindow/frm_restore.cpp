@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 #include "framework/shell/page_builder.h"
 #include "framework/shell/task_page_frame.h"
 #include "framework/wait_pointer.h"
+#include "framework/windows/pictures.h"
 
 namespace backup {
 namespace {
@@ -99,15 +101,25 @@ void frmRestore::buildOptions() {
              QStringLiteral("To restore backup from disc, please put all discs of same backup task "
                             "into the disc input tank in the sequence as  illustrated."),
              true);
-  for (int disc = 0; disc < 3; ++disc)
-    step.label(at("DESC", disc), {480 + disc * 1800, 960, 1700, 285},
-               QStringLiteral("Backup Disc #%1").arg(disc + 1));
-  step.label(at("DESC", 16), {240, 1560, 4500, 285}, QStringLiteral("Target folder for restoration:"));
-  o_.vsPH = step.textBox(QStringLiteral("vsPH"), {240, 1900, 7800, 345});
-  o_.PBBrowse = step.button(QStringLiteral("PBBrowse"), {8160, 1870, 1455, 405},
+  // The discs in the order they go into the tank, each drawn above its caption.
+  const QPixmap disc = framework::windows::ResourcePicture(QStringLiteral("Bin/Disc.png"));
+  for (int k = 0; k < 3; ++k) {
+    const int left = 480 + k * 1800;
+    QLabel* picture = step.label(at("DiscImg", k), {left, 900, 1700, 720}, {});
+    picture->setPixmap(disc);
+    picture->setAlignment(Qt::AlignCenter);
+    QLabel* caption = step.label(at("DESC", k), {left, 1680, 1700, 285},
+                                 QStringLiteral("Backup Disc #%1").arg(k + 1));
+    caption->setAlignment(Qt::AlignCenter);
+  }
+  step.label(at("DESC", 16), {240, 2280, 4500, 285},
+             QStringLiteral("Target folder for restoration:"));
+  o_.vsPH = step.textBox(QStringLiteral("vsPH"), {240, 2620, 7800, 345});
+  o_.PBBrowse = step.button(QStringLiteral("PBBrowse"), {8160, 2590, 1455, 405},
                             QStringLiteral("Bro&wse..."));
   connect(o_.PBBrowse, &QPushButton::clicked, this, &frmRestore::PBBrowse_Click);
-  o_.FRM3 = step.frame(at("FRM", 3), {240, 2520, 6000, 2160}, QStringLiteral("Restore Backup Options"));
+  o_.FRM3 = step.frame(at("FRM", 3), {240, 3240, 6000, 2160},
+                       QStringLiteral("Restore Backup Options"));
   mainwindow::PageBuilder frame = step.inside(*o_.FRM3);
   const char* modes[] = {"Replace ALL", "Confirm before replace existing file",
                          "Replace existing file if date is older ", "Skip existing file"};
@@ -116,15 +128,15 @@ void frmRestore::buildOptions() {
                                        QString::fromLatin1(modes[mode]));
     connect(o_.RestoreOpt[mode], &QRadioButton::clicked, this, [this, mode] { RestoreOpt_Click(mode); });
   }
-  o_.SkipSystem = step.check(QStringLiteral("SkipSystem"), {6600, 2880, 3000, 330},
+  o_.SkipSystem = step.check(QStringLiteral("SkipSystem"), {6600, 3600, 3000, 330},
                              QStringLiteral("Skip system file"));
-  o_.SkipOpen = step.check(QStringLiteral("SkipOpen"), {6600, 3300, 3000, 330},
+  o_.SkipOpen = step.check(QStringLiteral("SkipOpen"), {6600, 4020, 3000, 330},
                            QStringLiteral("Skip opened file"));
   o_.SkipSystem->setChecked(true);
   o_.SkipOpen->setChecked(true);
-  o_.OPT[0] = step.check(at("OPT", 0), {240, 4920, 6000, 330},
+  o_.OPT[0] = step.check(at("OPT", 0), {240, 5640, 6000, 330},
                          QStringLiteral("Play sound when task done/abort"));
-  o_.OPT[1] = step.check(at("OPT", 1), {240, 5340, 6000, 330},
+  o_.OPT[1] = step.check(at("OPT", 1), {240, 6060, 6000, 330},
                          QStringLiteral("Separate bad disc from output tub"));
 }
 

@@ -191,8 +191,11 @@ void ProjectContents::addFromBrowser(framework::windows::BrowseItems& browser) {
   for (int item = 1; item <= browser.itemCount(); ++item) {
     if (!browser.isSelected(item)) continue;
     browser.setSelected(item, false);
-    browser.clearAvailable(item);
-    if (!addOne({true}, browser.itemPath(item))) break;
+    const int before = itemCount();
+    const bool goOn = addOne({true}, browser.itemPath(item));
+    // Only an item the list took is spent; a refused one may be chosen again.
+    if (itemCount() > before) browser.clearAvailable(item);
+    if (!goOn) break;
   }
   emit buttonsNeedUpdate();
   framework::G().gDone.store(true, std::memory_order_release);

@@ -60,7 +60,8 @@ class ProjectContents final : public QObject {
   /// and modified time as they are now; a missing source keeps what was stored.
   void loadItems(const std::vector<ProjectItem>& stored);
 
-  /// doGetFiles: the browser's marked items, in list order (each unmarked and handed over).
+  /// doGetFiles: the browser's marked items, in list order (each unmarked; the added ones are
+  /// no longer offered, a refused one stays available).
   void addFromBrowser(framework::windows::BrowseItems& browser);
   /// doGetFiles2: every dropped path, in order.
   void addDropped(const QStringList& paths);

@@ -1,8 +1,11 @@
 #include "framework/shell/grid.h"
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -11,16 +14,31 @@
 namespace mainwindow {
 namespace {
 
-/// Spreads a grid's width over its shown columns whenever the grid changes size.
+/// Spreads a grid's width over its shown columns whenever the grid changes size or its cells
+/// change: each column is as wide as its widest cell and its title (the grid scrolls when they
+/// need more than its width), and the room left over goes to the columns in proportion to their
+/// design widths.
 class ColumnFitter final : public QObject {
  public:
   explicit ColumnFitter(QTableWidget& grid)
       : QObject(&grid), grid_(grid), viewport_(grid.viewport()) {
     for (int column = 0; column < grid.columnCount(); ++column)
       designWidths_ << grid.columnWidth(column);
+    contentWidths_.fill(0, designWidths_.size());
     grid.horizontalHeader()->setStretchLastSection(false);
     viewport_->installEventFilter(this);
-    fit();
+    const QAbstractItemModel& model = *grid.model();
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measure(first, last); });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+              measure(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+            });
+    connect(&model, &QAbstractItemModel::headerDataChanged, this, [this] { fit(); });
+    // Rows that go may leave a column wider than the rest now need. (Not the model's reset: a
+    // grid's model resets itself while the grid is being destroyed.)
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { remeasure(); });
+    remeasure();
   }
 
   // Compared with the viewport kept at set-up: the grid's own call is no longer safe while the
@@ -31,30 +49,71 @@ class ColumnFitter final : public QObject {
   }
 
  private:
+  void remeasure() {
+    contentWidths_.fill(0);
+    measure(0, grid_.rowCount() - 1);
+  }
+
+  /// Widens the known content of the columns `left` to `right` (all when not given) to their
+  /// cells in rows `first` to `last`.
+  void measure(int first, int last, int left = 0, int right = -1) {
+    QStyleOptionViewItem option;
+    option.initFrom(&grid_);
+    option.widget = &grid_;
+    option.font = grid_.font();
+    const int columns = static_cast<int>(contentWidths_.size());
+    if (right < 0 || right >= columns) right = columns - 1;
+    const int gridLine = grid_.showGrid() ? 1 : 0;  // drawn inside the column, beside the cell
+    for (int row = std::max(first, 0); row <= last && row < grid_.rowCount(); ++row) {
+      for (int column = std::max(left, 0); column <= right; ++column) {
+        const QModelIndex index = grid_.model()->index(row, column);
+        const int width =
+            grid_.itemDelegateForIndex(index)->sizeHint(option, index).width() + gridLine;
+        contentWidths_[column] = std::max(contentWidths_[column], width);
+      }
+    }
+    fit();
+  }
+
+  int titleWidth(int column) const {
+    const QHeaderView& header = *grid_.horizontalHeader();
+    const QString title = grid_.model()->headerData(column, Qt::Horizontal).toString();
+    if (title.trimmed().isEmpty()) return 0;
+    return header.fontMetrics().horizontalAdvance(title) +
+           2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  }
+
   void fit() {
     QList<int> shown;
+    QList<int> needs;
     int designTotal = 0;
+    int needTotal = 0;
     for (int column = 0; column < designWidths_.size(); ++column) {
       if (grid_.isColumnHidden(column)) continue;
       shown << column;
+      needs << std::max({designWidths_[column], contentWidths_[column], titleWidth(column)});
       designTotal += designWidths_[column];
+      needTotal += needs.back();
     }
     if (shown.isEmpty() || designTotal <= 0) return;
-    const int room = std::max(designTotal, viewport_->width());
+    const int spare = std::max(0, viewport_->width() - needTotal);
     int given = 0;
-    for (const int column : shown) {
-      const int width = column == shown.back()
-                            ? room - given
-                            : static_cast<int>(static_cast<qint64>(designWidths_[column]) * room /
-                                               designTotal);
-      grid_.setColumnWidth(column, width);
-      given += width;
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+      const int column = shown[k];
+      const int share = k + 1 == shown.size()
+                            ? spare - given
+                            : static_cast<int>(static_cast<qint64>(designWidths_[column]) *
+                                               spare / designTotal);
+      if (grid_.columnWidth(column) != needs[k] + share)
+        grid_.setColumnWidth(column, needs[k] + share);
+      given += share;
     }
   }
 
   QTableWidget& grid_;
   QWidget* const viewport_;
   QList<int> designWidths_;
+  QList<int> contentWidths_;
 };
 
 }  // namespace

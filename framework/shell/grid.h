@@ -28,9 +28,10 @@ struct GridDesign {
 
 QTableWidget* MakeGrid(const GridDesign& design, QWidget* parent);
 
-/// Keeps the shown columns filling the grid's width from now on: each column grows in
-/// proportion to its present (design) width, and never gets narrower than that (a narrower
-/// grid scrolls). Columns hidden later give their share to the others.
+/// Keeps the shown columns filling the grid's width from now on: each column is as wide as its
+/// widest cell and its title, never narrower than its present (design) width, and the room left
+/// over goes to the columns in proportion to their design widths (a grid too narrow for its
+/// columns scrolls). Columns hidden later give their share to the others.
 void FitColumnsToWidth(QTableWidget& grid);
 
 /// Removes every row below the title row.

@@ -49,6 +49,7 @@ constexpr int kResultColumnDesignLeft = 5235;
 constexpr int kEventGridTop = 540;
 constexpr int kResultGridSpare = 120;
 constexpr int kProgressHeight = 330;
+constexpr int kProgressCaptionMargin = 4;  // pixels between the bar's caption and its ends
 
 QString named(const char* name, int index) { return Indexed(QString::fromLatin1(name), index); }
 
@@ -263,7 +264,7 @@ void TaskPageFrame::showRunning(const QString& progressCaption, bool withProgres
   c_.ETPANEL->setCaption(progressCaption, true);
   c_.Progress->show();
   c_.Progress->setValue(0);
-  c_.Progress->setFormat({});
+  setProgressCaption({});
 }
 
 void TaskPageFrame::showFinished(bool resultRows) {
@@ -289,7 +290,16 @@ void TaskPageFrame::setProgressFill(int percent) {
   c_.Progress->setUpdatesEnabled(true);
 }
 
-void TaskPageFrame::setProgressCaption(const QString& caption) { c_.Progress->setFormat(caption); }
+void TaskPageFrame::setProgressCaption(const QString& caption) {
+  progressCaption_ = caption;
+  showProgressCaption();
+}
+
+void TaskPageFrame::showProgressCaption() {
+  const int room = c_.Progress->contentsRect().width() - 2 * kProgressCaptionMargin;
+  c_.Progress->setFormat(
+      c_.Progress->fontMetrics().elidedText(progressCaption_, Qt::ElideMiddle, room));
+}
 
 void TaskPageFrame::resetRunControls() {
   c_.Progress->hide();
@@ -351,6 +361,7 @@ void TaskPageFrame::arrangeButtons() {
   SetLeft(c_.PBNext, places.nextLeft);
   SetPlace(c_.Progress, places.progressLeft, (kButtonPanelHeight - kProgressHeight) / 2,
            places.progressWidth, kProgressHeight);
+  showProgressCaption();
 }
 
 void TaskPageFrame::arrangeRunStepAutomatically() {

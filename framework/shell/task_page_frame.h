@@ -127,6 +127,8 @@ class TaskPageFrame final : public Panel {
   /// Next and Back usable again.
   void showIdle();
   void setProgressFill(int percent);
+  /// The caption on the progress bar, on one line: a caption longer than the bar (a path)
+  /// loses its middle, so that its beginning and its file name show.
   void setProgressCaption(const QString& caption);
   /// The panel's idle look: no caption, Stop and the progress bar hidden.
   void resetRunControls();
@@ -162,6 +164,7 @@ class TaskPageFrame final : public Panel {
   void buildRunStep(const TaskPageDesign& design);
   void connectLayout();
   void arrangeTitle();
+  void showProgressCaption();
   void arrangeRunStepAutomatically();
   void arrangeRunStepManually();
   void arrangeEventColumn();
@@ -173,6 +176,7 @@ class TaskPageFrame final : public Panel {
   const TaskPageGeometry& geometry_;
   const framework::tasks::ResultLayout resultLayout_;
   TaskPageControls c_;
+  QString progressCaption_;  // whole, as the task gave it
   bool runStepManual_ = false;  // the event column stopped following the page for good
 };
 

@@ -1,10 +1,11 @@
 #pragma once
-// Finding the captions that a window cuts: every shown button, label and grid column title
-// whose text needs more room than its control has; and the cells a list cuts. For screenshot
-// tests at a window's design size. Thread: UI.
+// Finding the captions that a window cuts: every shown button, label, progress bar caption and
+// grid column title whose text needs more room than its control has; and the cells a list
+// cuts. For screenshot tests at a window's design size. Thread: UI.
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -57,6 +58,11 @@ inline QStringList ClippedCaptions(const QWidget& root) {
                          .arg(needs)
                          .arg(label->height());
       }
+    } else if (const auto* bar = qobject_cast<const QProgressBar*>(control)) {
+      // The bar draws its caption on one line across its whole width.
+      const int needs = bar->fontMetrics().horizontalAdvance(bar->text());
+      const int has = bar->contentsRect().width();
+      if (bar->isTextVisible() && needs > has) note(*bar, bar->text(), needs, has);
     } else if (const auto* header = qobject_cast<const QHeaderView*>(control)) {
       if (header->orientation() != Qt::Horizontal || !header->model()) continue;
       const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -86,6 +92,7 @@ inline QStringList ClippedCells(const QTableView& list) {
   const int margins =
       2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   const int viewWidth = list.viewport()->width();
+  const int gridLine = list.showGrid() ? 1 : 0;  // drawn inside the column, beside the cell
   for (int row = 0; row < model->rowCount(); ++row) {
     if (list.isRowHidden(row)) continue;
     const int top = list.rowViewportPosition(row);
@@ -98,7 +105,7 @@ inline QStringList ClippedCells(const QTableView& list) {
       const QVariant font = index.data(Qt::FontRole);
       const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list.font());
       const int needs = metrics.horizontalAdvance(text) + margins;
-      const int shown = std::min(list.columnWidth(column),
+      const int shown = std::min(list.columnWidth(column) - gridLine,
                                  viewWidth - list.columnViewportPosition(column));
       if (shown > 0 && needs > shown)
         clipped << QStringLiteral("%1 row %2 column %3: %4 (needs %5 px, has %6)")

@@ -386,15 +386,13 @@ void frmBrowse::onSelectAllChanged(int state) {
 void frmBrowse::doAdd() {
   if (SelectedCount_ <= 0) return;
   {
+    // The browser stays where it is, under the add-files window: a desktop's window manager
+    // keeps a corner of a window moved off the screen in sight, and the modal add-files window
+    // takes the input meanwhile.
     const BrowseSelectionScope handedOver(*fileview_);
-    const QPoint kept = pos();
-    move(-width() - Twips(100), -height() - Twips(100));  // out of sight while the work runs
     G().gAddFilesMode = 0;
-    {
-      frmAddFiles addFiles(profile_, prompt_, this);
-      addFiles.exec();
-    }
-    move(kept);
+    frmAddFiles addFiles(profile_, prompt_, this);
+    addFiles.exec();
   }
   int available = 0;
   int selected = 0;

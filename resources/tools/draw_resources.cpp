@@ -1,6 +1,7 @@
 // Draws the main windows' pictures (status balls, title band, device, task icons, the backup
-// application's toolbar and its question mark) and the chime of resources/Bin; the logo and the
-// shared windows' pictures come from draw_pictures.cpp. Run by hand when they change:
+// application's toolbar, its question mark and its disc) and the chime of resources/Bin; the
+// logo and the shared windows' pictures come from draw_pictures.cpp. Run by hand when they
+// change:
 //   cmake --build <build> --target draw_resources && <build>/burning/mainwindow/draw_resources resources/Bin
 #include <QDir>
 #include <QFile>
@@ -343,6 +344,9 @@ int main(int argc, char** argv) {
     ok &= save(folder, QStringLiteral("Tool_%1.png").arg(QLatin1String(kind)), {32, 32},
                [kind](QPainter& p, const QSize& s) { toolIcon(p, s, QLatin1String(kind)); });
   ok &= save(folder, "QMark.png", {16, 16}, questionMark);
+  ok &= save(folder, "Disc.png", {48, 48}, [](QPainter& p, const QSize& s) {
+    disc(p, QRectF(QPointF(0, 0), s).center(), s.width() * 0.46);
+  });
   ok &= writeChime(QDir(folder).filePath(QStringLiteral("CHIMES.WAV")));
   return ok ? 0 : 1;
 }

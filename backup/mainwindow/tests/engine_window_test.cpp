@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
 #include "framework/shell/task_page_frame.h"
+#include "framework/testing/clipped_captions.h"
 #include "loader/MBAPI3.h"
 #include "window_fixture.h"
 
@@ -118,6 +120,39 @@ TEST_F(EngineWindowTest, TheWindowOpensToTheScreenAndItsListsFollowIt) {
             << list->objectName().toStdString() << " column " << column << " grows with the list";
     }
   }
+}
+
+// A path wider than its column's share of the error list is not cut: its column takes its
+// whole width and the list scrolls to it; once the rows go, the columns fill the list again.
+TEST_F(EngineWindowTest, AColumnIsAsWideAsItsWidestCellAndTheListScrollsToIt) {
+  startMain(0, {});
+  BareEngineWindow& window = openEngine();
+  window.show();
+  window.resize(940, 620);
+  window.page().setStep(1);
+  QTest::qWait(20);
+  QTableWidget& errors = *e().vsErrorLog;
+  QString path = QStringLiteral("/home/user/Restored/");
+  while (errors.fontMetrics().horizontalAdvance(path) < errors.viewport()->width() * 4 / 5)
+    path += QStringLiteral("folder/");
+  path += QStringLiteral("report.txt");
+  window.appendErrorRow({QStringLiteral("1"), QStringLiteral("Backup 1/1"),
+                         QStringLiteral("The system cannot find the path specified."), path});
+  QTest::qWait(20);
+  EXPECT_GT(errors.columnWidth(3), errors.fontMetrics().horizontalAdvance(path));
+  ASSERT_GT(errors.horizontalScrollBar()->maximum(), 0);
+  for (const QString& cut : framework::testing::ClippedCells(errors))
+    EXPECT_TRUE(cut.contains(QStringLiteral(" column 3: "))) << "only the path runs past the list: "
+                                                            << cut.toStdString();
+  errors.horizontalScrollBar()->setValue(errors.horizontalScrollBar()->maximum());
+  QTest::qWait(20);
+  EXPECT_EQ(framework::testing::ClippedCells(errors), QStringList())
+      << "scrolled to it, the path shows whole";
+
+  window.clearRunLists();
+  QTest::qWait(20);
+  const QList<int> widths = ShownWidths(errors);
+  EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), errors.viewport()->width());
 }
 
 TEST_F(EngineWindowTest, TheEntryOfALoaderReachesThatLoaderWhenAnEarlierBurnerIsNotListed) {

@@ -1,6 +1,8 @@
 // The project window opened from the main window: its modes, the name rules, the save and the
 // close question, the contents editing, the analysis kept across runs, and one backup burned
 // through the window on the simulator.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <map>
 
 #include "backup/mainwindow/frm_project.h"
 #include "backup/mainwindow/project_contents.h"
@@ -22,7 +28,11 @@
 #include "disclib/tests/iso_reader.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/output_record.h"
+#include "framework/settings.h"
 #include "framework/windows/browse_selection.h"
+#include "framework/windows/file_list.h"
+#include "framework/windows/frm_add_files.h"
+#include "framework/windows/frm_browse.h"
 #include "framework/windows/pictures.h"
 #include "window_fixture.h"
 
@@ -363,6 +373,66 @@ TEST_F(ProjectWindowTest, NewItemsArePassedOverWhenMissingReservedOrDuplicated) 
   EXPECT_EQ(prompt.asked[0].text, "Open error.\n" + browser.paths[0]);
   EXPECT_EQ(browser.marked, (std::vector<bool>{false, false, false}));
   delete &project;
+}
+
+// Add... as a person uses it: the browser opens over the project window, wholly on the screen,
+// and hands its marked items to the list through the add-files window. An item the list took
+// is no longer offered; one it refused (a reserved name, a name it already has) may be chosen
+// again.
+TEST_F(ProjectWindowTest, TheBrowserOpensOnTheScreenAndOffersAgainWhatTheListRefused) {
+  openMain({});
+  frmProject& project = openProject(101);
+  activateProject(project);
+  project.contents().addDropped({source(QStringLiteral("one/b.txt"))});
+  const QStringList offered{source(QStringLiteral("pick/a.txt")),
+                            source(QStringLiteral("pick/b.txt")),
+                            source(QStringLiteral("pick/Mirabant_Backup.log"))};
+  framework::WriteIniValue(QStringLiteral("Browser"), QStringLiteral("Default"),
+                           QDir(sources.path()).filePath(QStringLiteral("pick")),
+                           state.gOptionsFile);
+  prompt.messageAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
+  QList<QRect> placesDuringWork;
+  std::map<QString, bool> availableAfterAdd;
+  std::function<void()> useBrowser = [&] {
+    auto* browser =
+        qobject_cast<framework::windows::frmBrowse*>(QApplication::activeModalWidget());
+    if (!browser) {
+      QTimer::singleShot(10, &project, useBrowser);
+      return;
+    }
+    const QRect screen = browser->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(browser->frameGeometry())) << "opened on the screen";
+    framework::windows::FileList& list = browser->fileList();
+    QAbstractItemView& view = *list.currentView();
+    for (int item = 1; item <= list.itemCount(); ++item)
+      view.selectionModel()->select(view.model()->index(item - 1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Where the browser stands while the add-files window works over it.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, browser, [&] {
+      if (qobject_cast<framework::windows::frmAddFiles*>(QApplication::activeModalWidget()))
+        placesDuringWork << browser->frameGeometry();
+    });
+    watch.start(1);
+    browser->doAdd();
+    for (int item = 1; item <= list.itemCount(); ++item)
+      availableAfterAdd[list.itemPath(item)] = list.isAvailable(item);
+    browser->reject();
+  };
+  QTimer::singleShot(0, &project, useBrowser);
+  project.controls().PBAddFiles->click();
+
+  EXPECT_EQ(names(project), (QStringList{"b.txt", "a.txt"}));
+  EXPECT_EQ(prompt.asked.size(), 2u) << "the duplicate and the reserved name were refused";
+  EXPECT_EQ(availableAfterAdd,
+            (std::map<QString, bool>{{offered[0], false}, {offered[1], true}, {offered[2], true}}));
+  const QRect screen = project.screen()->availableGeometry();
+  ASSERT_FALSE(placesDuringWork.isEmpty());
+  for (const QRect& place : placesDuringWork)
+    EXPECT_TRUE(screen.contains(place))
+        << "while the add-files window works the browser stands at " << place.x() << ","
+        << place.y() << ", " << place.width() << " x " << place.height() << " on a screen of "
+        << screen.width() << " x " << screen.height();
 }
 
 TEST_F(ProjectWindowTest, ADropOnTheListAddsItsFilesThroughTheAddFilesWindow) {

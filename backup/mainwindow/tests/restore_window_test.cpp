@@ -221,6 +221,7 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   window->ScanLoaders();
   questions.confirmSet = true;
   frmRestore& restoreWindow = openRestore();
+  restoreWindow.show();
   const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
   restoreWindow.options().vsPH->setText(folder.path());
   c.PBNext->click();
@@ -247,8 +248,16 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   const QString target = folder.path() + QStringLiteral("/set/");
   const QString copied = QStringLiteral("Copying - ") + target + QStringLiteral("Docs/a.txt");
   const QString joined = QStringLiteral("Appending - ") + target + QStringLiteral("big.bin");
+  // The bar shows a caption wider than itself with its middle left out.
+  const auto shown = [&captions](const QString& whole) {
+    return std::any_of(captions.begin(), captions.end(), [&whole](const QString& caption) {
+      const qsizetype cut = caption.indexOf(QChar(0x2026));
+      return caption == whole || (cut > 0 && whole.startsWith(caption.left(cut)) &&
+                                  whole.endsWith(caption.mid(cut + 1)));
+    });
+  };
   for (const QString& caption : {copied, joined})
-    EXPECT_TRUE(captions.contains(caption)) << captions.join(u'\n').toStdString();
+    EXPECT_TRUE(shown(caption)) << captions.join(u'\n').toStdString();
   EXPECT_TRUE(c.Progress->isHidden()) << "the bar goes when the run ends";
   EXPECT_TRUE(c.ETPANEL->caption().isEmpty());
   EXPECT_EQ(readFile(QString::fromStdString((restored / "big.bin").string())), big);

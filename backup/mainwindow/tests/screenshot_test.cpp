@@ -1,10 +1,15 @@
 // Every window and dialog of the backup application at its design size, each step shown in
-// turn, with the rows a backup leaves in its lists: no caption, column title or list cell may
-// be cut. The screenshots are left in the test program's output folder for the eye.
+// turn, with the rows a backup or restore leaves in its lists and a restore under way: no
+// caption, column title, list cell or progress caption may be cut, and the discs of the
+// restore's first step are drawn above their captions. The screenshots are left in the test
+// program's output folder for the eye.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <optional>
 
 #include "backup/mainwindow/engine_window.h"
@@ -30,6 +35,13 @@ using framework::testing::ClippedCells;
 const QString kOutputTime = QStringLiteral("13:30:18 17 Dec 2026");
 const QString kDiscType = QStringLiteral("DVD+RW 4.7 GB");
 const QString kNote = QStringLiteral("2 file(s) error");
+// A restored file as the error list shows it: a path of some depth; and as the progress bar
+// shows it, in a target folder of a long name.
+const QString kRestoredFile =
+    QStringLiteral("/home/user/Restored/Photos/IMG_20261225_1830.jpg");
+const QString kCopiedFile = QStringLiteral(
+    "/home/user/Restored into a folder with a rather long name/for the family photos of "
+    "2026/Christmas at the grandparents' house/IMG_20261225_183042.jpg");
 const QSize kEngineDesign(940, 620);  // the project and restore windows
 
 class ScreenshotTest : public WindowTest {
@@ -62,7 +74,7 @@ class ScreenshotTest : public WindowTest {
     engine.page().appendResultRow(row);
     engine.doAddEvent(QStringLiteral("Burning disc 12 of 12 ..."), false);
     engine.appendErrorRow({QStringLiteral("12"), QStringLiteral("Backup 12/12"),
-                           QStringLiteral("Open error"), QStringLiteral("/home/a/b.txt")});
+                           QStringLiteral("Open error"), kRestoredFile});
   }
 
   /// What `root` cuts on every step of `steps`, captions and list cells.
@@ -73,6 +85,25 @@ class ScreenshotTest : public WindowTest {
     return cut;
   }
 
+  /// Each disc caption of the restore's first step has its picture right above it.
+  static void expectDiscPictures(QWidget& step) {
+    QList<const QLabel*> pictures;
+    for (const QLabel* label : step.findChildren<QLabel*>())
+      if (label->isVisible() && !label->pixmap().isNull()) pictures << label;
+    for (int disc = 0; disc < 3; ++disc) {
+      const auto* caption = step.findChild<QLabel*>(QStringLiteral("DESC(%1)").arg(disc));
+      ASSERT_NE(caption, nullptr);
+      const auto above = [caption](const QLabel* picture) {
+        const QRect shape = picture->geometry();
+        const QRect under = caption->geometry();
+        return shape.center().x() >= under.left() && shape.center().x() <= under.right() &&
+               shape.bottom() < under.top() && under.top() - shape.bottom() < 20;
+      };
+      EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), above))
+          << caption->text().toStdString() << " has no picture above it";
+    }
+  }
+
   void expectNothingCut(QStringList cut, const char* window) {
     cut.removeDuplicates();
     EXPECT_TRUE(cut.isEmpty()) << window << ":\n" << cut.join(u'\n').toStdString();
@@ -80,6 +111,13 @@ class ScreenshotTest : public WindowTest {
 };
 
 TEST_F(ScreenshotTest, TheMainWindowAndItsChildWindowsCutNothing) {
+  framework::ListRows recordFile{QStringList(10)};
+  recordFile << QStringList{QStringLiteral("3"), kOutputTime, QStringLiteral("Restore"),
+                        QStringLiteral("Family photos 2019-2026"),
+                        QStringLiteral("Backup 3/31"), QStringLiteral("Error"), kDiscType,
+                        QStringLiteral("Not restored: 612 file(s), 4.2 GB"),
+                        {}, {}};
+  ASSERT_TRUE(framework::WriteListFile(ProgramFile(QStringLiteral("OutputLog.mbf")), recordFile));
   WriteProjectList(
       {ProjectRow("Accounts 2024", {kOutputTime, "1,204", "2.1 GB", "1/1", kDiscType, "4'31\"",
                                     "Success", ""}),
@@ -121,8 +159,22 @@ TEST_F(ScreenshotTest, TheMainWindowAndItsChildWindowsCutNothing) {
   for (int step = 0; step < restoreSteps.count(); ++step) {
     restoreSteps.setCurrentIndex(step);
     QTest::qWait(20);
+    if (step == 0) expectDiscPictures(*restoreSteps.widget(0));
     save(*restore, QStringLiteral("restore_step%1.png").arg(step + 1), kEngineDesign);
   }
+  // A restore under way shows the file it copies on one line: the path loses its middle.
+  restore->page().showRunning(QStringLiteral("Disc Progress:"), true);
+  restore->page().setProgressFill(40);
+  restore->page().setProgressCaption(QStringLiteral("Copying - ") + kCopiedFile);
+  QTest::qWait(20);
+  const QProgressBar& bar = *restore->page().controls().Progress;
+  EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Copying - /home/")))
+      << bar.text().toStdString();
+  EXPECT_TRUE(bar.text().endsWith(QStringLiteral("/IMG_20261225_183042.jpg")))
+      << bar.text().toStdString();
+  expectNothingCut(ClippedCaptions(*restore), "restore window under way");
+  save(*restore, QStringLiteral("restore_running.png"), kEngineDesign);
+  restore->page().showFinished(false);
   restore->close();
   QCoreApplication::processEvents();
 
@@ -132,7 +184,8 @@ TEST_F(ScreenshotTest, TheMainWindowAndItsChildWindowsCutNothing) {
   record->showNormal();
   record->resize(960, 700);
   QTest::qWait(50);
-  expectNothingCut(ClippedCaptions(*record), "output record window");
+  expectNothingCut(ClippedCaptions(*record) + ClippedCells(record->vsLOG()),
+                   "output record window");
   save(*record, QStringLiteral("output_record.png"), QSize(960, 700));
   record->close();
   QCoreApplication::processEvents();

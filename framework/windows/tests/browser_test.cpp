@@ -307,7 +307,7 @@ TEST_F(HandOver, takesEverySelectedItemAndMarksItUnavailable) {
   EXPECT_EQ(browser.selectedCount(), 0);
   EXPECT_FALSE(addButton(browser)->isEnabled());
   EXPECT_EQ(selectAll(browser)->checkState(), Qt::Unchecked);
-  EXPECT_LT(browserPositionDuringWork.x(), 0);  // out of sight while the work ran
+  EXPECT_EQ(browserPositionDuringWork, QPoint(40, 30)) << "in place under the add-files window";
   EXPECT_EQ(browser.pos(), QPoint(40, 30));
   EXPECT_EQ(CurrentBrowseSelection(), nullptr);
 }
