@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,13 +76,15 @@ std::optional<OwnTemporaryFile> OwnTemporaryFile::createNamed(int folder) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
+    OwnTemporaryFile made(folder, std::move(file), 0, *name);
     struct stat status {};
-    const bool known = ::fstat(file.get(), &status) == 0;
-    OwnTemporaryFile made(folder, std::move(file), known ? status.st_ino : 0, *name);
-    if (!known || !made.takeOwnName()) {
+    if (::fstat(made.fd(), &status) != 0) {
       made.fail();
       return std::nullopt;
     }
+    made.inode_ = status.st_ino;
+    // A file system that can give it no other name leaves it under the random one.
+    static_cast<void>(made.takeOwnName());
     return made;
   }
   errno = EEXIST;
@@ -127,8 +130,22 @@ bool linkUnnamed(int file, int folder, const char* name) {
   char path[32];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", file);
   if (::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
   // Without /proc the descriptor itself serves, where the caller may link it.
-  return errno == ENOENT && ::linkat(file, "", folder, name, AT_EMPTY_PATH) == 0;
+  return ::linkat(file, "", folder, name, AT_EMPTY_PATH) == 0;
+}
+
+/// Renames `from` to `to` in `folder` unless something is at `to` (EEXIST).
+bool renameWithoutReplacing(int folder, const char* from, const char* to) {
+  if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system that cannot rename so: a second link, and the first one goes.
+  if (::linkat(folder, from, folder, to, 0) != 0) return false;
+  if (::unlinkat(folder, from, 0) == 0) return true;
+  const int errorNumber = errno;
+  ::unlinkat(folder, to, 0);
+  errno = errorNumber;
+  return false;
 }
 
 }  // namespace
@@ -136,19 +153,10 @@ bool linkUnnamed(int file, int folder, const char* name) {
 bool OwnTemporaryFile::takeOwnName() {
   const std::string own = ownNameOf(inode_);
   if (name_ == own) return true;
-  if (name_.empty()) {
-    if (!linkUnnamed(file_.get(), folder_, own.c_str())) return false;
-  } else {
-    if (::linkat(folder_, name_.c_str(), folder_, own.c_str(), 0) != 0) return false;
-    if (::unlinkat(folder_, name_.c_str(), 0) != 0) {
-      const int errorNumber = errno;
-      ::unlinkat(folder_, own.c_str(), 0);
-      errno = errorNumber;
-      return false;
-    }
-  }
-  name_ = own;
-  return true;
+  const bool named = name_.empty() ? linkUnnamed(file_.get(), folder_, own.c_str())
+                                   : renameWithoutReplacing(folder_, name_.c_str(), own.c_str());
+  if (named) name_ = own;
+  return named;
 }
 
 bool OwnTemporaryFile::placeAt(const char* name) {
@@ -171,7 +179,7 @@ bool OwnTemporaryFile::placeAt(const char* name) {
     }
     if (errno != EEXIST) return fail();
   }
-  if (!takeOwnName() || !file_.close() ||
+  if ((name_.empty() && !takeOwnName()) || !file_.close() ||
       ::renameat(folder_, name_.c_str(), folder_, name) != 0)
     return fail();
   done_ = true;

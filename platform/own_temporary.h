@@ -10,9 +10,9 @@
 // or a copy of an old leftover, which has another inode, stays).
 //
 // Where the file system has no unnamed files, the file takes its own name as soon as it is
-// made, through a random name ".mirabant-new-XXXXXX" held for an instant: a kill in that
-// instant leaves an empty file under that name, which no clean-up can tell from a user's and
-// which therefore stays.
+// made, through a random name ".mirabant-new-XXXXXX" held for an instant (and kept where the
+// file system can neither rename without replacing nor link): what a kill leaves under that
+// name no clean-up can tell from a user's file, so it stays.
 //
 // Thread: any. Every call blocks on the file system.
 #include <sys/types.h>
@@ -43,7 +43,8 @@ class OwnTemporaryFile {
 
   int fd() const { return file_.get(); }
   /// Gives the file its own name in its folder; nothing changes once it has one. False with
-  /// errno set.
+  /// errno set (EEXIST when a file of another is there under that name); the file keeps the
+  /// name it had.
   bool takeOwnName();
   /// Closes the file and puts it at `name` in its folder, in place of what is there (a folder
   /// there stays). False with errno set; the file is then gone.

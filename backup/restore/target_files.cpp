@@ -63,10 +63,6 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   return *this;
 }
 
-bool Descriptor::close() {
-  return ::close(std::exchange(fd_, -1)) == 0;
-}
-
 std::optional<struct stat> StatusAt(const TargetPlace& place) {
   struct stat status {};
   if (::fstatat(place.folder->get(), place.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)

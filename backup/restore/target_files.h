@@ -38,8 +38,6 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  /// Closes now; false, with errno, when closing reported a delayed write error.
-  bool close();
 
  private:
   int fd_;
