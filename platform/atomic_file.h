@@ -7,8 +7,8 @@
 namespace platform {
 
 /// Replaces `target` with `content` so that a reader sees the old file or the new one, never
-/// a part: a temporary file beside it, fsync, rename. False (and the old file untouched) when
-/// any step fails.
+/// a part: a temporary file of our own beside it (own_temporary.h), fsync, rename. False (and
+/// the old file untouched) when any step fails.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view content);
 
 /// The whole file, or nullopt when it cannot be read.

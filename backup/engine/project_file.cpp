@@ -1,11 +1,6 @@
 #include "backup/engine/project_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,19 +76,6 @@ BackupProject newProject(const ProjectSettings& settings) {
 }
 
 }  // namespace
-
-void RemoveProjectSaveLeftovers(const QString& projectsFolder) {
-  static const QRegularExpression leftover(QStringLiteral(R"(^.+\.bpf\.[A-Za-z0-9]{6}$)"));
-  const QDir folder(projectsFolder);
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!leftover.match(name).hasMatch()) continue;
-    const QByteArray path = QFile::encodeName(folder.filePath(name));
-    struct stat status {};
-    if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == ::geteuid())
-      ::unlink(path.constData());
-  }
-}
 
 QString ProjectFilePath(const QString& projectsFolder, const QString& name) {
   if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') ||

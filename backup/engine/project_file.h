@@ -45,11 +45,6 @@ struct BackupProject {
 /// (empty, "." or "..", or holding '/' or NUL), so that no name reaches outside the folder.
 QString ProjectFilePath(const QString& projectsFolder, const QString& name);
 
-/// Removes what saves that were killed left in `projectsFolder`: the files "name.bpf.XXXXXX"
-/// (six letters or digits) that a save writes before it renames them, when this user owns
-/// them. Nothing else is touched.
-void RemoveProjectSaveLeftovers(const QString& projectsFolder);
-
 /// The 32 characters of the settings field: disc type, DVD speed, CD speed, finalize, auto
 /// erase, failed-disc index, file-size threshold (MB), free-space threshold (MB), each as four
 /// digits with leading zeros (values outside 0 to 9,999 are held at those limits).

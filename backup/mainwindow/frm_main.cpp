@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTableWidget>
+#include <filesystem>
 
 #include "backup/engine/project_file.h"
 #include "backup/engine/stowmate_state.h"
@@ -25,6 +27,7 @@
 #include "framework/windows/frm_flash.h"
 #include "framework/windows/pictures.h"
 #include "framework/windows/windows_profile.h"
+#include "platform/own_temporary.h"
 #include "platform/program_folder.h"
 
 namespace backup {
@@ -124,7 +127,9 @@ void frmMain::doLoadInitData() {
   state.gTempFolder = workFolder_->path();
   state.gProjectsFolder = QDir(folder).filePath(QStringLiteral("Projects"));
   framework::MakeFolder(state.gProjectsFolder);
-  RemoveProjectSaveLeftovers(state.gProjectsFolder);
+  // What saves that were killed left beside the settings, lists and projects.
+  for (const QString& saved : {folder, state.gProjectsFolder})
+    platform::RemoveOwnTemporaries(std::filesystem::path(QFile::encodeName(saved).toStdString()));
 }
 
 void frmMain::doLoadOutputLog() {

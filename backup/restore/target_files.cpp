@@ -2,38 +2,17 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/own_temporary.h"
 
 namespace backup {
 namespace {
 
-constexpr int kTemporaryAttempts = 100;
 constexpr mode_t kFolderMode = 0777;
-// ".mbrs-" and six letters or digits: short enough to fit beside any name of 255 bytes.
-constexpr char kTemporaryPrefix[] = ".mbrs-";
-constexpr int kTemporaryLetters = 6;
-
-QByteArray temporaryName() {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  QByteArray name(kTemporaryPrefix);
-  for (int i = 0; i < kTemporaryLetters; ++i)
-    name += kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters) - 1)];
-  return name;
-}
-
-/// Our temporary names, and those of earlier versions (".name.restoring-pid-attempt").
-bool isOurLeftover(const QByteArray& name) {
-  static const QRegularExpression pattern(
-      QStringLiteral(R"(^(\.mbrs-[A-Za-z0-9]{6}|\..+\.restoring-[0-9]+-[0-9]+)$)"));
-  return pattern.match(QString::fromLocal8Bit(name)).hasMatch();
-}
 
 /// Opens the folder `name` inside `parent` without following a link.
 int openFolderAt(int parent, const QByteArray& name) {
@@ -82,10 +61,6 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
-}
-
-bool Descriptor::close() {
-  return ::close(std::exchange(fd_, -1)) == 0;
 }
 
 std::optional<struct stat> StatusAt(const TargetPlace& place) {
@@ -155,69 +130,26 @@ void TargetFolder::sweepLeftovers(const TargetPlace& place) {
   if (::fstat(place.folder->get(), &folder) != 0 ||
       !swept_.emplace(folder.st_dev, folder.st_ino).second)
     return;
-  const int fd = ::openat(place.folder->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* listing = ::fdopendir(fd);
-  if (!listing) {
-    ::close(fd);
-    return;
-  }
-  const uid_t self = ::geteuid();
-  while (const dirent* entry = ::readdir(listing)) {
-    const QByteArray name(entry->d_name);
-    struct stat status {};
-    if (isOurLeftover(name) &&
-        ::fstatat(place.folder->get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode) && status.st_uid == self)
-      ::unlinkat(place.folder->get(), name.constData(), 0);
-  }
-  ::closedir(listing);
+  platform::RemoveOwnTemporaries(place.folder->get());
 }
 
-PendingFile::PendingFile(TargetPlace target, QByteArray temporaryName, Descriptor file)
-    : target_(std::move(target)), temporaryName_(std::move(temporaryName)), file_(std::move(file)) {}
+PendingFile::PendingFile(TargetPlace target, platform::OwnTemporaryFile file)
+    : target_(std::move(target)), file_(std::move(file)) {}
 
 std::optional<PendingFile> PendingFile::create(const TargetPlace& target, int& errorNumber) {
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    QByteArray name = temporaryName();
-    const int fd = ::openat(target.folder->get(), name.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) return PendingFile(target, std::move(name), Descriptor(fd));
-    if (errno != EEXIST) {
-      errorNumber = errno;
-      return std::nullopt;
-    }
+  auto file = platform::OwnTemporaryFile::create(target.folder->get());
+  if (!file) {
+    errorNumber = errno;
+    return std::nullopt;
   }
-  errorNumber = EEXIST;
-  return std::nullopt;
-}
-
-PendingFile::PendingFile(PendingFile&& other) noexcept
-    : target_(std::move(other.target_)), temporaryName_(std::move(other.temporaryName_)),
-      file_(std::move(other.file_)), done_(std::exchange(other.done_, true)) {}
-
-PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
-  if (this != &other) {
-    discard();
-    target_ = std::move(other.target_);
-    temporaryName_ = std::move(other.temporaryName_);
-    file_ = std::move(other.file_);
-    done_ = std::exchange(other.done_, true);
-  }
-  return *this;
-}
-
-PendingFile::~PendingFile() { discard(); }
-
-void PendingFile::discard() {
-  if (done_ || temporaryName_.isEmpty() || !target_.folder) return;
-  done_ = true;
-  file_ = Descriptor();
-  ::unlinkat(target_.folder->get(), temporaryName_.constData(), 0);
+  return PendingFile(target, std::move(*file));
 }
 
 bool PendingFile::place(const Look& look, int& errorNumber) {
-  const int folder = target_.folder->get();
+  if (!file_) {
+    errorNumber = EBADF;
+    return false;
+  }
   const auto existing = StatusAt(target_);
   bool ok = true;
   const auto fail = [&](int number) {
@@ -225,25 +157,19 @@ bool PendingFile::place(const Look& look, int& errorNumber) {
     ok = false;
   };
   if (existing && S_ISLNK(existing->st_mode)) fail(ELOOP);
-  if (ok && look.owner && ::fchown(file_.get(), look.owner->first, look.owner->second) != 0)
+  if (ok && look.owner && ::fchown(file_->fd(), look.owner->first, look.owner->second) != 0)
     fail(errno);
-  if (ok && ::fchmod(file_.get(), look.mode) != 0) fail(errno);
+  if (ok && ::fchmod(file_->fd(), look.mode) != 0) fail(errno);
   if (ok) {
     if (const auto time = timeOfStamp(look.stamp)) {
       struct timespec times[2] = {{0, UTIME_OMIT}, *time};
-      if (::futimens(file_.get(), times) != 0) fail(errno);
+      if (::futimens(file_->fd(), times) != 0) fail(errno);
     }
   }
-  if (ok && existing && ::fsync(file_.get()) != 0) fail(errno);
-  if (ok && !file_.close()) fail(errno);
-  if (ok && ::renameat(folder, temporaryName_.constData(), folder, target_.name.constData()) != 0)
-    fail(errno);
-  if (ok) {
-    done_ = true;
-    return true;
-  }
-  discard();
-  return false;
+  if (ok && existing && ::fsync(file_->fd()) != 0) fail(errno);
+  if (ok && !file_->placeAt(target_.name.constData())) fail(errno);
+  if (!ok) file_.reset();
+  return ok;
 }
 
 void StampFolder(const TargetPlace& place, const QString& stamp) {

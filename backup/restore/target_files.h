@@ -2,10 +2,10 @@
 // Writing into the target folder of a restore without ever harming it: names from a backup log
 // are checked before they are joined to the target folder; every path below the target folder
 // is opened from it one part at a time without following a symbolic link, so that a link
-// planted in the target leads no write outside it; every file is written beside its target
-// under a short name of its own (it fits beside the longest name) and replaces the target only
-// once it is complete. Such names left by a restore that was killed are removed the next time
-// a restore writes into their folder.
+// planted in the target leads no write outside it; every file is written in the folder of its
+// target as a temporary file of our own (platform/own_temporary.h), unnamed until it is
+// complete, and then takes the target's place. What a restore that was killed left there is
+// removed the next time a restore writes into that folder, and nothing else is.
 // Thread: any, one thread at a time per TargetFolder; every call blocks on the file system.
 #include <QByteArray>
 #include <QString>
@@ -17,6 +17,8 @@
 #include <optional>
 #include <set>
 #include <utility>
+
+#include "platform/own_temporary.h"
 
 namespace backup {
 
@@ -36,8 +38,6 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  /// Closes now; false, with errno, when closing reported a delayed write error.
-  bool close();
 
  private:
   int fd_;
@@ -68,7 +68,7 @@ class TargetFolder {
   /// afterwards (ELOOP when a link stands in its place).
   bool makeFolder(const QString& relative, int& errorNumber);
   /// Removes, once per folder, the leftovers of a killed restore in the folder of `place`:
-  /// files of our temporary naming that this user owns.
+  /// our own temporary files that this user owns (platform/own_temporary.h).
   void sweepLeftovers(const TargetPlace& place);
 
  private:
@@ -81,37 +81,32 @@ class TargetFolder {
   std::set<std::pair<dev_t, ino_t>> swept_;
 };
 
-/// A new file being written under a temporary name in the folder of its target.
+/// A new file being written in the folder of its target, without a name of its own until it is
+/// placed.
 class PendingFile {
  public:
   /// Creates the empty file, readable by its owner only until it is placed.
   static std::optional<PendingFile> create(const TargetPlace& target, int& errorNumber);
-  PendingFile(PendingFile&& other) noexcept;
-  PendingFile& operator=(PendingFile&& other) noexcept;
-  /// Removes the temporary file unless it was placed.
-  ~PendingFile();
 
-  int fd() const { return file_.get(); }
+  int fd() const { return file_->fd(); }
   /// The look the file takes when it is placed.
   struct Look {
     mode_t mode = 0644;
     std::optional<std::pair<uid_t, gid_t>> owner;  // kept from a replaced file, when allowed
     QString stamp;  // modification time, local "yyyymmddhhmmss"; no valid time changes nothing
   };
-  /// Gives the file its look and renames it over its target; when a file is replaced its data
-  /// reach the disk first, so that a crash leaves the old or the new file, never an empty one.
-  /// A link that came into the target's place is not replaced (ELOOP). False with
-  /// `errorNumber` set; the temporary file is then gone.
+  /// Gives the file its look and puts it in its target's place; when a file is replaced its
+  /// data reach the disk first, so that a crash leaves the old or the new file, never an empty
+  /// one. A link that came into the target's place is not replaced (ELOOP). False with
+  /// `errorNumber` set; the temporary file is then gone. A file not placed goes with the
+  /// object.
   bool place(const Look& look, int& errorNumber);
 
  private:
-  PendingFile(TargetPlace target, QByteArray temporaryName, Descriptor file);
-  void discard();
+  PendingFile(TargetPlace target, platform::OwnTemporaryFile file);
 
   TargetPlace target_;
-  QByteArray temporaryName_;
-  Descriptor file_;
-  bool done_ = false;
+  std::optional<platform::OwnTemporaryFile> file_;  // empty once it failed
 };
 
 /// Sets the modification time of the folder at `place` (not through a link) to `stamp`.

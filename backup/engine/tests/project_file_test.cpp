@@ -1,7 +1,6 @@
 #include "backup/engine/project_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -172,37 +171,6 @@ TEST_F(ProjectFileTest, NamesThatWouldLeaveTheFolderHaveNoPath) {
   EXPECT_EQ(ProjectFilePath("/p/Projects/", " x.y "), "/p/Projects/ x.y .bpf");
   EXPECT_FALSE(WriteProjectFile(QString(), BackupProject(), kTitles));
   EXPECT_EQ(ReadProjectFile(QString(), newProjectSettings()).reading, ProjectReading::Missing);
-}
-
-TEST_F(ProjectFileTest, LeftoversOfKilledSavesGoAndNothingElse) {
-  struct Case {
-    const char* name;
-    bool mine;
-    bool leftover;
-  };
-  const Case cases[] = {
-      {"P.bpf.a1B2c3", true, true},   {"My Backup.bpf.XyZ789", true, true},
-      {"P.bpf", true, false},         {"P.bpf.a1B2", true, false},
-      {"P.bpf.a1B2c3d", true, false}, {"notes.txt.a1B2c3", true, false},
-      {".bpf.a1B2c3", true, false},   {"Q.bpf.zzzzzz", false, false},  // another user's
-  };
-  const auto makeable = [](const Case& c) { return c.mine || ::geteuid() == 0; };
-  for (const Case& c : cases) {
-    if (!makeable(c)) continue;
-    const QString path = QDir(folder_.path()).filePath(QString::fromUtf8(c.name));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    if (!c.mine) {
-      ASSERT_EQ(::chown(QFile::encodeName(path).constData(), ::geteuid() + 1, 0), 0);
-    }
-  }
-  RemoveProjectSaveLeftovers(folder_.path());
-  for (const Case& c : cases)
-    if (makeable(c)) {
-      EXPECT_EQ(QFileInfo::exists(QDir(folder_.path()).filePath(QString::fromUtf8(c.name))), !c.leftover)
-          << c.name;
-    }
 }
 
 }  // namespace

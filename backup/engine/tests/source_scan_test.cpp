@@ -4,8 +4,12 @@
 
 #include <QFile>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "test_support.h"
 
@@ -88,6 +92,25 @@ TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndOnlyTheMissingOneIsAc
             (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing}}));
 }
 
+/// The result of `work`, run on a thread of its own without the capabilities that let root read
+/// every folder (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so that root meets a folder's
+/// permissions as any user does; a user has none of them to drop. Capabilities belong to each
+/// thread: the rest of the test keeps them.
+template <typename Work>
+auto WithoutReadingEverything(Work work) {
+  decltype(work()) result{};
+  std::thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+      data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+    result = work();
+  }).join();
+  return result;
+}
+
 TEST_F(SourceScanTest, LinksToFoldersUnreadableFoldersAndPipesAreAccountedForNotEntered) {
   tree_.file("Data/a.txt", 1);
   tree_.file("Elsewhere/b.txt", 1);
@@ -98,23 +121,22 @@ TEST_F(SourceScanTest, LinksToFoldersUnreadableFoldersAndPipesAreAccountedForNot
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/pipe")).constData(), 0600), 0);
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/excluded.tmp")).constData(), 0600), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0), 0);
-  const bool lockHolds = ::access(QFile::encodeName(tree_.path("Data/Locked")).constData(), R_OK) != 0;
 
-  const ScanResult result = scan({{tree_.path("Data"), true}}, DiscType::Cd, "*", "*.tmp");
+  const ScanResult result = WithoutReadingEverything(
+      [&] { return scan({{tree_.path("Data"), true}}, DiscType::Cd, "*", "*.tmp"); });
   ::chmod(QFile::encodeName(tree_.path("Data/Locked")).constData(), 0700);
 
   ASSERT_EQ(result.end, ScanEnd::Complete);
   EXPECT_EQ(namesOf(result.rows).mid(0, 2), QStringList({"Data/", "Data/Locked/"}));
   EXPECT_TRUE(namesOf(result.rows).contains("Data/a.txt"));
+  EXPECT_FALSE(namesOf(result.rows).contains("Data/Locked/c.txt"));
   // In the listing's order: "Locked", "ToElsewhere", "dangling", "pipe"; the pipe that the
   // exclude mask leaves out is not missed.
-  std::vector<LeftOutItem> expected{
-      {tree_.path("Data/ToElsewhere"), LeftOutItem::Reason::LinkToFolder},
-      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable},
-      {tree_.path("Data/pipe"), LeftOutItem::Reason::NotFileOrFolder}};
-  if (lockHolds)  // not for a user who reads everything
-    expected.insert(expected.begin(), {tree_.path("Data/Locked"), LeftOutItem::Reason::Unreadable});
-  EXPECT_EQ(result.leftOut, expected);
+  EXPECT_EQ(result.leftOut,
+            (std::vector<LeftOutItem>{{tree_.path("Data/Locked"), LeftOutItem::Reason::Unreadable},
+                                      {tree_.path("Data/ToElsewhere"), LeftOutItem::Reason::LinkToFolder},
+                                      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable},
+                                      {tree_.path("Data/pipe"), LeftOutItem::Reason::NotFileOrFolder}}));
 }
 
 TEST_F(SourceScanTest, OverLongNamesAreShortenedAndNumberedExceptProjectFiles) {

@@ -1,12 +1,16 @@
 // The main window's life: the settings it reads at start and writes at close, its work and
 // projects folders, the first activation, and the refused closes.
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QTableWidget>
 
+#include "backup/engine/project_file.h"
 #include "backup/mainwindow/project_list.h"
 #include "backup/mainwindow/tests/window_fixture.h"
+#include "framework/list_file.h"
 #include "framework/settings.h"
+#include "framework/testing/names_seen.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
 
@@ -121,6 +125,47 @@ TEST_F(WindowTest, WorkFolderIsPrivateAndTheProjectsFolderIsMade) {
   const QString folder = state.gTempFolder;
   window.reset();
   EXPECT_FALSE(QFileInfo::exists(folder)) << "the work folder goes with the program";
+}
+
+// Saves killed just before their last step leave their files under the names they took on the
+// way: the start removes those, in the program folder and in the projects folder, and leaves
+// every file a user named alike.
+TEST_F(WindowTest, StartRemovesWhatKilledSavesLeftAndNothingElse) {
+  const QString projects = ProgramFile(QStringLiteral("Projects"));
+  ASSERT_TRUE(QDir().mkpath(projects));
+  const auto path = [](const QString& file) { return std::filesystem::path(file.toStdString()); };
+  const QString options = ProgramFile(QStringLiteral("Options.mbf"));
+  const QString list = ProgramFile(QStringLiteral("BackupProject.mbf"));
+  const QString project = QDir(projects).filePath(QStringLiteral("Office.bpf"));
+  const std::pair<QString, std::function<void()>> saves[] = {
+      {options, [&] { framework::WriteIniValue(QStringLiteral("Task"), QStringLiteral("PlaySound"),
+                                               QStringLiteral("1"), options); }},
+      {list, [&] { ASSERT_TRUE(framework::WriteListFile(list, {QStringList(13), QStringList(13)})); }},
+      {project, [&] { ASSERT_TRUE(WriteProjectFile(project, BackupProject(), QStringList(7))); }},
+  };
+  std::vector<std::filesystem::path> leftovers;
+  for (const auto& [file, save] : saves) {
+    save();  // the file exists: the next save replaces it
+    for (const std::string& name : framework::testing::LeaveNamesOfAKilledSave(path(file), save))
+      leftovers.push_back(path(file).parent_path() / name);
+  }
+  EXPECT_EQ(leftovers.size(), 3u) << "each replacing save names its file once on its way";
+  const QStringList usersFiles = {
+      QDir(projects).filePath(QStringLiteral("Office.bpf.backup")),
+      QDir(projects).filePath(QStringLiteral("Office.bpf.a1B2c3")),
+      ProgramFile(QStringLiteral("Options.mbf.backup")),
+      ProgramFile(QStringLiteral("BackupProject.mbf.a1B2c3")),
+      ProgramFile(QStringLiteral(".mirabant-Budget")),
+  };
+  for (const QString& file : usersFiles) {
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write("the user's");
+  }
+  open();
+  for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+  for (const QString& file : usersFiles) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(project));
 }
 
 TEST_F(WindowTest, ClosingIsRefusedWhileACommandOrATaskRuns) {

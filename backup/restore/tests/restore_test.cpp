@@ -70,7 +70,7 @@ class RestoreTest : public ::testing::Test, protected BoundState {
   int leftoverTemporaries() const {
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(target().toStdString()))
-      count += entry.path().filename().string().starts_with(".mbrs-");
+      count += entry.path().filename().string().starts_with(".mirabant-");
     return count;
   }
 
@@ -436,6 +436,26 @@ TEST_F(RestoreTest, EveryFileComesBackWithItsBytesPermissionsAndTimes) {
   EXPECT_EQ(LooksOf(restored()), expected);
 }
 
+// Files a user named like temporaries, ours or those of earlier versions, in the folders that a
+// restore writes into, and where it replaces files, stay as they are.
+TEST_F(RestoreTest, AUsersFilesNamedLikeTemporariesStay) {
+  writeFile(source_ / "a.txt", "backed up a\n");
+  writeFile(source_ / "Docs" / "b.txt", "backed up b\n");
+  const BackupDiscs discs = burn();
+  const fs::path usersFiles[] = {
+      restored() / ".mbrs-Budget", restored() / ".mbrs-a1B2c3", restored() / ".a.txt.restoring-1-0",
+      restored() / "Docs" / ".mirabant-Budget", restored() / "Docs" / ".mirabant-0000000000000001"};
+  for (const fs::path& file : usersFiles) writeFile(file, "the user's\n");
+  writeFile(restored() / "a.txt", "old a\n");
+  Machine machine({written("r1", discs.images[0])});
+  const RestoreOutcome outcome = restore(machine);
+  EXPECT_EQ(outcome.endCode, 0);
+  EXPECT_TRUE(host->errorRows.empty()) << host->errorSummaries(target()).join(u'\n').toStdString();
+  EXPECT_EQ(readFile(QString::fromStdString((restored() / "a.txt").string())), "backed up a\n");
+  for (const fs::path& file : usersFiles)
+    EXPECT_EQ(readFile(QString::fromStdString(file.string())), "the user's\n") << file;
+}
+
 TEST_F(RestoreTest, NothingIsWrittenThroughALinkPlantedInTheTarget) {
   writeFile(source_ / "a.txt", "backed up a\n");
   writeFile(source_ / "Docs" / "b.txt", "backed up b\n");
@@ -562,6 +582,18 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
          lines[first + 1][7] = QString::number(cut + 1);
        },
        {"1|" + pieceSize + "|split.bin"}, false},
+      {"a piece that does not start where the one before ended",
+       [&](Lines& lines) {
+         const int second = splitLine(lines) + 2;
+         lines[second][7] = QString::number(lines[second][7].toLongLong() + 1);
+       },
+       {"1|" + disagree + "|split.bin"}, false},
+      {"pieces numbered out of turn",
+       [&](Lines& lines) {
+         const int first = splitLine(lines) + 1;
+         std::swap(lines[first][6], lines[first + 1][6]);
+       },
+       {"1|" + disagree + "|split.bin"}, false},
       {"a second split-file line while the first waits for its next disc",
        [&](Lines& lines) {
          const int at = splitLine(lines);

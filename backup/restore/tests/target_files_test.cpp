@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "framework/testing/names_seen.h"
+
 namespace backup {
 namespace {
 
@@ -155,45 +157,51 @@ TEST_F(TargetFilesTest, NothingIsWrittenThroughALinkInTheTarget) {
   EXPECT_EQ(why, ENOTDIR);
 }
 
-TEST_F(TargetFilesTest, LeftoversOfAKilledRestoreGoWhenTheirFolderIsWrittenAgain) {
-  struct Case {
-    const char* name;
-    bool mine;
-    bool leftover;
-  };
-  const Case cases[] = {
-      {".mbrs-a1B2c3", true, true},
-      {".report.txt.restoring-4711-0", true, true},  // the naming of earlier versions
-      {".mbrs-a1B2c3d", true, false},
-      {".mbrs-a1", true, false},
-      {"mbrs-a1B2c3", true, false},
-      {".hidden", true, false},
-      {"report.txt", true, false},
-      {".mbrs-zzzzzz", false, false},  // another user's
-  };
-  // Another user's file needs root to make.
-  const auto makeable = [](const Case& c) { return c.mine || ::geteuid() == 0; };
-  for (const Case& c : cases) {
-    if (!makeable(c)) continue;
-    write(root() / "Docs" / c.name, "left");
-    if (!c.mine) {
-      ASSERT_EQ(::chown((root() / "Docs" / c.name).c_str(), ::geteuid() + 1, 0), 0);
-    }
-  }
+TEST_F(TargetFilesTest, LeftoversOfAKilledRestoreGoWhenTheirFolderIsWrittenAgainAndNothingElse) {
   TargetFolder target(folder_.path());
+  // What restores killed while they replaced a file left: the file under every other name it
+  // took on its way, once of this user's and, where root can make it, once of another user's.
+  const auto leftoversOfReplacing = [&](const std::string& name) {
+    write(root() / "Docs" / name, "old");
+    return framework::testing::LeaveNamesOfAKilledSave(root() / "Docs" / name, [&] {
+      int why = 0;
+      EXPECT_TRUE(restoreFile(target, QStringLiteral("Docs/") + QString::fromStdString(name),
+                              "new", {}, why)) << why;
+    });
+  };
+  const std::vector<std::string> mine = leftoversOfReplacing("report.txt");
+  EXPECT_FALSE(mine.empty()) << "a file replaced takes a name of its own on its way";
+  std::vector<std::string> kept;
+  if (::geteuid() == 0) {
+    kept = leftoversOfReplacing("theirs.txt");
+    ASSERT_EQ(::chown((root() / "Docs" / "theirs.txt").c_str(), ::geteuid() + 1, 0), 0);
+  }
+  // A user's files named like temporaries, ours and those of earlier versions.
+  write(root() / "Docs" / "sibling", "a user's");
+  struct stat sibling {};
+  ASSERT_EQ(::stat((root() / "Docs" / "sibling").c_str(), &sibling), 0);
+  const std::string afterSibling =
+      QStringLiteral(".mirabant-%1").arg(static_cast<qulonglong>(sibling.st_ino), 16, 16, QChar(u'0')).toStdString();
+  for (const std::string& name : {std::string(".mbrs-a1B2c3"), std::string(".mbrs-Budget"),
+                                  std::string(".report.txt.restoring-4711-0"),
+                                  std::string(".mirabant-Budget"), afterSibling}) {
+    write(root() / "Docs" / name, "a user's");
+    kept.push_back(name);
+  }
   int why = 0;
   const auto place = target.place(QStringLiteral("Docs/new.txt"), why);
   ASSERT_TRUE(place);
-  target.sweepLeftovers(*place);
-  for (const Case& c : cases)
-    if (makeable(c)) {
-      EXPECT_EQ(fs::exists(root() / "Docs" / c.name), !c.leftover) << c.name;
-    }
+  TargetFolder again(folder_.path());
+  again.sweepLeftovers(*place);
+  for (const std::string& name : mine) EXPECT_FALSE(fs::exists(root() / "Docs" / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root() / "Docs" / name)) << name;
+  EXPECT_EQ(read(root() / "Docs" / "report.txt"), "new");
 
   // Once per folder: what appears later (a file of this very run) stays.
-  write(root() / "Docs" / ".mbrs-XyZ123", "mine now");
-  target.sweepLeftovers(*place);
-  EXPECT_TRUE(fs::exists(root() / "Docs" / ".mbrs-XyZ123"));
+  for (const std::string& name : leftoversOfReplacing("later.txt")) {
+    again.sweepLeftovers(*place);
+    EXPECT_TRUE(fs::exists(root() / "Docs" / name)) << name;
+  }
 }
 
 TEST(TargetFiles, StampsAreLocalTimes) {
