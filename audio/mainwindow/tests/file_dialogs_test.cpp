@@ -8,18 +8,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
 #include <functional>
-#include <mutex>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/tests/pipe_release.h"
 #include "audio/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
 #include "framework/shell/grid.h"
@@ -122,45 +115,11 @@ TEST_F(RealDialogsTest, SavingTheOpenProjectAgainUpdatesItWhereItIs) {
   EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 2), saved);
 }
 
-// Lets go of a reader stuck on a pipe after `limit`: opening the write end and closing it
-// again ends the reader's wait with an end of file, so a test that would hang fails instead.
-class PipeRelease {
- public:
-  PipeRelease(const QString& pipe, std::chrono::seconds limit)
-      : thread_([this, path = QFile::encodeName(pipe), limit] {
-          std::unique_lock lock(mutex_);
-          if (ended_.wait_for(lock, limit, [this] { return done_; })) return;
-          const int end = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-          if (end >= 0) {
-            released_ = true;
-            ::close(end);
-          }
-        }) {}
-  ~PipeRelease() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-  PipeRelease(const PipeRelease&) = delete;
-  PipeRelease& operator=(const PipeRelease&) = delete;
-  bool released() const { return released_; }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::atomic<bool> released_{false};
-  std::thread thread_;
-};
-
 // A named pipe called song.wav is offered by Add... under its default filter; reading it would
 // wait until something writes into it. It is refused at once, as a file that cannot be read.
 TEST_F(RealDialogsTest, APipeNamedAsASongIsRefusedAtOnce) {
   const QString pipe = folder.filePath(QStringLiteral("song.wav"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(MakePipe(pipe));
   const PipeRelease release(pipe, std::chrono::seconds(20));
   WatchNextFileDialog(folder.path(), QStringLiteral("song.wav"));
   const auto box = framework::testing::AnswerNextMessageBox(QMessageBox::Ok);

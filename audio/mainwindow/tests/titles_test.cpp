@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/frm_track_selection.h"
 #include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/tests/pipe_release.h"
 #include "audio/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
 #include "framework/shell/grid.h"
@@ -339,13 +339,16 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
       header, {"Mirabant Burn Audio CD Project"}, {"10000000", "1", "A", "", longTracks}};
   ASSERT_TRUE(framework::WriteListFile(folder.filePath(QStringLiteral("300.BCP")), tooManyTracks));
   // A pipe named as a project is refused at once rather than read.
-  ASSERT_EQ(mkfifo(folder.filePath(QStringLiteral("pipe.BCP")).toLocal8Bit().constData(), 0600), 0);
+  const QString pipe = folder.filePath(QStringLiteral("pipe.BCP"));
+  ASSERT_TRUE(MakePipe(pipe));
+  const PipeRelease release(pipe, std::chrono::seconds(20));
   for (const char* name : {"300.BCP", "pipe.BCP"}) {
     prompt.asked.clear();
     window->doOpenAudioProject(folder.filePath(QLatin1String(name)));
     EXPECT_EQ(messages(), QStringList{"File format incorrect!"}) << name;
     EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Kept"}) << name;
   }
+  EXPECT_FALSE(release.released()) << "the window waited on the pipe";
   for (const auto& c : cases) {
     const QString path = folder.filePath(QLatin1String(c.name));
     if (!c.rows.isEmpty()) {
@@ -443,7 +446,7 @@ TEST_F(BurnStartTest, ATrackWhoseFileIsGoneStopsTheBurnBeforeItStarts) {
   addTitleWith(QStringLiteral("Two"), {unplugged, kept});
   ASSERT_TRUE(QFile::remove(moved));
   ASSERT_TRUE(QFile::remove(unplugged));
-  ASSERT_EQ(mkfifo(unplugged.toLocal8Bit().constData(), 0600), 0) << "a pipe in its place";
+  ASSERT_TRUE(MakePipe(unplugged)) << "a pipe in its place";
   clickBurn();
   EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
   ASSERT_EQ(prompt.asked.size(), 1u);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -64,6 +65,10 @@ TEST_F(SaveDialogTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
 // Both dialogs open at a size where the names, sizes and dates of what they list show whole,
 // not cut ("626...KiB").
 TEST_F(SaveDialogTest, FileDialogsShowNamesSizesAndDatesWhole) {
+  // Qt's dialogs keep their column widths in the user's settings: what an earlier run left
+  // there must not decide.
+  static const QTemporaryDir ownSettings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ownSettings.path());
   QFile song(folder_.filePath(QStringLiteral("a rather long name of a recorded song.txt")));
   ASSERT_TRUE(song.open(QIODevice::WriteOnly));
   ASSERT_TRUE(song.resize(641'536));  // 626.5 KiB
