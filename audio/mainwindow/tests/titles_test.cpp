@@ -390,6 +390,8 @@ TEST_F(TitlesTest, ANameHoldingABarIsRefusedAndNeverLosesItsTrackInSilence) {
   window->doTask(static_cast<int>(Command::SaveProject));
   const QString stored = framework::ReadListFile(path).value(2).value(4);
   EXPECT_EQ(stored, "3*" + plain + "|") << "saved";
+  ASSERT_EQ(window->burnTitles().size(), 2);
+  EXPECT_EQ(window->burnTitles()[0].tracks, "3*" + plain + "|") << "what a burn reads";
 
   // What an older version stored: the name cut at its "|".
   framework::ListRows rows = framework::ReadListFile(path);
