@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/app_state.h"
 #include "framework/prompt.h"
@@ -63,6 +65,11 @@ QString ReplaceInvalidNameChars(const QString& text, const QString& replacement)
 bool IsNotFolder(const QString& path) {
   const QFileInfo info(path);
   return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+bool IsRegularFile(const QString& path) {
+  std::error_code error;
+  return !path.isEmpty() && std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error);
 }
 
 QString MakeTempFolder(const QString& folder, const QString& programFolder) {

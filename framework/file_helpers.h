@@ -30,6 +30,9 @@ int CountChar(const QString& text, const QString& character);
 QString ReplaceInvalidNameChars(const QString& text, const QString& replacement);
 /// True for an existing entry that is not a folder; false for a folder or a missing path.
 bool IsNotFolder(const QString& path);
+/// True when `path` is, or links to, a regular file: a named pipe, a socket or a device is
+/// none, and reading one could wait for ever or never end.
+bool IsRegularFile(const QString& path);
 
 /// `folder` when it is a folder; else the folder "TEMP" in the program folder, created when
 /// missing; when that cannot be made (a file stands in its place), the program folder itself.

@@ -45,6 +45,14 @@ QString aboutFile(int key, const char* english, const QString& path) {
   return text(key, english, path + lineEnd).replace(lineEnd + u' ', lineEnd);
 }
 
+/// The message about file names that hold "|": the track list separates its tracks with it.
+QString cutNameMessage(const QString& paths) {
+  return aboutFile(57, "The audio file: % cannot be used: its name holds the character |.", paths);
+}
+
+/// Several paths in the place of one, one a line.
+QString pathLines(const QStringList& paths) { return paths.join(QStringLiteral("\r\n")); }
+
 /// Writes `cells` into `row`; only `editableColumn` can be edited in place.
 void setRow(QTableWidget& grid, int row, const QStringList& cells, int editableColumn = -1) {
   for (int column = 0; column < cells.size(); ++column)
@@ -255,6 +263,11 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
                                 MessageButtons::Ok, MessageIcon::Warning);
     return false;
   }
+  if (path.contains(u'|')) {
+    window_.prompt->showMessage(cutNameMessage(path), addTitle, MessageButtons::Ok,
+                                MessageIcon::Warning);
+    return true;
+  }
   bool add = true;
   for (int row = 0; row < c_.vsContents->rowCount(); ++row) {
     if (CellText(*c_.vsContents, row, kTrackPath) != path) continue;
@@ -266,7 +279,9 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   }
   if (!add) return true;
   audiolib::AudioFile file;
-  const std::int64_t milliseconds = file.openFile(path) ? file.fileInfo().durationMs : 0;
+  // A pipe or a device would hold the window until something writes into it.
+  const std::int64_t milliseconds =
+      framework::IsRegularFile(path) && file.openFile(path) ? file.fileInfo().durationMs : 0;
   file.closeFile();
   if (milliseconds < 1) {
     if (moreFollow)
@@ -333,6 +348,32 @@ void BurnTitleEditor::onClearFilesClicked() {
                                   text(36, "Confirm"), MessageButtons::YesNo,
                                   MessageIcon::Question) == MessageAnswer::Yes)
     doClearDiscContent();
+}
+
+void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
+                                          const QStringList& notRegularFiles) {
+  const QString title = text(53, "Open Project");
+  if (!cutNames.isEmpty())
+    window_.prompt->showMessage(cutNameMessage(pathLines(cutNames)), title, MessageButtons::Ok,
+                                MessageIcon::Warning);
+  if (!notRegularFiles.isEmpty())
+    window_.prompt->showMessage(
+        aboutFile(47, "The audio file: % could not be read.", pathLines(notRegularFiles)), title,
+        MessageButtons::Ok, MessageIcon::Warning);
+}
+
+bool BurnTitleEditor::doCheckTrackFiles() {
+  QStringList unreadable;
+  for (const QStringList& title : titleRows())
+    for (const audio::TrackEntry& track : audio::ParseTrackEntryList(title.value(kFiles)))
+      if (!framework::IsRegularFile(track.path) && !unreadable.contains(track.path))
+        unreadable.append(track.path);
+  if (unreadable.isEmpty()) return true;
+  window_.prompt->showMessage(
+      aboutFile(58, "The audio file: % could not be found. Put it back or take it out of the CD content.",
+                pathLines(unreadable)),
+      text(31, "Error"), MessageButtons::Ok, MessageIcon::Critical);
+  return false;
 }
 
 void BurnTitleEditor::doClearDiscContent() {

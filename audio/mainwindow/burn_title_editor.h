@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+#include "audio/tasks/title_lists.h"
 #include "framework/list_file.h"
 
 namespace framework {
@@ -34,7 +35,7 @@ class BurnTitleEditor final : public QObject {
   /// Longest title the list's editor and the title box take.
   static constexpr int kLongestTitle = 100;
   /// Most tracks on one title.
-  static constexpr int kMostTracks = 99;
+  static constexpr int kMostTracks = audio::kMostTracks;
 
   BurnTitleEditor(const BurnPageControls& controls, Window window, QObject* parent);
 
@@ -54,6 +55,13 @@ class BurnTitleEditor final : public QObject {
   void doAddAudioFiles();
   /// Appends a track to the content editor and adds its seconds to the current title.
   void doAddTrackRow(const QString& path, int seconds);
+  /// Tells the user which files of an opened project were left out: those whose name holds
+  /// "|", and those that are no regular file. Nothing when both lists are empty.
+  void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles);
+  /// Before a burn starts: true when every track's file can be read. Otherwise the files that
+  /// cannot (moved away, on a stick that was pulled out, no regular file) are named in one
+  /// message, and false: a CD burned without them would lack tracks.
+  bool doCheckTrackFiles();
   /// Removes every track of the current title.
   void doClearDiscContent();
   /// Stores the content editor's tracks into title `row` (nothing for a row outside the list).

@@ -20,6 +20,7 @@
 #include "audio/mainwindow/rip_title_list.h"
 #include "audio/tasks/task_host.h"
 #include "audio/tasks/tunemate_state.h"
+#include "framework/file_helpers.h"
 #include "framework/shell/links.h"
 #include "framework/shell/framed_task_window.h"
 
@@ -113,8 +114,11 @@ class frmMain final : public mainwindow::FramedTaskWindow, public audio::Tunemat
   void doSaveAudioProject();
   BurnTitleEditor& burnTitleEditor() const { return *burnTitles_; }
   RipTitleList& ripTitles() const { return *ripTitles_; }
-  /// The file name of the project last opened or saved; empty until then.
-  const QString& projectFileName() const { return ProjectFileName_; }
+  /// The full path of the project last opened or saved; empty until then. Save Project
+  /// proposes it, so that accepting writes the open project and no copy elsewhere.
+  const QString& projectPath() const { return ProjectPath_; }
+  /// The file name of that project.
+  QString projectFileName() const { return framework::FileNameOfPath(ProjectPath_); }
 
   const MainControls& controls() const { return c_; }
   const PageContents& pages() const { return pages_; }
@@ -179,7 +183,7 @@ class frmMain final : public mainwindow::FramedTaskWindow, public audio::Tunemat
   std::unique_ptr<mainwindow::OutputRecord> record_;
   std::unique_ptr<BurnTitleEditor> burnTitles_;
   std::unique_ptr<RipTitleList> ripTitles_;
-  QString ProjectFileName_;
+  QString ProjectPath_;
 };
 
 }  // namespace tunemate

@@ -256,6 +256,10 @@ void frmMain::doShowTaskSummary(int page) {
 // ---- the run of a task --------------------------------------------------------------------------------
 
 void frmMain::doRunTask(int page) {
+  const framework::AppState& state = framework::G();
+  if (page == audio::kPageBurn && !state.gTaskBusy && !state.gCommandBusy &&
+      !burnTitles_->doCheckTrackFiles())
+    return;
   const mainwindow::TaskStart start{
       .needsLoader = true,
       .showProgress = page != audio::kPageErase,

@@ -174,27 +174,29 @@ void frmMain::doOpenAudioProject(QString path) {
                          MessageButtons::Ok, MessageIcon::Critical);
     return;
   }
-  std::optional<framework::ListRows> titles;
+  std::optional<audio::AudioProject> project;
   {
     const framework::WaitPointer wait;
-    titles = audio::ReadAudioProject(path);
+    project = audio::ReadAudioProject(path);
   }
-  if (!titles) {
+  if (!project) {
     prompt().showMessage(burnText(52, "File format incorrect!"), errorTitle, MessageButtons::Ok,
                          MessageIcon::Critical);
     return;
   }
+  burnTitles_->reportUnusableFiles(project->cutNames, project->notRegularFiles);
+  const framework::ListRows& titles = project->titles;
   const framework::WaitPointer wait;
-  if (!titles->isEmpty()) doChangeStep(audio::kPageBurn, 0);
-  burnTitles_->setTitleRows(*titles);
-  if (!titles->isEmpty()) {
+  if (!titles.isEmpty()) doChangeStep(audio::kPageBurn, 0);
+  burnTitles_->setTitleRows(titles);
+  if (!titles.isEmpty()) {
     doShowTaskPage(audio::kPageBurn, true);
   } else {
     prompt().showMessage(framework::FileNameOfPath(path) + QLatin1Char('\n') +
                              burnText(54, "All audio files in this project are invalid!"),
                          burnText(53, "Open Project"), MessageButtons::Ok, MessageIcon::Warning);
   }
-  ProjectFileName_ = framework::FileNameOfPath(path);
+  ProjectPath_ = path;
   pages_.burn.DiscNum->setCurrentIndex(pages_.burn.DiscNum->findText(QStringLiteral("1")));
   doSetDiscButtons();
   burnTitles_->doSetContentButtons();
@@ -204,7 +206,7 @@ void frmMain::doSaveAudioProject() {
   QTableWidget& titles = *pages_.burn.vsDisc;
   if (titles.rowCount() == 0) return;
   const QString path = prompt().askSaveFileName(burnText(55, "Save Burn Audio CD Project"),
-                                                projectFilter(), true, ProjectFileName_);
+                                                projectFilter(), true, ProjectPath_);
   if (path.isEmpty() || !audio::HasAudioProjectExtension(path)) return;
   bool written = false;
   {
@@ -221,8 +223,7 @@ void frmMain::doSaveAudioProject() {
     return;
   }
   const framework::WaitPointer wait;
-  const QString name = recent_->update(path);
-  if (!name.isEmpty()) ProjectFileName_ = name;
+  if (!recent_->update(path).isEmpty()) ProjectPath_ = path;
 }
 
 }  // namespace tunemate

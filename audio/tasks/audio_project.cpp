@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/tasks/title_lists.h"
+#include "framework/file_helpers.h"
 
 namespace audio {
 namespace {
@@ -12,15 +13,17 @@ constexpr int kSecondsCell = 0;
 constexpr int kNumberCell = 1;
 constexpr int kFirstTitleRow = 2;
 
+constexpr int kDurationCell = 3;
 constexpr int kTracksCell = 4;
 
 /// A title row whose length, or one of whose tracks' lengths, no CD could hold is not one this
 /// program wrote: its numbers cannot be trusted.
-bool hasLengthsInRange(const QStringList& title) {
-  const QList<TrackEntry> tracks = ParseTrackEntryList(title[kTracksCell]);
+bool couldBeACd(const QStringList& title, const StoredTrackEntries& entries) {
+  const auto inRange = [](const TrackEntry& track) { return IsSecondsInRange(track.seconds); };
   return IsSecondsInRange(title[kSecondsCell]) &&
-         std::all_of(tracks.begin(), tracks.end(),
-                     [](const TrackEntry& track) { return IsSecondsInRange(track.seconds); });
+         entries.tracks.size() + entries.cutNames.size() <= kMostTracks &&
+         std::all_of(entries.tracks.begin(), entries.tracks.end(), inRange) &&
+         std::all_of(entries.cutNames.begin(), entries.cutNames.end(), inRange);
 }
 
 QStringList padded(QStringList row) {
@@ -41,18 +44,42 @@ bool WriteAudioProject(const QString& path, const QStringList& header,
   return framework::WriteListFile(path, rows);
 }
 
-std::optional<framework::ListRows> ReadAudioProject(const QString& path) {
+std::optional<AudioProject> ReadAudioProject(const QString& path) {
+  // A pipe would hold the reader until something writes into it.
+  if (!framework::IsRegularFile(path)) return std::nullopt;
   const framework::ListRows rows = framework::ReadListFile(path);
   if (rows.size() <= kFirstTitleRow || rows[1].value(0) != kAudioProjectMarker) return std::nullopt;
-  framework::ListRows titles;
+  AudioProject project;
   for (qsizetype i = kFirstTitleRow; i < rows.size(); ++i) {
     QStringList title = padded(rows[i]);
     if (title[kSecondsCell].isEmpty()) continue;
-    if (!hasLengthsInRange(title)) return std::nullopt;
-    title[kNumberCell] = QString::number(titles.size() + 1);
-    titles.append(title.mid(0, kTitleCells));
+    const StoredTrackEntries entries = ParseStoredTrackEntryList(title[kTracksCell]);
+    if (!couldBeACd(title, entries)) return std::nullopt;
+    // Within the bounds above these sums stay far inside an int.
+    int secondsLeftOut = 0;
+    for (const TrackEntry& cut : entries.cutNames) {
+      project.cutNames.append(cut.path);
+      secondsLeftOut += SecondsOf(cut.seconds);
+    }
+    QList<TrackEntry> kept;
+    for (const TrackEntry& track : entries.tracks) {
+      if (framework::FolderExists(track.path) && !framework::IsRegularFile(track.path)) {
+        project.notRegularFiles.append(track.path);
+        secondsLeftOut += SecondsOf(track.seconds);
+      } else {
+        kept.append(track);
+      }
+    }
+    if (kept.size() < entries.tracks.size() || !entries.cutNames.isEmpty()) {
+      const int total = std::max(0, SecondsOf(title[kSecondsCell]) - secondsLeftOut);
+      title[kSecondsCell] = QString::number(total);
+      title[kDurationCell] = FormatMMSS(total);
+      title[kTracksCell] = FormatTrackEntryList(kept);
+    }
+    title[kNumberCell] = QString::number(project.titles.size() + 1);
+    project.titles.append(title.mid(0, kTitleCells));
   }
-  return titles;
+  return project;
 }
 
 }  // namespace audio

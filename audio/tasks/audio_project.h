@@ -23,10 +23,22 @@ bool HasAudioProjectExtension(const QString& path);
 bool WriteAudioProject(const QString& path, const QStringList& header,
                        const framework::ListRows& titles);
 
-/// The title rows of the project at `path`, in file order, renumbered 1, 2, ... in cell 1;
-/// rows without total seconds (titles that never had tracks) are left out. nullopt when the
-/// file is not a project: missing or unreadable, fewer than three rows, a row 1 whose
-/// first cell is not exactly the marker, or a title or track longer than kMostSeconds.
-std::optional<framework::ListRows> ReadAudioProject(const QString& path);
+/// A project as it was read.
+struct AudioProject {
+  /// Title rows of five cells, in file order, numbered 1, 2, ... in cell 1.
+  framework::ListRows titles;
+  /// Files whose name holds "|" (a list cannot keep it): their tracks were left out.
+  QStringList cutNames;
+  /// Files that are there but are no regular file (a pipe, a socket, a device): reading one
+  /// could wait for ever, so their tracks were left out.
+  QStringList notRegularFiles;
+};
+
+/// The project at `path`. Rows without total seconds (titles that never had tracks) are left
+/// out; each title's total loses the seconds of the tracks left out. nullopt when the file is
+/// not a project: missing, no regular file, unreadable, fewer than three rows, a row 1 whose
+/// first cell is not exactly the marker, or a title no CD could be: a length beyond
+/// kMostSeconds or more than kMostTracks tracks.
+std::optional<AudioProject> ReadAudioProject(const QString& path);
 
 }  // namespace audio

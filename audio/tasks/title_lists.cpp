@@ -1,6 +1,7 @@
 #include "audio/tasks/title_lists.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "framework/settings.h"
 
@@ -29,6 +30,33 @@ QList<TrackEntry> ParseTrackEntryList(const QString& list) {
     }
   }
   return tracks;
+}
+
+StoredTrackEntries ParseStoredTrackEntryList(const QString& list) {
+  const auto isSecondsText = [](const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  // Each track with the entries that continue its name.
+  QList<QStringList> pieces;
+  for (const QString& entry : list.split(kEntryEnd, Qt::SkipEmptyParts)) {
+    const qsizetype star = entry.indexOf(kSecondsEnd);
+    const QString seconds = star < 0 ? QString() : entry.left(star);
+    if (!pieces.isEmpty() && !isSecondsText(seconds)) {
+      pieces.back().append(entry);
+    } else {
+      pieces.append({seconds, star < 0 ? entry : entry.mid(star + 1)});
+    }
+  }
+  StoredTrackEntries read;
+  for (const QStringList& track : pieces) {
+    if (track.size() == 2) {
+      read.tracks.append({track[0], track[1]});
+    } else {
+      read.cutNames.append({track[0], track.mid(1).join(kEntryEnd)});
+    }
+  }
+  return read;
 }
 
 bool IsSecondsInRange(const QString& secondsText) {

@@ -25,8 +25,23 @@ QString FormatTrackEntryList(const QList<TrackEntry>& tracks);
 /// a project written elsewhere) is a path without seconds.
 QList<TrackEntry> ParseTrackEntryList(const QString& list);
 
-/// The most seconds a track or title length may hold: far beyond any CD, and a hundred of them
-/// still add up within an int.
+/// What a TrackEntryList from a project file holds: the tracks it keeps, and those whose
+/// file name holds "|" (kept before names were refused at Add), each named whole.
+struct StoredTrackEntries {
+  QList<TrackEntry> tracks;
+  QList<TrackEntry> cutNames;
+};
+
+/// Reads a TrackEntryList as ParseTrackEntryList does, but an entry after the first whose
+/// seconds are no decimal number (no "*", or other characters before it) is the rest of the
+/// entry before, whose name was cut at a "|": that track goes to cutNames with its name whole.
+StoredTrackEntries ParseStoredTrackEntryList(const QString& list);
+
+/// Most tracks on one audio CD, and so on one title.
+inline constexpr int kMostTracks = 99;
+
+/// The most seconds a track or title length may hold: far beyond any CD, and a title's
+/// kMostTracks of them still add up within an int.
 inline constexpr int kMostSeconds = 10'000'000;
 
 /// The whole number that a seconds text begins with; 0 when it begins with none or is

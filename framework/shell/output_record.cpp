@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/app_state.h"
 #include "framework/grid_export.h"
 #include "framework/lang_text.h"
 #include "framework/windows/grid_print.h"
@@ -31,8 +32,11 @@ RecordAppend OutputRecord::appendTask(const QTableWidget& results,
     }
   }
   if (record.rowCount() > design_.maxDataRows) record.setRowCount(design_.keptDataRows);
-  if (!doSaveOutputLog()) return RecordAppend::SaveFailed;
-  if (addEvent) addEvent(framework::GetLangText(design_.savedEvent));
+  const bool saved = doSaveOutputLog();
+  if (addEvent)
+    addEvent(saved ? framework::GetLangText(design_.savedEvent)
+                   : framework::GetLangText(framework::G().profile.saveTextFailed, file()));
+  if (!saved) return RecordAppend::SaveFailed;
   return RecordAppend::Saved;
 }
 

@@ -25,7 +25,8 @@ struct RecordDesign {
 enum class RecordAppend {
   NoResultRows,  // nothing changed, nothing written, no event line
   Saved,         // rows on top, file written, event line added
-  SaveFailed,    // rows on top of the grid, the file keeps its old record, no event line
+  SaveFailed,    // rows on top of the grid, the file keeps its old record, the event line
+                 // says the file could not be written
 };
 
 class OutputRecord final : public SavedList {
@@ -37,7 +38,8 @@ class OutputRecord final : public SavedList {
 
   /// After a task, whatever its end code: the data rows of the task's result list go on top
   /// of the record (every column the two grids share), the record is cut to its cap and
-  /// written, and only once the file is written `addEvent` gets the design's event text.
+  /// written; `addEvent` gets the design's event text once the file is written, else the
+  /// profile's text that the file could not be written.
   /// A result list without data rows changes and writes nothing. The caller enables the
   /// page's result-list menu unless the outcome is NoResultRows.
   RecordAppend appendTask(const QTableWidget& results,

@@ -32,6 +32,7 @@ struct FileDialogWatch {
   QString folder;
   QString typedName;
   std::shared_ptr<FileDialogSeen> seen;
+  std::function<void(QFileDialog&)> look;
 };
 
 inline void ReadFileDialog(QFileDialog& dialog, const FileDialogWatch& watch) {
@@ -57,6 +58,7 @@ inline void ReadFileDialog(QFileDialog& dialog, const FileDialogWatch& watch) {
     }
   }
   seen.files.sort();
+  if (watch.look) watch.look(dialog);
   if (watch.typedName.isEmpty()) {
     dialog.reject();
     return;
@@ -77,14 +79,44 @@ inline void PollForFileDialog(const std::shared_ptr<FileDialogWatch>& watch, int
 }  // namespace detail
 
 /// Arms a watch for the next file dialog: it is pointed at `folder`, its files are read into
-/// the returned record, then it is cancelled, or, when `typedName` is given, that name is typed
-/// and accepted. Call before the command that opens the dialog.
-inline std::shared_ptr<FileDialogSeen> WatchNextFileDialog(const QString& folder,
-                                                          const QString& typedName = {}) {
-  auto watch = std::make_shared<detail::FileDialogWatch>(
-      detail::FileDialogWatch{folder, typedName, std::make_shared<FileDialogSeen>()});
+/// the returned record, `look` (when given) sees the dialog as it lists them, then it is
+/// cancelled, or, when `typedName` is given, that name is typed and accepted. Call before the
+/// command that opens the dialog.
+inline std::shared_ptr<FileDialogSeen> WatchNextFileDialog(
+    const QString& folder, const QString& typedName = {},
+    std::function<void(QFileDialog&)> look = {}) {
+  auto watch = std::make_shared<detail::FileDialogWatch>(detail::FileDialogWatch{
+      folder, typedName, std::make_shared<FileDialogSeen>(), std::move(look)});
   QTimer::singleShot(0, [watch] { detail::PollForFileDialog(watch, 0); });
   return watch->seen;
+}
+
+/// What a file dialog proposed when it was accepted as it opened.
+struct FileDialogAccepted {
+  bool opened = false;
+  QString proposed;  // the path it held, which accepting returns
+};
+
+namespace detail {
+
+inline void PollToAcceptFileDialog(const std::shared_ptr<FileDialogAccepted>& seen, int round) {
+  if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    seen->opened = true;
+    seen->proposed = dialog->selectedFiles().value(0);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    return;
+  }
+  if (round < 500) QTimer::singleShot(10, [seen, round] { PollToAcceptFileDialog(seen, round + 1); });
+}
+
+}  // namespace detail
+
+/// Arms a watch for the next file dialog: it is accepted as it opened, as a person who only
+/// presses its Save or Open button. Call before the command that opens the dialog.
+inline std::shared_ptr<FileDialogAccepted> AcceptNextFileDialog() {
+  auto seen = std::make_shared<FileDialogAccepted>();
+  QTimer::singleShot(0, [seen] { detail::PollToAcceptFileDialog(seen, 0); });
+  return seen;
 }
 
 /// What a message box showed.

@@ -5,11 +5,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace framework {
 namespace {
@@ -82,6 +86,20 @@ class NormalPointerWhileAsking {
   const bool covering_;
 };
 
+// Qt's own file dialog opens small, its detail columns cut ("626...KiB"): it opens at a share
+// of the screen, and each column is as wide as what it lists (the view scrolls sideways when
+// they do not fit).
+void openAtReadableSize(QFileDialog& dialog) {
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  }
+  const QScreen* screen = dialog.screen();
+  const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+  dialog.resize(std::min(room.width() * 3 / 4, 1100), std::min(room.height() * 3 / 4, 700));
+}
+
 }  // namespace
 
 // A dialog opened while a modal window is up (a progress window that stays on top, which asks
@@ -108,6 +126,7 @@ QString DialogPrompt::askSaveFileName(const QString& title, const QString& filte
                                       bool confirmOverwrite, const QString& proposedName) {
   const NormalPointerWhileAsking pointer;
   QFileDialog dialog(owner(), title, QString(), filter);
+  openAtReadableSize(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   // The question is asked here, about the name with its suffix, not the name as typed.
@@ -128,9 +147,11 @@ QString DialogPrompt::askSaveFileName(const QString& title, const QString& filte
 QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& filter,
                                            bool multiple) {
   const NormalPointerWhileAsking pointer;
-  if (multiple) return QFileDialog::getOpenFileNames(owner(), title, QString(), filter);
-  const QString one = QFileDialog::getOpenFileName(owner(), title, QString(), filter);
-  return one.isEmpty() ? QStringList() : QStringList{one};
+  QFileDialog dialog(owner(), title, QString(), filter);
+  openAtReadableSize(dialog);
+  dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
 QString DialogPrompt::askFolder(const QString& title) {

@@ -1,5 +1,7 @@
 // The file dialogs of the window as a person meets them: what each one lists under the filter
-// it opens with, and what a name typed without its suffix becomes when the project is saved.
+// it opens with, what a name typed without its suffix becomes when the project is saved, where
+// a second save goes, and what Add... makes of a file that is no regular file.
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,7 +12,9 @@
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/tests/pipe_release.h"
 #include "audio/mainwindow/tests/window_fixture.h"
+#include "framework/list_file.h"
 #include "framework/shell/grid.h"
 #include "framework/testing/modal_watch.h"
 #include "framework/windows/dialog_prompt.h"
@@ -18,6 +22,7 @@
 namespace tunemate::testing {
 namespace {
 
+using framework::testing::AcceptNextFileDialog;
 using framework::testing::WatchNextFileDialog;
 using mainwindow::CellText;
 
@@ -79,6 +84,50 @@ TEST_F(RealDialogsTest, AProjectNameTypedWithoutSuffixIsSavedAsAProject) {
   EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Summer"))));
   EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 2), saved);
   EXPECT_EQ(window->projectFileName(), QStringLiteral("Summer.bcp"));
+}
+
+// Save Project of a project that is open saves it where it is, whatever folder the dialogs
+// visited since: one file, updated, and one recent row.
+TEST_F(RealDialogsTest, SavingTheOpenProjectAgainUpdatesItWhereItIs) {
+  const auto first = WatchNextFileDialog(folder.path(), QStringLiteral("Summer"));
+  window->doTask(static_cast<int>(Command::SaveProject));
+  ASSERT_TRUE(first->opened);
+  const QString saved = folder.filePath(QStringLiteral("Summer.bcp"));
+  ASSERT_TRUE(QFile::exists(saved));
+  // Add... in another folder, as a person adds a song before saving again.
+  QTemporaryDir songs;
+  WriteSilentWav(songs.filePath(QStringLiteral("song.wav")), 2000);
+  WatchNextFileDialog(songs.path(), QStringLiteral("song.wav"));
+  window->pages().burn.PBAddFiles->click();
+  ASSERT_EQ(window->pages().burn.vsContents->rowCount(), 1);
+
+  const auto second = AcceptNextFileDialog();
+  const auto replace = framework::testing::AnswerNextMessageBox(QMessageBox::Yes);
+  window->doTask(static_cast<int>(Command::SaveProject));
+  ASSERT_TRUE(second->opened);
+  EXPECT_EQ(second->proposed, saved);
+  EXPECT_TRUE(replace->opened) << "replacing the project is asked";
+  EXPECT_EQ(QDir(songs.path()).entryList({QStringLiteral("*.bcp")}, QDir::Files), QStringList())
+      << "no second copy in the folder of Add...";
+  EXPECT_TRUE(framework::ReadListFile(saved).value(2).value(4).endsWith(QStringLiteral("song.wav|")))
+      << "the project holds the song added since";
+  EXPECT_EQ(window->controls().vsPRJ->rowCount(), 1);
+  EXPECT_EQ(CellText(*window->controls().vsPRJ, 0, 2), saved);
+}
+
+// A named pipe called song.wav is offered by Add... under its default filter; reading it would
+// wait until something writes into it. It is refused at once, as a file that cannot be read.
+TEST_F(RealDialogsTest, APipeNamedAsASongIsRefusedAtOnce) {
+  const QString pipe = folder.filePath(QStringLiteral("song.wav"));
+  ASSERT_TRUE(MakePipe(pipe));
+  const PipeRelease release(pipe, std::chrono::seconds(20));
+  WatchNextFileDialog(folder.path(), QStringLiteral("song.wav"));
+  const auto box = framework::testing::AnswerNextMessageBox(QMessageBox::Ok);
+  window->pages().burn.PBAddFiles->click();
+  EXPECT_FALSE(release.released()) << "the window waited on the pipe";
+  ASSERT_TRUE(box->opened);
+  EXPECT_EQ(box->text, "The audio file: " + pipe + "\r\ncould not be read.");
+  EXPECT_EQ(window->pages().burn.vsContents->rowCount(), 0);
 }
 
 // Each box the title lists show comes up under the normal pointer, whatever wait the work
@@ -151,10 +200,10 @@ TEST_F(ScriptedSaveTest, TheSaveDialogProposesTheLastProjectAndAddsTheSuffix) {
   EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Summer.bcp"))));
   save(folder.filePath(QStringLiteral("Winter.BCP")));
   ASSERT_EQ(prompt.asked.size(), 1u);
-  EXPECT_EQ(prompt.asked[0].proposed, QStringLiteral("Summer.bcp"));
+  EXPECT_EQ(prompt.asked[0].proposed, folder.filePath(QStringLiteral("Summer.bcp")));
   EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Winter.BCP"))));
   save(QString());
-  EXPECT_EQ(prompt.asked[0].proposed, QStringLiteral("Winter.BCP"));
+  EXPECT_EQ(prompt.asked[0].proposed, folder.filePath(QStringLiteral("Winter.BCP")));
 }
 
 TEST_F(ScriptedSaveTest, AProjectThatCouldNotBeWrittenSaysSoAndIsNoRecentProject) {

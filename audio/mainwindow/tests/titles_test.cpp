@@ -14,6 +14,7 @@
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/frm_track_selection.h"
 #include "audio/mainwindow/commands.h"
+#include "audio/mainwindow/tests/pipe_release.h"
 #include "audio/mainwindow/tests/window_fixture.h"
 #include "framework/list_file.h"
 #include "framework/shell/grid.h"
@@ -329,6 +330,25 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
         {"7777777777712", "1", "A", "00:01", "7777777777712*/music/a.wav|"}},
        "File format incorrect!"},
   };
+  // Three hundred tracks of the longest length a track may have: more than a CD holds, and a
+  // sum beyond an int.
+  QString longTracks;
+  for (int track = 0; track < 300; ++track)
+    longTracks += QStringLiteral("10000000*/music/%1.wav|").arg(track);
+  const framework::ListRows tooManyTracks{
+      header, {"Mirabant Burn Audio CD Project"}, {"10000000", "1", "A", "", longTracks}};
+  ASSERT_TRUE(framework::WriteListFile(folder.filePath(QStringLiteral("300.BCP")), tooManyTracks));
+  // A pipe named as a project is refused at once rather than read.
+  const QString pipe = folder.filePath(QStringLiteral("pipe.BCP"));
+  ASSERT_TRUE(MakePipe(pipe));
+  const PipeRelease release(pipe, std::chrono::seconds(20));
+  for (const char* name : {"300.BCP", "pipe.BCP"}) {
+    prompt.asked.clear();
+    window->doOpenAudioProject(folder.filePath(QLatin1String(name)));
+    EXPECT_EQ(messages(), QStringList{"File format incorrect!"}) << name;
+    EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Kept"}) << name;
+  }
+  EXPECT_FALSE(release.released()) << "the window waited on the pipe";
   for (const auto& c : cases) {
     const QString path = folder.filePath(QLatin1String(c.name));
     if (!c.rows.isEmpty()) {
@@ -349,6 +369,99 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
   prompt.asked.clear();
   window->doTask(122);
   EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";
+}
+
+// The track list separates its tracks with "|": a file whose name holds one is refused at Add,
+// and a project that an older version wrote with one names it whole and leaves it out.
+TEST_F(TitlesTest, ANameHoldingABarIsRefusedAndNeverLosesItsTrackInSilence) {
+  addTitle(QStringLiteral("One"));
+  const QString barred = file(QStringLiteral("left|right.wav"), 2000);
+  const QString plain = file(QStringLiteral("plain.wav"), 3000);
+  addFiles({barred, plain});
+  EXPECT_EQ(messages(), QStringList{"The audio file: " + barred +
+                                    "\r\ncannot be used: its name holds the character |."});
+  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{plain});
+  addTitle(QStringLiteral("Two"));
+  burn().vsDisc->setCurrentCell(0, 1);
+  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{plain}) << "after a title switch";
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("3"));
+  const QString path = folder.filePath(QStringLiteral("Bar.bcp"));
+  prompt.saveFileNames = {path};
+  window->doTask(static_cast<int>(Command::SaveProject));
+  const QString stored = framework::ReadListFile(path).value(2).value(4);
+  EXPECT_EQ(stored, "3*" + plain + "|") << "saved";
+  ASSERT_EQ(window->burnTitles().size(), 2);
+  EXPECT_EQ(window->burnTitles()[0].tracks, "3*" + plain + "|") << "what a burn reads";
+
+  // What an older version stored: the name cut at its "|".
+  framework::ListRows rows = framework::ReadListFile(path);
+  rows[2][0] = QStringLiteral("5");
+  rows[2][3] = QStringLiteral("00:05");
+  rows[2][4] = "2*" + barred + "|3*" + plain + "|";
+  ASSERT_TRUE(framework::WriteListFile(path, rows));
+  prompt.asked.clear();
+  window->doOpenAudioProject(path);
+  EXPECT_EQ(messages(), QStringList{"The audio file: " + barred +
+                                    "\r\ncannot be used: its name holds the character |."});
+  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{plain});
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("3")) << "its seconds leave the total";
+}
+
+// A track file that went away after it was added (moved, on a stick pulled out) or that is no
+// regular file would leave the burned CD short of a track: the burn does not start.
+class BurnStartTest : public WindowTest {
+ protected:
+  BurnStartTest() {
+    attachLoaders(1);
+    open();
+    activate();
+    window->doTask(static_cast<int>(Command::BurnPage));
+  }
+  const BurnPageControls& burn() const { return window->pages().burn; }
+  QString song(const char* name) {
+    const QString path = folder.filePath(QLatin1String(name));
+    WriteSilentWav(path, 2000);
+    return path;
+  }
+  void addTitleWith(const QString& title, const QStringList& paths) {
+    burn().FileName->setText(title);
+    burn().PBAdd->click();
+    prompt.openFileNames.push_back(paths);
+    burn().PBAddFiles->click();
+  }
+  /// Next up to the last step, then Burn.
+  void clickBurn() {
+    const mainwindow::TaskPageControls& page = window->controls().page[audio::kPageBurn]->controls();
+    while (window->controls().page[audio::kPageBurn]->currentStep() < page.CPageTab->count() - 1)
+      page.PBNext->click();
+    prompt.asked.clear();
+    page.PBNext->click();
+  }
+  QTemporaryDir folder;
+};
+
+TEST_F(BurnStartTest, ATrackWhoseFileIsGoneStopsTheBurnBeforeItStarts) {
+  const QString kept = song("kept.wav");
+  const QString moved = song("moved.wav");
+  const QString unplugged = song("unplugged.wav");
+  addTitleWith(QStringLiteral("One"), {kept, moved});
+  addTitleWith(QStringLiteral("Two"), {unplugged, kept});
+  ASSERT_TRUE(QFile::remove(moved));
+  ASSERT_TRUE(QFile::remove(unplugged));
+  ASSERT_TRUE(MakePipe(unplugged)) << "a pipe in its place";
+  clickBurn();
+  EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "The audio file: " + moved + "\r\n" + unplugged +
+                                      "\r\ncould not be found. Put it back or take it out of the "
+                                      "CD content.");
+  EXPECT_FALSE(state.gTaskBusy);
+
+  ASSERT_TRUE(QFile::remove(unplugged));
+  song("moved.wav");
+  song("unplugged.wav");
+  clickBurn();
+  EXPECT_EQ(engines.pages, std::vector<int>{audio::kPageBurn}) << "with every file back it runs";
 }
 
 // ---- the rip page -------------------------------------------------------------------------------------

@@ -283,5 +283,24 @@ TEST_F(WindowTest, ATasksResultRowsGoOnTopOfTheRecord) {
   EXPECT_TRUE(pageOf(main, 3).PBNext->isVisible());
 }
 
+// A record that could not be written says so where the saved line would stand.
+TEST_F(WindowTest, ARecordThatCouldNotBeWrittenSaysSo) {
+  const QString record = QDir(ProgramFolder()).filePath(QStringLiteral("OutputLOGA.mbf"));
+  ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in-the-way")));  // a folder in its place
+  attachLoaders(1);
+  frmMain& main = open();
+  activate();
+  main.doTask(103);
+  main.doChangeStep(3, 1);
+  engines.work = [](audio::TunemateHost& host, int page) {
+    framework::tasks::TaskResultRow row;
+    row[framework::tasks::TaskResultRow::DiscNumber] = QStringLiteral("1");
+    host.appendResultRow(static_cast<std::int16_t>(page), row);
+  };
+  pageOf(main, 3).PBNext->click();
+  ASSERT_EQ(engines.pages, std::vector<int>{3});
+  EXPECT_EQ(eventTexts(main, 3).back(), "The file " + record + " could not be written.");
+}
+
 }  // namespace
 }  // namespace tunemate::testing

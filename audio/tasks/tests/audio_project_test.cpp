@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "audio/tasks/audio_project.h"
 
@@ -24,7 +25,7 @@ TEST_F(AudioProjectTest, TitlesReadBackAsWritten) {
   ASSERT_TRUE(WriteAudioProject(path("set.BCP"), kHeader, titles));
   const auto read = ReadAudioProject(path("set.BCP"));
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(*read, titles);
+  EXPECT_EQ(read->titles, titles);
   EXPECT_EQ(framework::ReadListFile(path("set.BCP")).at(1).at(0), kAudioProjectMarker);
 }
 
@@ -36,11 +37,12 @@ TEST_F(AudioProjectTest, TitlesWithoutSecondsAreLeftOutAndTheNumbersCloseUp) {
   ASSERT_TRUE(WriteAudioProject(path("gaps.bcp"), kHeader, titles));
   const auto read = ReadAudioProject(path("gaps.bcp"));
   ASSERT_TRUE(read.has_value());
-  ASSERT_EQ(read->size(), 2);
-  EXPECT_EQ((*read)[0][1], QStringLiteral("1"));
-  EXPECT_EQ((*read)[0][2], QStringLiteral("Second"));
-  EXPECT_EQ((*read)[1][1], QStringLiteral("2"));
-  EXPECT_EQ((*read)[1][2], QStringLiteral("Fourth"));
+  const framework::ListRows& kept = read->titles;
+  ASSERT_EQ(kept.size(), 2);
+  EXPECT_EQ(kept[0][1], QStringLiteral("1"));
+  EXPECT_EQ(kept[0][2], QStringLiteral("Second"));
+  EXPECT_EQ(kept[1][1], QStringLiteral("2"));
+  EXPECT_EQ(kept[1][2], QStringLiteral("Fourth"));
 }
 
 TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
@@ -66,11 +68,40 @@ TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
     }
     EXPECT_FALSE(ReadAudioProject(path(c.name)).has_value()) << c.name;
   }
+  // More tracks than a CD holds, each as long as a track may be: their sum is beyond an int.
+  QString tracks;
+  for (int track = 0; track < 300; ++track) tracks += QStringLiteral("10000000*/m/%1.wav|").arg(track);
+  ASSERT_TRUE(framework::WriteListFile(
+      path("300-tracks.BCP"), {kHeader, {kAudioProjectMarker}, {"10000000", "1", "A", "", tracks}}));
+  EXPECT_FALSE(ReadAudioProject(path("300-tracks.BCP")).has_value());
+  // A pipe is refused at once, not read: the reader would wait for a writer for ever.
+  ASSERT_EQ(mkfifo(path("pipe.BCP").toLocal8Bit().constData(), 0600), 0);
+  EXPECT_FALSE(ReadAudioProject(path("pipe.BCP")).has_value());
   QFile garbage(path("garbage.BCP"));
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write("not a list\n");
   garbage.close();
   EXPECT_FALSE(ReadAudioProject(path("garbage.BCP")).has_value());
+}
+
+// Tracks that cannot be burned are left out and named: a name cut at a "|" by an older
+// version, and a file that is no regular file; the title's total loses their seconds.
+TEST_F(AudioProjectTest, TracksThatCannotBeBurnedAreLeftOutAndNamed) {
+  const QString song = path("song.wav");
+  const QString pipe = path("pipe.wav");
+  ASSERT_TRUE(QFile(song).open(QIODevice::WriteOnly));
+  ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  const QString tracks = "100*" + song + "|20*/m/left|right.wav|3*" + pipe + "|";
+  ASSERT_TRUE(WriteAudioProject(path("old.bcp"), kHeader,
+                                {{"123", "1", "Mixed", "02:03", tracks},
+                                 {"100", "2", "Plain", "01:40", "100*" + song + "|"}}));
+  const auto read = ReadAudioProject(path("old.bcp"));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->cutNames, QStringList{"/m/left|right.wav"});
+  EXPECT_EQ(read->notRegularFiles, QStringList{pipe});
+  ASSERT_EQ(read->titles.size(), 2);
+  EXPECT_EQ(read->titles[0], (QStringList{"100", "1", "Mixed", "01:40", "100*" + song + "|"}));
+  EXPECT_EQ(read->titles[1], (QStringList{"100", "2", "Plain", "01:40", "100*" + song + "|"}));
 }
 
 TEST(AudioProjectExtensionTest, OnlyBcpInAnyLetterCase) {

@@ -33,6 +33,28 @@ TEST(TrackEntryListTest, ReadingTakesEveryEntryThatNamesAFile) {
   EXPECT_EQ(SecondsOf(QStringLiteral("61")), 61);
 }
 
+// Projects written before names holding "|" were refused hold such a name cut in two: the
+// piece after the cut has no seconds of its own.
+TEST(TrackEntryListTest, ANameCutAtABarIsReadWholeAndSetApart) {
+  struct Case {
+    const char* list;
+    QList<TrackEntry> tracks;
+    QList<TrackEntry> cutNames;
+  };
+  const Case cases[] = {
+      {"5*/a.wav|7*/b.ogg|", {{"5", "/a.wav"}, {"7", "/b.ogg"}}, {}},
+      {"5*/m/a|b.wav|7*/c.ogg|", {{"7", "/c.ogg"}}, {{"5", "/m/a|b.wav"}}},
+      {"5*/m/a|b|c.wav|", {}, {{"5", "/m/a|b|c.wav"}}},
+      {"5*/m/x|y*z.wav|6*/d.wav|", {{"6", "/d.wav"}}, {{"5", "/m/x|y*z.wav"}}},
+      {"/a.wav|7*/b.ogg|", {{"", "/a.wav"}, {"7", "/b.ogg"}}, {}},
+  };
+  for (const Case& c : cases) {
+    const StoredTrackEntries read = ParseStoredTrackEntryList(QLatin1String(c.list));
+    EXPECT_EQ(read.tracks, c.tracks) << c.list;
+    EXPECT_EQ(read.cutNames, c.cutNames) << c.list;
+  }
+}
+
 TEST(TrackEntryListTest, SecondsBeyondAnyCdAreHeldAtTheLimit) {
   const struct {
     const char* text;

@@ -116,7 +116,7 @@ TEST_F(OutputRecordTest, FailedWriteIsNotReportedAsSaved) {
   addRow(*results_, resultRow("1", "NEW"));
   EXPECT_EQ(blocked.appendTask(*results_, [this](const QString& line) { events_ << line; }),
             RecordAppend::SaveFailed);
-  EXPECT_TRUE(events_.isEmpty());
+  EXPECT_EQ(events_, QStringList{"The file " + path("blocked.mbf") + " could not be written."});
   EXPECT_EQ(grid_->rowCount(), 1);  // the screen keeps the rows; the next save writes them
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList());  // no leftovers
 }
