@@ -246,6 +246,20 @@ bool PendingFile::place(const Look& look, int& errorNumber) {
   return false;
 }
 
+bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, int& errorNumber) {
+  const Descriptor folder(openFolderAt(place.folder->get(), place.name));
+  if (!folder.valid()) {
+    errorNumber = inTheWay(place.folder->get(), place.name, errno);
+    return false;
+  }
+  if ((look.owner && ::fchown(folder.get(), look.owner->first, look.owner->second) != 0) ||
+      ::fchmod(folder.get(), look.mode) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  return true;
+}
+
 void StampFolder(const TargetPlace& place, const QString& stamp) {
   const auto time = timeOfStamp(stamp);
   if (!time) return;

@@ -95,7 +95,7 @@ class PendingFile {
   /// The look the file takes when it is placed.
   struct Look {
     mode_t mode = 0644;
-    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from a replaced file, when allowed
+    std::optional<std::pair<uid_t, gid_t>> owner;  // set when given (root's restore)
     QString stamp;  // modification time, local "yyyymmddhhmmss"; no valid time changes nothing
   };
   /// Gives the file its look and renames it over its target; when a file is replaced its data
@@ -113,6 +113,10 @@ class PendingFile {
   Descriptor file_;
   bool done_ = false;
 };
+
+/// Gives the folder at `place` (not through a link) the owner and permissions of `look`; its
+/// time is StampFolder's. False with `errorNumber` set (ELOOP when a link is in its place).
+bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, int& errorNumber);
 
 /// Sets the modification time of the folder at `place` (not through a link) to `stamp`.
 void StampFolder(const TargetPlace& place, const QString& stamp);
