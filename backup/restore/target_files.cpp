@@ -252,7 +252,16 @@ bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, 
     errorNumber = inTheWay(place.folder->get(), place.name, errno);
     return false;
   }
-  if ((look.owner && ::fchown(folder.get(), look.owner->first, look.owner->second) != 0) ||
+  // A folder that has its look already is left alone: its owner alone may change it.
+  struct stat status {};
+  if (::fstat(folder.get(), &status) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  const bool ownerKept =
+      !look.owner || (status.st_uid == look.owner->first && status.st_gid == look.owner->second);
+  if (ownerKept && (status.st_mode & 07777) == look.mode) return true;
+  if ((!ownerKept && ::fchown(folder.get(), look.owner->first, look.owner->second) != 0) ||
       ::fchmod(folder.get(), look.mode) != 0) {
     errorNumber = errno;
     return false;

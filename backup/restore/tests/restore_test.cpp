@@ -885,7 +885,16 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
        },
        0, {"1|Error|3 file(s) accessed, 1 file(s) error", "2|Success|1 file(s) accessed",
            "3|Success|2 file(s) accessed"},
-       {"1|" + denied + "|/Docs/Deep/a.txt", "1|" + denied + "|/Docs/Deep"}, "Task complete.", 0},
+       {"1|" + denied + "|/Docs/Deep/a.txt"}, "Task complete.", 0},
+      {"a folder whose permissions cannot be set to the disc's",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         fs::create_directories(restored() / "Docs" / "Empty");
+         fs::permissions(restored() / "Docs" / "Empty", fs::perms(0700));
+         setImmutable(restored() / "Docs" / "Empty", true);
+       },
+       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Success|2 file(s) accessed"},
+       {"1|" + denied + "|/Docs/Empty"}, "Task complete.", 0},
       {"a file where a folder is to be made",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
        [&](Machine&) { writeFile(restored() / "Docs", "a file\n"); },
@@ -907,7 +916,8 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
     request.copy.targetFolder = target();
     if (c.arm) c.arm(machine);
     const RestoreOutcome outcome = doRestoreBackup(*host, request);
-    if (fs::exists(restored() / "Docs" / "Deep")) setImmutable(restored() / "Docs" / "Deep", false);
+    for (const char* folder : {"Deep", "Empty"})
+      if (fs::is_directory(restored() / "Docs" / folder)) setImmutable(restored() / "Docs" / folder, false);
     EXPECT_EQ(outcome.endCode, c.endCode);
     EXPECT_EQ(results(), c.rows);
     EXPECT_EQ(host->errorSummaries(target() + item), c.errors);

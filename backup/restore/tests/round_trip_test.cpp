@@ -4,6 +4,7 @@
 // group (when root restores) and time, with nothing else in the target.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,16 +94,19 @@ class RoundTripTest : public ::testing::Test, protected BoundState {
     doBackupTask(host, project, analysis);
     EXPECT_TRUE(host.errorRows.empty()) << host.events.join(u'\n').toStdString();
     std::vector<fs::path> images;
+    ++backups_;
     for (const char* name : {"b1", "b2"}) {
       const fs::path burned = machine.disc("tub", name);
       if (burned.empty()) continue;
-      images.push_back(fs::path(keepDir_.path().toStdString()) / (std::string(name) + ".img"));
+      const std::string kept = "backup" + std::to_string(backups_) + "-" + name + ".img";
+      images.push_back(fs::path(keepDir_.path().toStdString()) / kept);
       fs::copy_file(burned, images.back());
     }
     return images;
   }
 
   const bool root_ = ::geteuid() == 0;
+  int backups_ = 0;
   QTemporaryDir sourceDir_;
   QTemporaryDir workDir_;
   QTemporaryDir keepDir_;
@@ -163,7 +167,8 @@ TEST_F(RoundTripTest, EveryFileAndFolderComesBackAsItWas) {
   const RestoreOutcome outcome = doRestoreBackup(host, request);
 
   EXPECT_EQ(outcome.endCode, 0) << host.events.join(u'\n').toStdString();
-  EXPECT_TRUE(host.errorRows.empty()) << host.errorSummaries(targetDir_.path()).join(u'\n').toStdString();
+  EXPECT_TRUE(host.errorRows.empty())
+      << host.errorSummaries(targetDir_.path()).join(u'\n').toStdString();
   EXPECT_EQ(TreeOf(target), TreeOf(sourceDir_.path().toStdString())) << "the bytes, and nothing else";
   auto expected = source;
   if (!root_) {
@@ -176,6 +181,52 @@ TEST_F(RoundTripTest, EveryFileAndFolderComesBackAsItWas) {
     ASSERT_TRUE(restored.contains(name));
     EXPECT_EQ(restored.at(name), look);
   }
+}
+
+/// What xorriso, reading the image at `image` on its own, says of it: its volume set and the
+/// long listing of `folder`.
+struct XorrisoView {
+  QString volumeSet;
+  QString folderListing;
+};
+XorrisoView xorrisoView(const fs::path& image, const QString& folder) {
+  QProcess xorriso;
+  xorriso.start(QStringLiteral("xorriso"),
+                {QStringLiteral("-abort_on"), QStringLiteral("NEVER"), QStringLiteral("-indev"),
+                 QStringLiteral("stdio:") + QString::fromStdString(image.string()),
+                 QStringLiteral("-pvd_info"), QStringLiteral("-lsdl"), folder});
+  EXPECT_TRUE(xorriso.waitForFinished(60000));
+  XorrisoView view;
+  for (const QString& line : QString::fromUtf8(xorriso.readAllStandardOutput()).split(u'\n')) {
+    if (line.startsWith(QStringLiteral("Volume Set Id:")))
+      view.volumeSet = line.section(u':', 1).trimmed();
+    if (line.endsWith(u'\'' + folder + u'\'')) view.folderListing = line.simplified();
+  }
+  return view;
+}
+
+// The discs themselves, read by xorriso: a folder records its source folder's permissions and
+// owner, and every disc of a set bears one identity that another backup of the project lacks.
+TEST_F(RoundTripTest, TheDiscsRecordTheFoldersAndTheSetTheyBelongTo) {
+  const fs::path item = fs::path(sourceDir_.path().toStdString()) / "Tree";
+  writeFile(item / "private" / "a.txt", "a\n");
+  writeFile(item / "zz-big.bin", bytesOf(4 * 1048576, 'b'));  // after the folder, over two discs
+  give(item / "private", 0700, 1100000000, 1234, 1234);
+  const std::vector<fs::path> first = backUp(item);
+  ASSERT_EQ(first.size(), 2u);
+  writeFile(item / "private" / "a.txt", "a, later\n");
+  give(item / "private", 0700, 1100000000, 1234, 1234);
+  const std::vector<fs::path> later = backUp(item);
+  ASSERT_EQ(later.size(), 2u);
+
+  const XorrisoView disc1 = xorrisoView(first[0], QStringLiteral("/Tree/private"));
+  const QString owner = root_ ? QStringLiteral("1234 1234")
+                              : QStringLiteral("%1 %2").arg(::getuid()).arg(::getgid());
+  EXPECT_TRUE(disc1.folderListing.startsWith(QStringLiteral("drwx------ 1 ") + owner + u' '))
+      << disc1.folderListing.toStdString();
+  EXPECT_FALSE(disc1.volumeSet.isEmpty());
+  EXPECT_EQ(xorrisoView(first[1], QStringLiteral("/")).volumeSet, disc1.volumeSet);
+  EXPECT_NE(xorrisoView(later[1], QStringLiteral("/")).volumeSet, disc1.volumeSet);
 }
 
 }  // namespace
