@@ -269,6 +269,8 @@ std::int32_t burnLayoutJob(const DriveAddress& drive, const SpeedRequest& speeds
   const auto problemsBefore = problems->list().size();
   if (!snapshot.options.volumeId.empty())
     iso_image_set_volume_id(image.get(), snapshot.options.volumeId.c_str());
+  if (!snapshot.options.volumeSetId.empty())
+    iso_image_set_volset_id(image.get(), snapshot.options.volumeSetId.c_str());
   if (control.abortRequested.load()) return kErrorAborted;
 
   applySpeeds(drive, d, medium.facts, speeds);
@@ -319,6 +321,7 @@ std::int32_t buildImageFileJob(const LayoutSnapshot& snapshot, const fs::path& t
   auto image = probedLayoutImage(snapshot, problems, error);
   if (!image) return error;
   iso_image_set_volume_id(image.get(), snapshot.options.volumeId.c_str());
+  iso_image_set_volset_id(image.get(), snapshot.options.volumeSetId.c_str());
   auto opts = newImageWriteOptions(snapshot.options);
   if (!opts) return kErrorDevice;
   return writeImageFile(image.get(), opts.get(), target, control, *problems);

@@ -116,6 +116,8 @@ struct DiscReader::Impl {
       if (!entry.isFolder)
         entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
       entry.mode = iso_node_get_permissions(child) & 07777;
+      entry.owner = iso_node_get_uid(child);
+      entry.group = iso_node_get_gid(child);
       byPath.emplace(entry.path, entries.size());
       byLowerPath.emplace(lowerAscii(entry.path), entries.size());
       entries.push_back(entry);
@@ -189,7 +191,7 @@ std::optional<DiscReader> DiscReader::open(std::string_view drivePath) {
   auto impl = std::make_unique<Impl>();
   impl->tree = std::move(tree);
   impl->node = drive->node.string();
-  impl->volume = VolumeInfo{impl->tree->volumeId(), kFileSystemName};
+  impl->volume = VolumeInfo{impl->tree->volumeId(), kFileSystemName, impl->tree->volumeSetId()};
   LayoutPath path;
   impl->collect(iso_image_get_root(impl->tree->image()), path);
   return DiscReader(impl.release());
@@ -295,9 +297,9 @@ std::optional<VolumeInfo> readVolumeInfo(std::string_view drivePath) {
   const auto tree = DiscTree::readSession(*drive, *start);
   const auto probed = probeFileSystem(drive->node, std::int64_t{*start} * kBlockBytes);
   const bool udf = probed && probed->type == "udf";
-  if (tree) return VolumeInfo{tree->volumeId(), udf ? kUdfName : kFileSystemName};
+  if (tree) return VolumeInfo{tree->volumeId(), udf ? kUdfName : kFileSystemName, tree->volumeSetId()};
   // A disc with UDF alone: named, though its files cannot be read here.
-  if (udf) return VolumeInfo{probed->label, kUdfName};
+  if (udf) return VolumeInfo{probed->label, kUdfName, {}};
   return std::nullopt;
 }
 

@@ -141,4 +141,9 @@ std::string DiscTree::volumeId() const {
   return id ? id : "";
 }
 
+std::string DiscTree::volumeSetId() const {
+  const char* id = iso_image_get_volset_id(image_.get());
+  return id ? id : "";
+}
+
 }  // namespace disclib::detail

@@ -24,6 +24,7 @@ class DiscTree {
 
   IsoImage* image() const { return image_.get(); }
   std::string volumeId() const;
+  std::string volumeSetId() const;
 
  private:
   explicit DiscTree(IsoImagePtr image) : image_(std::move(image)) {}

@@ -74,6 +74,7 @@ MediumCode mediumCodeForProfile(int profile);
 struct VolumeInfo {
   std::string label;
   std::string fileSystem;
+  std::string volumeSet;  // the volume set id of the descriptor; empty when none was written
 };
 /// `drivePath` is "E", "E:" or "E:\..." (only the letter counts). Blocks while the disc is
 /// read. Empty when there is no drive, no disc or no readable file system on it; a UDF-only
@@ -86,6 +87,8 @@ struct DiscEntry {
   bool isFolder = false;
   std::int64_t size = 0;   // bytes; 0 for folders
   std::uint32_t mode = 0;  // permission bits as the disc records them (07777)
+  std::uint32_t owner = 0;  // user and group ids as the disc records them
+  std::uint32_t group = 0;
 };
 
 /// Reads the files of the disc in one drive (the newest session), for restoring. Opening reads
@@ -208,6 +211,11 @@ std::int32_t do_ImportSession(std::int32_t session, const std::string& folder);
 /// Creates folder `name` inside `parent` ("\" root, "\a\b" or "\a\b\"). 1 when it exists
 /// afterwards (also when it did already); 0 for a missing parent or an empty or bad name.
 std::int32_t do_CreateDir(const std::string& parent, const std::string& name);
+/// do_CreateDir of a folder that records the permissions, owner and times of the local folder
+/// `sourceFolder`, read when the image is composed (a source gone by then leaves the defaults
+/// of do_CreateDir). A folder that exists already keeps what it has.
+std::int32_t do_CreateDirLike(const std::string& parent, const std::string& name,
+                              const std::string& sourceFolder);
 /// Puts the contents of a source folder into the layout folder `destination` (the root or a
 /// created folder): files whose names match `mask` ("*.*" or "*" all; "*.txt;*.doc"; letter
 /// case ignored), and with `recurse` its subfolders likewise (a subfolder stays even when no
@@ -238,6 +246,9 @@ std::int32_t do_Prepare();
 /// Volume id of the disc or image, kept as given (cut to 32 bytes, 16 characters in the Joliet
 /// tree). May be set before or after do_Prepare. Returns 1.
 std::int32_t do_SetVolumeID(const std::string& volumeId);
+/// Volume set id of the disc or image: what the discs of one set share (cut to 128 bytes).
+/// Empty writes none. Returns 1.
+std::int32_t do_SetVolumeSetID(const std::string& volumeSetId);
 
 // ---------------------------------------------------------------------------------------------
 // Long operations (worker thread; see the top of this file)

@@ -65,7 +65,7 @@ class Composer {
     if (destination == nullptr) return false;
     switch (item.kind) {
       case LayoutItem::Kind::Folder:
-        return childFolder(destination, item.name) != nullptr;
+        return addFolder(destination, item) != nullptr;
       case LayoutItem::Kind::FolderContents: {
         std::set<std::pair<dev_t, ino_t>> openFolders;
         return addFolderContents(destination, item.source, item, openFolders);
@@ -103,6 +103,15 @@ class Composer {
     else if (attrsFrom) copyAttributes(node, attrsFrom);
     else setNewFolderAttributes(node);
     return dir;
+  }
+
+  /// A created folder; one made like a source folder records that folder's looks when it can
+  /// still be read.
+  IsoDir* addFolder(IsoDir* destination, const LayoutItem& item) {
+    struct stat st {};
+    const bool like = !item.source.empty() && ::stat(item.source.c_str(), &st) == 0 &&
+                      S_ISDIR(st.st_mode);
+    return childFolder(destination, item.name, like ? &st : nullptr);
   }
 
   /// Puts a file with `stream` (whose reference it takes) as `name` into `parent`, replacing

@@ -76,7 +76,8 @@ bool Layout::folderKnown(const LayoutPath& folder, bool importing) const {
   return folder.empty() || importing || folders_.count(folder) > 0;
 }
 
-bool Layout::createFolder(const LayoutPath& parent, std::string_view name) {
+bool Layout::createFolder(const LayoutPath& parent, std::string_view name,
+                          const fs::path& source) {
   if (!isValidEntryName(name)) return false;
   LayoutPath folder = parent;
   folder.emplace_back(name);
@@ -85,6 +86,7 @@ bool Layout::createFolder(const LayoutPath& parent, std::string_view name) {
   item.kind = LayoutItem::Kind::Folder;
   item.destination = parent;
   item.name = std::string(name);
+  item.source = source;
   append(std::move(item));
   folders_.insert(std::move(folder));
   return true;

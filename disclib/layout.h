@@ -38,6 +38,7 @@ struct WriteOptions {
   bool fileErrorSkip = false;
   bool importSession = false;
   std::string volumeId;
+  std::string volumeSetId;
 
   bool skipsUnreadableFiles() const { return skipFileOnError && fileErrorSkip; }
 };
@@ -47,7 +48,7 @@ struct LayoutItem {
   Kind kind = Kind::Folder;
   LayoutPath destination;              // the folder the item goes into
   std::string name;                    // Folder, File: the new entry's name
-  std::filesystem::path source;        // FolderContents, File
+  std::filesystem::path source;        // FolderContents, File; Folder: whose looks it takes
   std::vector<std::string> masks;      // FolderContents: file name patterns
   bool recurse = false;                // FolderContents
   std::shared_ptr<const DiscTree> disc;  // DiscContents: the source disc's tree
@@ -66,7 +67,9 @@ class Layout {
   std::uint64_t revision() const { return revision_; }
 
   // Each returns false (and changes nothing) for input the layout cannot take.
-  bool createFolder(const LayoutPath& parent, std::string_view name);
+  /// A folder with a `source` takes that local folder's permissions, owner and times.
+  bool createFolder(const LayoutPath& parent, std::string_view name,
+                    const std::filesystem::path& source = {});
   bool addFolderContents(const LayoutPath& destination, const std::filesystem::path& source,
                          std::string_view masks, bool recurse);
   bool addDiscContents(const LayoutPath& destination, std::shared_ptr<const DiscTree> disc);

@@ -58,11 +58,16 @@ std::int32_t do_ImportSession(std::int32_t session, const std::string& folder) {
 }
 
 std::int32_t do_CreateDir(const std::string& parent, const std::string& name) {
+  return do_CreateDirLike(parent, name, {});
+}
+
+std::int32_t do_CreateDirLike(const std::string& parent, const std::string& name,
+                              const std::string& sourceFolder) {
   auto& s = state();
   const auto parentPath = parseLayoutPath(parent);
   if (!parentPath || !s.layout.folderKnown(*parentPath, s.options.importSession))
     return fail(kErrorBadArgument);
-  return s.layout.createFolder(*parentPath, name) ? 1 : fail(kErrorBadArgument);
+  return s.layout.createFolder(*parentPath, name, sourceFolder) ? 1 : fail(kErrorBadArgument);
 }
 
 std::int32_t do_InsertDir(const std::string& destination, const std::string& sourcePath,
@@ -149,5 +154,11 @@ std::int32_t do_SetVolumeID(const std::string& volumeId) {
          (static_cast<unsigned char>(volumeId[length]) & 0xC0) == 0x80)
     --length;
   state().options.volumeId = volumeId.substr(0, length);
+  return 1;
+}
+
+std::int32_t do_SetVolumeSetID(const std::string& volumeSetId) {
+  constexpr std::size_t kVolumeSetBytes = 128;
+  state().options.volumeSetId = volumeSetId.substr(0, kVolumeSetBytes);
   return 1;
 }

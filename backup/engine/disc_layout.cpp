@@ -69,6 +69,7 @@ DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc, const Sou
       step.kind = DiscLayoutStep::Kind::CreateFolder;
       step.folder = path.parent == kRoot ? kRoot : path.parent + u'\\';
       step.name = path.name;
+      if (row.type == RowType::Folder) step.source = row.sourcePath;
       plan.steps.push_back(std::move(step));
       continue;
     }

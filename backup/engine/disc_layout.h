@@ -29,7 +29,7 @@ struct DiscLayoutStep {
   Kind kind = Kind::InsertFile;
   QString folder;  // the parent of a new folder, or the folder that gets the file
   QString name;    // the new folder's or the file's own name
-  QString source;  // a file's or piece's source file
+  QString source;  // a file's or piece's source file; a folder's source folder, when it has one
   // A range: its bytes start at startBlock x 2,048 and are gibibytes x 1,073,741,824 +
   // restBytes long.
   std::int32_t startBlock = 0;

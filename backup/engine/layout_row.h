@@ -35,7 +35,8 @@ struct LayoutRow {
   std::int64_t size = 0;      // a file's bytes; a split file: the whole file's; a piece: its own
   RowType type = RowType::File;
   std::optional<std::int64_t> modified;  // last change in seconds since 1970 UTC; none for pieces
-  QString sourcePath;         // a file's or piece's source file; empty for folders
+  QString sourcePath;         // a file's or piece's source file; a listed folder's source
+                              // folder (its disc folder takes that folder's looks); else empty
   // 0 stands for an empty cell in the four below and in discSizeUsed.
   std::int64_t splitNumber = 0;  // piece: its number from 1; split file: its number of pieces
   std::int64_t startPos = 0;     // piece: 1-based position of its first byte; split file: disc

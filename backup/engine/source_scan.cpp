@@ -217,7 +217,7 @@ class Scanner {
       } else if (facts.kind == SourceFacts::File) {
         addRow(RowFlag::ProjectItem, name, RowType::File, facts.size, facts.modified, sourcePath);
       } else {
-        addRow(RowFlag::ProjectItem, name + u'/', RowType::Folder, 0, facts.modified, QString());
+        addRow(RowFlag::ProjectItem, name + u'/', RowType::Folder, 0, facts.modified, sourcePath);
         if (!listFolder(sourcePath, name + u'/', source.subfolders)) return false;
       }
       if (stopRequested()) return false;
@@ -253,7 +253,7 @@ class Scanner {
     }
     if (entry.isFolder)
       addRow(RowFlag::Listed, prefix + entry.relativePath, RowType::Folder, 0, entry.modified,
-             QString());
+             withoutTrailingSlash(entry.path));
     else
       addRow(RowFlag::Listed, prefix + entry.relativePath, RowType::File, entry.size,
              entry.modified, entry.path);

@@ -18,7 +18,7 @@ namespace t = restore_texts;
 using framework::GetLangText;
 
 constexpr int kPercent = 100;
-constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kModeBits = 07777;
 constexpr mode_t kModeWithoutRecord = 0644;
 
 std::string discPath(const QString& path) { return path.toStdString(); }
@@ -34,19 +34,16 @@ int chunkDone(std::int32_t chunks, void* context) {
   return framework::G().gCancel ? -1 : 0;
 }
 
-/// A replaced file keeps its own permissions (and, when root restores it, its owner); a new
-/// one takes those the disc records.
-PendingFile::Look lookOf(const std::optional<struct stat>& existing, std::uint32_t discMode,
-                         const QString& stamp) {
+/// The look a restored file or folder takes from its disc entry: the permissions and (from the
+/// log) the time; when root restores, also the owner and group the disc records, and only then
+/// set-user-id and set-group-id, which without their owner would hand another user's rights to
+/// whoever owns the copy.
+PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) {
   PendingFile::Look look;
   look.stamp = stamp;
-  if (existing && S_ISREG(existing->st_mode)) {
-    look.mode = existing->st_mode & kPermissionBits;
-    if (::geteuid() == 0) look.owner = std::make_pair(existing->st_uid, existing->st_gid);
-  } else {
-    look.mode = discMode != 0 ? static_cast<mode_t>(discMode) & kPermissionBits
-                              : kModeWithoutRecord;
-  }
+  look.mode = entry.mode != 0 ? static_cast<mode_t>(entry.mode) & kModeBits : kModeWithoutRecord;
+  if (::geteuid() == 0) look.owner = std::make_pair(entry.owner, entry.group);
+  else look.mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   return look;
 }
 
@@ -65,7 +62,7 @@ struct DiscCopier::Join {
   int pending = 0;      // the piece the next disc goes on with; 0 when none
   bool write = false;   // the restore mode lets the file be written
   bool broken = false;  // a piece failed: the target stays as it was
-  std::uint32_t discMode = 0;
+  disclib::DiscEntry firstPiece;  // its permissions and owner are the file's
   std::int64_t fileSize = 0;
   std::int64_t written = 0;
   std::vector<std::int64_t> pieceSizes;  // of pieces 1..pieceCount, from the log's positions
@@ -128,7 +125,10 @@ void DiscCopier::restoreFolder(const BackupLogItem& item) {
   if (!relative) return;
   int why = 0;
   if (folder_.makeFolder(*relative, why)) {
-    folders_.emplace_back(*relative, item.modified);
+    RestoredFolder folder{*relative, item.modified, std::nullopt, disc_->position, disc_->label};
+    if (const auto entry = disc_->reader->find(discPath(item.name)); entry && entry->isFolder)
+      folder.look = lookOf(*entry, item.modified);
+    folders_.push_back(std::move(folder));
     return;
   }
   copyFailed(choices_.targetFolder + *relative, why);
@@ -159,6 +159,12 @@ void DiscCopier::restoreFile(const BackupLogItem& item) {
   const auto entry = disc_->reader->find(discPath(source));
   if (!entry || entry->isFolder) {
     addError(GetLangText(t::kSourceNotFound), target);
+    return;
+  }
+  // Another size than the log's is another file: a disc of another backup, or a source that
+  // changed while it was burned.
+  if (entry->size != item.size) {
+    addError(GetLangText(t::kFileSize), target);
     return;
   }
   tally_->next = SaturatingSum(tally_->next, entry->size);
@@ -217,7 +223,7 @@ bool DiscCopier::copyOver(const disclib::DiscEntry& source, const Existing& targ
   }
   if (!disc_->reader->copyInto(source.path, file->fd(), kCopyChunkBytes, &chunkDone, this,
                                &why) ||
-      !file->place(lookOf(target.status, source.mode, stamp), why)) {
+      !file->place(lookOf(source, stamp), why)) {
     copyFailed(targetPath, why);
     return false;
   }
@@ -317,7 +323,7 @@ void DiscCopier::runPieces(int firstPiece) {
     const auto entry = disc_->reader->find(discPath(path));
     if (entry && !entry->isFolder) {
       tally_->next = SaturatingSum(tally_->next, entry->size);
-      if (piece == 1) join.discMode = entry->mode;
+      if (piece == 1) join.firstPiece = *entry;
       if (!join.write) {
         ++tally_->filesSkipped;
       } else if (!join.broken) {
@@ -367,7 +373,7 @@ void DiscCopier::finishJoin() {
     int why = 0;
     if (join.written != join.fileSize)
       addError(GetLangText(t::kJoinIncomplete), join.target);
-    else if (!join.file->place(lookOf(join.place->status, join.discMode, join.stamp), why))
+    else if (!join.file->place(lookOf(join.firstPiece, join.stamp), why))
       copyFailed(join.target, why);
   }
   dropJoin();
@@ -389,10 +395,25 @@ void DiscCopier::abandonPendingJoin(const DiscInHand& lastDisc) {
 }
 
 void DiscCopier::stampFolders() {
-  for (const auto& [relative, stamp] : folders_) {
+  for (const RestoredFolder& folder : folders_) {
     int why = 0;
-    if (const auto place = folder_.place(relative, why)) StampFolder(*place, stamp);
+    if (const auto place = folder_.place(folder.relative, why)) StampFolder(*place, folder.stamp);
   }
+}
+
+void DiscCopier::finishFolders() {
+  // Inner folders first: an outer one may lose the permissions that lead into it.
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+    if (!folder->look) continue;
+    int why = 0;
+    const auto place = folder_.place(folder->relative, why);
+    if (place && GiveFolderItsLook(*place, *folder->look, why)) continue;
+    const DiscInHand disc{nullptr, folder->disc, folder->label};
+    disc_ = &disc;
+    copyFailed(choices_.targetFolder + folder->relative, why);
+    disc_ = nullptr;
+  }
+  stampFolders();
 }
 
 void DiscCopier::progress(std::int64_t chunks) {

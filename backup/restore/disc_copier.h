@@ -13,9 +13,11 @@
 // positions and the whole against the file's size, and replaces the target only when the join
 // is complete. A join that cannot go on is an error row.
 //
-// A replaced file keeps its own permissions (and, for root, its owner); a new one takes the
-// permissions that the disc records. Files and folders take their backed-up times; a folder
-// takes its time after its contents, at the end of every disc.
+// Files, replaced or new, and folders take the permissions that the disc records, and when
+// root restores, the owner and group it records (set-user-id and set-group-id only with
+// them). Files and folders take their backed-up times; a folder takes its time after its
+// contents, at the end of every disc, and its permissions and owner at the end of the task,
+// once no later disc writes into it.
 //
 // Thread: UI. Blocks on every copy; lets events run after each chunk and each log line, so
 // that Stop (gCancel) abandons the copy in hand.
@@ -83,6 +85,9 @@ class DiscCopier {
   /// At the end of the task: a join still waiting for pieces is dropped, its target left as it
   /// was; unless the user stopped the task, an error row names it.
   void abandonPendingJoin(const DiscInHand& lastDisc);
+  /// At the end of the task: every restored folder takes the permissions and owner its disc
+  /// records (an error row where that fails), and its time again.
+  void finishFolders();
   /// The progress of the disc in hand with `chunks` of the current file done: the bar rises,
   /// events run once.
   void progress(std::int64_t chunks);
@@ -136,7 +141,16 @@ class DiscCopier {
   DiscTally* tally_ = nullptr;
   std::unique_ptr<Join> join_;  // the split file in hand
   std::optional<FilesOpenElsewhere> openElsewhere_;  // gathered once per disc, when needed
-  std::vector<std::pair<QString, QString>> folders_;  // relative path and backed-up time
+  /// A folder restored from its line: its place, backed-up time, the look its disc records
+  /// (none when the disc lacks the folder) and the disc that held the line.
+  struct RestoredFolder {
+    QString relative;
+    QString stamp;
+    std::optional<PendingFile::Look> look;
+    int disc = 0;
+    QString label;
+  };
+  std::vector<RestoredFolder> folders_;
   bool driveFull_ = false;
 };
 

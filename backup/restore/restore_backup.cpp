@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "backup/engine/backup_log.h"
 #include "backup/engine/stowmate_state.h"
@@ -49,7 +52,10 @@ class RestoreRun {
     framework::tasks::readyBurnerForTask(loader_);
     while (pass()) {
     }
-    if (copier_) copier_->abandonPendingJoin(lastDisc_);
+    if (copier_) {
+      copier_->abandonPendingJoin(lastDisc_);
+      copier_->finishFolders();
+    }
     finish();
     outcome_.started = true;
     outcome_.endCode = endCode_;
@@ -174,6 +180,7 @@ class RestoreRun {
       return;
     }
     discCount_ = static_cast<int>(summary.discCount);
+    setIdentity_ = reader->volume().volumeSet;
     copier_ = std::make_unique<DiscCopier>(host_, request_.copy, *log_);
     host_.enableStop();
   }
@@ -194,22 +201,35 @@ class RestoreRun {
     inHand.position = ++discIndex_;
     lastDisc_ = {nullptr, inHand.position, inHand.label};
     host_.doAddEvent(GetLangText(t::kCheckingDisc));
+    // The discs of one set all bear the identity of disc 1 (none, when burned before discs bore
+    // one): a disc of another backup of the project is refused before any of its files is
+    // taken for this set's.
+    if (inHand.reader && inHand.reader->volume().volumeSet != setIdentity_) {
+      refuseIncorrectDisc(disc);
+      return;
+    }
     DiscTally tally;
     const int present = inHand.reader ? countPresent(*inHand.reader, tally) : 0;
     if (present == 0) {
-      const QString expected = QStringLiteral("Backup %1/%2").arg(discIndex_).arg(discCount_);
-      if (inHand.label != expected) {
-        settle(disc, kPass.error, t::kIncorrectDisc, outcome_.discsFailed);
-        disc.reject = true;
-        endAfterDisc(kRestoreIncorrectDisc);
-      } else {
-        settle(disc, kPass.error, t::kNoBackupData, outcome_.discsError);
-      }
+      if (inHand.label != labelOf(discIndex_)) refuseIncorrectDisc(disc);
+      else settle(disc, kPass.error, t::kNoBackupData, outcome_.discsError);
       return;
     }
     copier_->restoreDisc(inHand, tally);
     if (copier_->driveFull()) endCode_ = kRestoreDriveFull;
+    if (!state_.gCancel && !doneCodeSet()) restoredDiscs_.insert(discIndex_);
     judge(disc, tally);
+  }
+
+  /// The label that the backup burn gives the disc of `position` in this set.
+  QString labelOf(std::int64_t position) const {
+    return QStringLiteral("Backup %1/%2").arg(position).arg(discCount_);
+  }
+
+  void refuseIncorrectDisc(LoadedDisc& disc) {
+    settle(disc, kPass.error, t::kIncorrectDisc, outcome_.discsFailed);
+    disc.reject = true;
+    endAfterDisc(kRestoreIncorrectDisc);
   }
 
   /// The files and pieces of this position that are on the disc; their bytes are the disc's
@@ -305,6 +325,33 @@ class RestoreRun {
     return endTask || lastOfSet;
   }
 
+  /// The discs of the set that were not restored to their end (never loaded, refused, stopped
+  /// or cut short), each with the files, pieces and bytes the log gives it: a restore of part
+  /// of a set may be meant, but it never reads as the whole set.
+  void nameDiscsNotRestored() {
+    const auto notRestored = static_cast<std::int64_t>(discCount_) -
+                             static_cast<std::int64_t>(restoredDiscs_.size());
+    if (discCount_ <= 0 || notRestored <= 0) return;
+    struct Held {
+      std::int64_t files = 0;
+      std::int64_t bytes = 0;
+    };
+    std::map<std::int64_t, Held> held;
+    for (const BackupLogItem& item : log_->items) {
+      if (item.disc < 1 || item.disc > discCount_ || restoredDiscs_.contains(item.disc)) continue;
+      Held& disc = held[item.disc];
+      if (item.type != '2' && item.type != '4') continue;
+      ++disc.files;
+      disc.bytes = SaturatingSum(disc.bytes, std::max<std::int64_t>(0, item.size));
+    }
+    host_.addBoldEvent(GetLangText(t::kSetNotWhole, framework::FormatGrouped(notRestored)));
+    for (const auto& [position, disc] : held)
+      host_.doAddEvent(
+          GetLangText(t::kDiscNotRestored, labelOf(position)) +
+          u' ' + GetLangText(t::kFileCount, framework::FormatGrouped(disc.files)) +
+          QStringLiteral(", ") + framework::FormatSize(3, true, disc.bytes));
+  }
+
   QString endText() const {
     switch (endCode_) {
       case kRestoreDriveFull: return GetLangText(t::kEndDriveFull);
@@ -329,6 +376,7 @@ class RestoreRun {
           {&t::kDiscsError, outcome_.discsError}};
       for (const auto& [line, count] : totals)
         if (count > 0) host_.doAddEvent(GetLangText(*line, QString::number(count)));
+      nameDiscsNotRestored();
     }
     if (!fatal && endCode_ != framework::tasks::kTaskStoppedByUser && loadNumber_ > 0)
       state_.gPlayChime = request_.playChime;
@@ -349,6 +397,8 @@ class RestoreRun {
   std::optional<BackupLog> log_;
   std::unique_ptr<DiscCopier> copier_;
   DiscInHand lastDisc_;
+  std::string setIdentity_;               // the volume set of disc 1
+  std::set<std::int64_t> restoredDiscs_;  // positions whose copy ran to the disc's end
 };
 
 }  // namespace

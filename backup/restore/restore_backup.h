@@ -2,10 +2,13 @@
 // The Restore Backup task: the discs of one backup set, loaded one after another by the
 // loader, restored into a target folder. The first disc's backup log is read and the user
 // confirms the set (the question confirms itself when nobody answers); every disc is then
-// checked by its position in the set (the files of that position must be on it; a disc
-// without any is told apart by its label as an incorrect disc or one without data) and its
-// data copied back (disc_copier.h). Each disc gets one result row and is ejected, rejected or
-// left for the next disc change; the task ends with an end code, its text and the totals.
+// checked by its position in the set (it must bear disc 1's set identity, the volume set that
+// the backup burn writes on every disc of a set, so that a disc of another backup of the
+// project is an incorrect disc; the files of that position must be on it; a disc without any is
+// told apart by its label as an incorrect disc or one without data) and its data copied back
+// (disc_copier.h). Each disc gets one result row and is ejected, rejected or left for the next
+// disc change; the task ends with an end code, its text and the totals, and names every disc
+// of the set that was not restored to its end, with the files and bytes it holds.
 //
 // End codes: 0 complete (also when the tank runs empty after the first disc), 1 stopped by the
 // user, 2 device error, 3 input tank empty at the first disc, 7 target drive full, 8 wrong,

@@ -51,6 +51,10 @@ inline const framework::LangRef kDiscsError = eventMessage(45, "% disc(s) error.
 inline const framework::LangRef kStartRestoring = eventMessage(46, "Start restoring backup data...");
 inline const framework::LangRef kTargetNotFolder =
     eventMessage(47, "The target '%' is not a folder.");
+inline const framework::LangRef kSetNotWhole =
+    eventMessage(48, "The backup set is not restored whole: % disc(s) not restored.");
+inline const framework::LangRef kDiscNotRestored = eventMessage(49, "% not restored:");
+inline const framework::LangRef kFileCount = eventMessage(50, "% file(s)");
 
 // Error list.
 inline const framework::LangRef kWriteInterrupted = errorList(15, "Write interrupted");
@@ -65,5 +69,7 @@ inline const framework::LangRef kLinkInTheWay =
     errorList(20, "A symbolic link is in the way: nothing is written through it");
 inline const framework::LangRef kSplitLineDamaged =
     errorList(21, "Split file lines of the Backup Log disagree: not restored");
+inline const framework::LangRef kFileSize =
+    errorList(22, "File size differs from the Backup Log: the existing file is kept");
 
 }  // namespace backup::restore_texts

@@ -172,6 +172,29 @@ bool PendingFile::place(const Look& look, int& errorNumber) {
   return ok;
 }
 
+bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, int& errorNumber) {
+  const Descriptor folder(openFolderAt(place.folder->get(), place.name));
+  if (!folder.valid()) {
+    errorNumber = inTheWay(place.folder->get(), place.name, errno);
+    return false;
+  }
+  // A folder that has its look already is left alone: its owner alone may change it.
+  struct stat status {};
+  if (::fstat(folder.get(), &status) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  const bool ownerKept =
+      !look.owner || (status.st_uid == look.owner->first && status.st_gid == look.owner->second);
+  if (ownerKept && (status.st_mode & 07777) == look.mode) return true;
+  if ((!ownerKept && ::fchown(folder.get(), look.owner->first, look.owner->second) != 0) ||
+      ::fchmod(folder.get(), look.mode) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  return true;
+}
+
 void StampFolder(const TargetPlace& place, const QString& stamp) {
   const auto time = timeOfStamp(stamp);
   if (!time) return;

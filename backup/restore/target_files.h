@@ -92,7 +92,7 @@ class PendingFile {
   /// The look the file takes when it is placed.
   struct Look {
     mode_t mode = 0644;
-    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from a replaced file, when allowed
+    std::optional<std::pair<uid_t, gid_t>> owner;  // set when given (root's restore)
     QString stamp;  // modification time, local "yyyymmddhhmmss"; no valid time changes nothing
   };
   /// Gives the file its look and puts it in its target's place; when a file is replaced its
@@ -108,6 +108,10 @@ class PendingFile {
   TargetPlace target_;
   std::optional<platform::OwnTemporaryFile> file_;  // empty once it failed
 };
+
+/// Gives the folder at `place` (not through a link) the owner and permissions of `look`; its
+/// time is StampFolder's. False with `errorNumber` set (ELOOP when a link is in its place).
+bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, int& errorNumber);
 
 /// Sets the modification time of the folder at `place` (not through a link) to `stamp`.
 void StampFolder(const TargetPlace& place, const QString& stamp);

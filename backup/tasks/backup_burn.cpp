@@ -1,11 +1,13 @@
 #include "backup/tasks/backup_burn.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QLocale>
 #include <QSet>
 
 #include "backup/engine/backup_helpers.h"
+#include "backup/engine/backup_log.h"
 #include "backup/engine/disc_layout.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/tasks/task_texts.h"
@@ -45,6 +47,18 @@ QString timeCell(const QDateTime& time) {
          QLocale::system().toString(time.date(), QLocale::ShortFormat);
 }
 
+/// What every disc of a set carries, and a set analysed at another time does not: a digest of
+/// the set's backup log (it holds the backup time and every line of the set), so that a restore
+/// can tell a disc of another backup of the same project. Empty when the log cannot be read.
+std::string setIdentityOf(const Layout& layout) {
+  constexpr qsizetype kIdentityBytes = 16;
+  if (layout.isEmpty() || layout.front().nameOnDisc != kBackupLogName) return {};
+  QFile log(layout.front().sourcePath);
+  QCryptographicHash digest(QCryptographicHash::Sha256);
+  if (!log.open(QIODevice::ReadOnly) || !digest.addData(&log)) return {};
+  return digest.result().left(kIdentityBytes).toHex().toUpper().toStdString();
+}
+
 /// What the run has gathered over its discs.
 struct RunTally {
   std::int64_t files = 0;
@@ -63,9 +77,9 @@ struct FileRefusal {
 class BackupDiscBurn {
  public:
   BackupDiscBurn(BackupHost& host, const BackupBurnRequest& request, const TaskRun& run,
-                 RunTally& tally, int disc)
+                 RunTally& tally, int disc, const std::string& setIdentity)
       : host_(host), request_(request), run_(run), tally_(tally), disc_(disc),
-        state_(host.appState()) {}
+        setIdentity_(setIdentity), state_(host.appState()) {}
 
   void operator()(DiscPass& pass) {
     medium_ = host_.vars().DiscTypeCode;
@@ -167,7 +181,8 @@ class BackupDiscBurn {
     const std::string folder = step.folder.toStdString();
     const std::string name = step.name.toStdString();
     switch (step.kind) {
-      case DiscLayoutStep::Kind::CreateFolder: return do_CreateDir(folder, name);
+      case DiscLayoutStep::Kind::CreateFolder:
+        return do_CreateDirLike(folder, name, step.source.toStdString());
       case DiscLayoutStep::Kind::InsertFile:
         return do_InsertFileWithName(folder, step.source.toStdString(), name, {}, 0, 0, 0, 0);
       case DiscLayoutStep::Kind::InsertRange:
@@ -224,6 +239,7 @@ class BackupDiscBurn {
       return false;
     }
     do_SetVolumeID(pass.row[Field::VolumeId].toStdString());
+    do_SetVolumeSetID(setIdentity_);
     host_.doAddEvent(framework::SetSpeedAndDescribe(medium_, request_.dvdSpeedIndex,
                                                     request_.cdSpeedIndex, kWriteDirection));
     return true;
@@ -328,6 +344,7 @@ class BackupDiscBurn {
   const TaskRun& run_;
   RunTally& tally_;
   const int disc_;
+  const std::string& setIdentity_;
   framework::AppState& state_;
   std::int16_t medium_ = 0;
   QString errorLog_;
@@ -388,12 +405,13 @@ BackupRunOutcome doBurnBackup(BackupHost& host, const BackupBurnRequest& request
                .playChime = request.playChime,
                .projectName = name.isEmpty() ? GetLangText(texts::kNewProject) : name});
   RunTally tally;
+  const std::string setIdentity = setIdentityOf(*request.layout);
   RunPasses(run, host, {.copies = 1, .itemCount = rangeSize, .retryUntilGood = true},
             [&](int item) {
               const int disc = request.firstDisc + item - 1;
               const QString volumeId = QStringLiteral("Backup ") + QString::number(disc) + u'/' +
                                        QString::number(request.discCount);
-              return run.runPass(volumeId, BackupDiscBurn(host, request, run, tally, disc));
+              return run.runPass(volumeId, BackupDiscBurn(host, request, run, tally, disc, setIdentity));
             });
   BackupRunOutcome outcome{run.endCode(), std::nullopt, tally.files, tally.bytes,
                            tally.discsBurned};

@@ -2,12 +2,15 @@
 // The Burn Backup task: the backup discs first..last of an analysed set burned one by one onto
 // discs that the loader feeds. Each disc is checked (writable, of the project's capacity,
 // empty or erased, with the free space), laid out from its rows of the set (the backup log at
-// the root of disc 1, pieces of split files in their folders), labelled "Backup n/N" and
-// burned; files that did not reach it (gone, or no longer the file the analysis logged) go to
-// the backup error list and its note. A disc whose layout refuses an item is not burned at all
-// (the item is listed and the disc counts as failed), so no disc reports "Success" without all
-// of its rows. A disc that fails is tried again on the next disc from the input tank; the run
-// stops on Stop, a device error, an empty tank or after the set number of failed discs.
+// the root of disc 1, pieces of split files in their folders, folders with the permissions,
+// owner and times of their source folders), labelled "Backup n/N", marked with the set's
+// identity (a digest of its backup log, as the volume set: the restore tells a disc of another
+// backup by it) and burned; files that did not reach it (gone, or no longer the file the
+// analysis logged) go to the backup error list and its note. A disc whose layout refuses an
+// item is not burned at all (the item is listed and the disc counts as failed), so no disc
+// reports "Success" without all of its rows. A disc that fails is tried again on the next disc
+// from the input tank; the run stops on Stop, a device error, an empty tank or after the set
+// number of failed discs.
 //
 // Stop pressed while a disc is checked, erased or laid out ends the run before anything is
 // written to that disc: it is left untouched, not spoilt by a burn that would be aborted at

@@ -195,11 +195,11 @@ TEST_F(PseudoDriveTest, TheFileSystemOfTheDiscIsReadFromIt) {
   };
   const Case cases[] = {
       {"iso", "xorriso -as mkisofs -quiet -V PLAIN_ISO -o IMG " + src, DiscState::Closed,
-       VolumeInfo{"PLAIN_ISO", "ISO9660"}},
+       VolumeInfo{"PLAIN_ISO", "ISO9660", {}}},
       {"bridge", "genisoimage -quiet -udf -V BRIDGED -o IMG " + src, DiscState::Closed,
-       VolumeInfo{"BRIDGED", "UDF"}},
+       VolumeInfo{"BRIDGED", "UDF", {}}},
       {"udf", "truncate -s 8M IMG && mkudffs --media-type=dvd --label=ONLY_UDF IMG",
-       DiscState::Closed, VolumeInfo{"ONLY_UDF", "UDF"}},
+       DiscState::Closed, VolumeInfo{"ONLY_UDF", "UDF", {}}},
       {"stale", "xorriso -as mkisofs -quiet -V OLD -o IMG " + src, DiscState::Blank, std::nullopt},
       {"nothing", "truncate -s 8M IMG", DiscState::Closed, std::nullopt},
   };

@@ -52,11 +52,12 @@ TEST_F(SourceScanTest, ListsTheItemsWithTheMasksEachFolderBeforeItsContents) {
   EXPECT_EQ(folder.flag, RowFlag::ProjectItem);
   EXPECT_EQ(folder.type, RowType::Folder);
   EXPECT_EQ(folder.size, 0);
-  EXPECT_TRUE(folder.sourcePath.isEmpty());
+  EXPECT_EQ(folder.sourcePath, tree_.path("Data"));
   EXPECT_EQ(folder.modified, testing::kFileTime);
   const LayoutRow& listedFolder = result.rows[3];
   EXPECT_EQ(listedFolder.flag, RowFlag::Listed);
   EXPECT_EQ(listedFolder.type, RowType::Folder);
+  EXPECT_EQ(listedFolder.sourcePath, tree_.path("Data/sub"));
   const LayoutRow& listedFile = result.rows[4];
   EXPECT_EQ(listedFile.flag, RowFlag::Listed);
   EXPECT_EQ(listedFile.type, RowType::File);

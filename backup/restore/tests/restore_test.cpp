@@ -18,7 +18,11 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+
+#include "framework/disc_texts.h"
 
 #include "backup/restore/tests/restore_fixture.h"
 
@@ -252,6 +256,182 @@ TEST_F(RestoreTest, DiscsOutOfPlaceEndTheTaskWithTheirCodes) {
   }
 }
 
+/// Blanks the volume set of every volume descriptor of the disc image at `path`, as a backup
+/// disc was written before the discs of a set bore its identity there.
+void EraseVolumeSet(const fs::path& path) {
+  constexpr std::streamoff kSector = 2048;
+  constexpr std::streamoff kFirstDescriptor = 16;
+  constexpr std::size_t kVolumeSetAt = 190;
+  constexpr std::size_t kVolumeSetBytes = 128;
+  std::fstream image(path, std::ios::in | std::ios::out | std::ios::binary);
+  ASSERT_TRUE(image.is_open());
+  for (std::streamoff sector = kFirstDescriptor;; ++sector) {
+    std::string block(static_cast<std::size_t>(kSector), '\0');
+    image.seekg(sector * kSector);
+    ASSERT_TRUE(image.read(block.data(), kSector));
+    ASSERT_EQ(block.substr(1, 5), "CD001");
+    const auto type = static_cast<unsigned char>(block[0]);
+    if (type == 255) return;  // the set terminator
+    if (type != 1 && type != 2) continue;
+    // The primary descriptor in blanks, the Joliet one in blanks of two bytes.
+    for (std::size_t k = 0; k < kVolumeSetBytes; ++k)
+      block[kVolumeSetAt + k] = type == 2 && k % 2 == 0 ? '\0' : ' ';
+    image.seekp(sector * kSector);
+    ASSERT_TRUE(image.write(block.data(), kSector));
+  }
+}
+
+/// A copy of the disc image `image` in `folder` under `name`, its volume set erased.
+fs::path UnmarkedCopy(const fs::path& image, const QTemporaryDir& folder, const std::string& name) {
+  const fs::path copy = fs::path(folder.path().toStdString()) / name;
+  fs::copy_file(image, copy);
+  EraseVolumeSet(copy);
+  return copy;
+}
+
+/// The file and piece lines that `analysis` gives backup disc `disc`: their count and bytes.
+std::pair<std::int64_t, std::int64_t> HeldOn(const BackupAnalysis& analysis, std::int64_t disc) {
+  std::pair<std::int64_t, std::int64_t> held;
+  for (const LayoutRow& row : analysis.rows.mid(1))
+    if (row.disc == disc && (row.type == RowType::File || row.type == RowType::Piece)) {
+      ++held.first;
+      held.second += row.size;
+    }
+  return held;
+}
+
+// Discs of two backups of one project bear the same labels and the same names: a disc of the
+// other backup is refused, or, on discs burned before the discs of a set bore the set's
+// identity, a file of another size is an error row. Never "Success" for a file of another size
+// or a split file joined from pieces of both.
+TEST_F(RestoreTest, DiscsOfAnotherBackupOfTheProjectNeverRestoreAsGood) {
+  writeThreeDiscTree(source_);
+  const auto firstTree = TreeOf(source_);
+  const BackupDiscs first = burn();
+  ASSERT_EQ(first.images.size(), 3u);
+  QString wholeOnDisc3;
+  for (const LayoutRow& row : first.analysis.rows.mid(1))
+    if (row.disc == 3 && row.type == RowType::File)
+      wholeOnDisc3 = row.originName.isEmpty() ? row.nameOnDisc : row.originName;
+  ASSERT_FALSE(wholeOnDisc3.isEmpty());
+  wholeOnDisc3 = wholeOnDisc3.mid(wholeOnDisc3.indexOf(u'/'));
+  // The project backed up again once every file had grown.
+  for (const auto& entry : fs::recursive_directory_iterator(source_))
+    if (entry.is_regular_file()) std::ofstream(entry.path(), std::ios::app) << "later\n";
+  const auto laterTree = TreeOf(source_);
+  QTemporaryDir laterKeep, unmarkedKeep;
+  const BackupDiscs later =
+      BurnBackupDiscs({source_}, workDir_.path() + u'/', laterKeep.path().toStdString());
+  ASSERT_EQ(later.images.size(), 3u);
+  const auto unmarked = [&](const fs::path& image, const std::string& name) {
+    return UnmarkedCopy(image, unmarkedKeep, name);
+  };
+  const fs::path a1 = unmarked(first.images[0], "a1"), a2 = unmarked(first.images[1], "a2"),
+                 a3 = unmarked(first.images[2], "a3"), b3 = unmarked(later.images[2], "b3");
+
+  const QString incorrect = QStringLiteral("*|Error|Incorrect backup disc");
+  const QString incomplete = QStringLiteral("|Split file incomplete: the existing file is kept|/big.bin");
+  struct Case {
+    const char* name;
+    std::vector<sim::Disc> tank;
+    std::int16_t endCode;
+    QStringList rows;
+    QStringList errors;
+    bool laterSet = false;  // the set of the first disc: its files may come back
+  };
+  const Case cases[] = {
+      {"the third disc of the later backup",
+       {written("x1", first.images[0]), written("x2", first.images[1]), written("y3", later.images[2])},
+       8, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", incorrect}, {"3" + incomplete}},
+      {"the later backup's first disc with the earlier one's second",
+       {written("y1", later.images[0]), written("x2", first.images[1])},
+       8, {"1|Success|4 file(s) accessed", incorrect}, {"2" + incomplete}, true},
+      {"a first disc without the set's identity, later discs with it",
+       {written("a1", a1), written("x2", first.images[1])},
+       8, {"1|Success|4 file(s) accessed", incorrect}, {"2" + incomplete}},
+      {"discs burned before discs bore their set",
+       {written("a1", a1), written("a2", a2), written("a3", a3)},
+       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Success|2 file(s) accessed"},
+       {}},
+      {"such discs of two backups",
+       {written("a1", a1), written("a2", a2), written("b3", b3)},
+       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Error|2 file(s) error"},
+       {"3|Piece size differs from the Backup Log|/big.bin",
+        "3|File size differs from the Backup Log: the existing file is kept|" + wholeOnDisc3}},
+  };
+  const QString item = QStringLiteral("/") + QString::fromStdString(source_.filename().string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(restored());
+    writeFile(restored() / "big.bin", "old big\n");
+    writeFile(restored() / wholeOnDisc3.mid(1).toStdString(), "old\n");
+    Machine machine(c.tank);
+    const RestoreOutcome outcome = restore(machine);
+    EXPECT_EQ(outcome.endCode, c.endCode);
+    EXPECT_EQ(results(), c.rows);
+    EXPECT_EQ(host->errorSummaries(target() + item), c.errors);
+    for (const auto& [name, bytes] : TreeOf(restored())) {
+      SCOPED_TRACE(name);
+      const auto& set = c.laterSet ? laterTree : firstTree;
+      ASSERT_TRUE(set.contains(name));
+      EXPECT_TRUE(bytes == set.at(name) || bytes == "old big\n" || bytes == "old\n")
+          << "a file of the first disc's backup, or the old one";
+    }
+    EXPECT_EQ(leftoverTemporaries(), 0);
+  }
+}
+
+// A user may restore part of a set; the end still names every disc that was not restored, with
+// what it holds, and the set never reads as restored whole.
+TEST_F(RestoreTest, TheEndNamesEveryDiscOfTheSetThatWasNotRestored) {
+  writeThreeDiscTree(source_);
+  const BackupDiscs discs = burn();
+  ASSERT_EQ(discs.images.size(), 3u);
+  const auto line = [&](std::int64_t disc) {
+    const auto [files, bytes] = HeldOn(discs.analysis, disc);
+    return QStringLiteral("Backup %1/3 not restored: %2 file(s), %3")
+        .arg(disc)
+        .arg(files)
+        .arg(framework::FormatSize(3, true, bytes));
+  };
+  const QString one = QStringLiteral("The backup set is not restored whole: 1 disc(s) not restored.");
+  const QString two = QStringLiteral("The backup set is not restored whole: 2 disc(s) not restored.");
+  struct Case {
+    const char* name;
+    std::vector<int> tank;  // the set's discs in the tank, by number
+    bool stopAtSecond;
+    std::int16_t endCode;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"the tank runs out before the last disc", {1, 2}, false, 0, {one, line(3)}},
+      {"the third disc where the second belongs", {1, 3}, false, 8, {two, line(2), line(3)}},
+      {"Stop at the second disc", {1, 2, 3}, true, 1, {two, line(2), line(3)}},
+      {"the whole set", {1, 2, 3}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(restored());
+    std::vector<sim::Disc> tank;
+    for (int disc : c.tank)
+      tank.push_back(written("r" + std::to_string(disc), discs.images[static_cast<std::size_t>(disc - 1)]));
+    Machine machine(tank);
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    if (c.stopAtSecond)
+      host->onEvent = [&](const QString& event) {
+        if (event == QStringLiteral("Load Disc #2")) state.gCancel = true;
+      };
+    request.copy.targetFolder = target();
+    const RestoreOutcome outcome = doRestoreBackup(*host, request);
+    EXPECT_EQ(outcome.endCode, c.endCode);
+    EXPECT_EQ(host->events.filter(QStringLiteral("not restored")), c.lines);
+    if (!c.lines.isEmpty()) {
+      EXPECT_TRUE(host->boldEvents.contains(c.lines.first()));
+    }
+  }
+}
+
 TEST_F(RestoreTest, AMissingPieceLeavesTheOldTargetUntouched) {
   writeThreeDiscTree(source_);
   const BackupDiscs discs = burn();
@@ -431,9 +611,7 @@ TEST_F(RestoreTest, EveryFileComesBackWithItsBytesPermissionsAndTimes) {
   EXPECT_TRUE(host->errorRows.empty()) << host->errorSummaries(target()).join(u'\n').toStdString();
   EXPECT_EQ(results(), QStringList{"1|Success|9 file(s) accessed"});
   EXPECT_EQ(TreeOf(restored()), TreeOf(source_));
-  auto expected = LooksOf(source_);
-  expected["private.txt"].first = fs::perms(0600);  // a replaced file keeps its own
-  EXPECT_EQ(LooksOf(restored()), expected);
+  EXPECT_EQ(LooksOf(restored()), LooksOf(source_)) << "a replaced file takes the disc's too";
 }
 
 // Files a user named like temporaries, ours or those of earlier versions, in the folders that a
@@ -602,6 +780,12 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
          lines += again;
        },
        {"1|" + incomplete + "|split.bin"}, true},
+      {"a whole file's size that its disc does not hold",
+       [](Lines& lines) {
+         QStringList& line = lines[LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"))];
+         line[3] = QString::number(line[3].toLongLong() + 1);
+       },
+       {"1|File size differs from the Backup Log: the existing file is kept|a.txt"}, true, false},
       {"sizes at the largest number",
        [](Lines& lines) {
          const int at = LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"));
@@ -610,7 +794,9 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
          lines[0][3] = QStringLiteral("9223372036854775807");
          lines[0][2] = QStringLiteral("9223372036854775807");
        },
-       {}, true},
+       {"1|File size differs from the Backup Log: the existing file is kept|a.txt",
+        "1|File size differs from the Backup Log: the existing file is kept|a.txt"},
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -669,6 +855,11 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
   const fs::path& d1 = set.images[0];
   const fs::path& d2 = set.images[1];
   const fs::path& d3 = set.images[2];
+  // Discs burned before the discs of a set bore its identity.
+  QTemporaryDir unmarkedKeep;
+  const auto unmarked = [&](const fs::path& image, const std::string& name) {
+    return UnmarkedCopy(image, unmarkedKeep, name);
+  };
   const QString incomplete = QStringLiteral("Split file incomplete: the existing file is kept");
   const QString noPath = QStringLiteral("The system cannot find the path specified.");
   const QString denied = QStringLiteral("Access is denied.");
@@ -690,9 +881,13 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
       {"an unknown disc type", {written("x1", d1), {"u", 0x43, DiscState::Closed, d2}}, true, {}, 8,
        {"1|Success|4 file(s) accessed", "*|Error|Unknown disc type."}, {"1|" + incomplete + "|/big.bin"},
        "Task stopped by incorrect backup disc.", 1},
-      {"the right label without data", {written("x1", d1), written("o2", other.images[1])}, true, {},
+      {"the right label without data",
+       {written("x1", unmarked(d1, "x1")), written("o2", unmarked(other.images[1], "o2"))}, true, {},
        0, {"1|Success|4 file(s) accessed", "2|Error|No backup data"}, {"2|" + incomplete + "|/big.bin"},
        "Task complete.", 0},
+      {"a disc of another set", {written("x1", d1), written("o2", other.images[1])}, true, {}, 8,
+       {"1|Success|4 file(s) accessed", "*|Error|Incorrect backup disc"},
+       {"2|" + incomplete + "|/big.bin"}, "Task stopped by incorrect backup disc.", 1},
       {"a wrong disc, bad discs not separated", {written("x1", d1), written("x3", d3)}, false, {}, 8,
        {"1|Success|4 file(s) accessed", "2|Error|Incorrect backup disc"}, {"2|" + incomplete + "|/big.bin"},
        "Task stopped by incorrect backup disc.", 0},
@@ -723,6 +918,15 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
        0, {"1|Error|3 file(s) accessed, 1 file(s) error", "2|Success|1 file(s) accessed",
            "3|Success|2 file(s) accessed"},
        {"1|" + denied + "|/Docs/Deep/a.txt"}, "Task complete.", 0},
+      {"a folder whose permissions cannot be set to the disc's",
+       {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
+       [&](Machine&) {
+         fs::create_directories(restored() / "Docs" / "Empty");
+         fs::permissions(restored() / "Docs" / "Empty", fs::perms(0700));
+         setImmutable(restored() / "Docs" / "Empty", true);
+       },
+       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Success|2 file(s) accessed"},
+       {"1|" + denied + "|/Docs/Empty"}, "Task complete.", 0},
       {"a file where a folder is to be made",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
        [&](Machine&) { writeFile(restored() / "Docs", "a file\n"); },
@@ -744,7 +948,8 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
     request.copy.targetFolder = target();
     if (c.arm) c.arm(machine);
     const RestoreOutcome outcome = doRestoreBackup(*host, request);
-    if (fs::exists(restored() / "Docs" / "Deep")) setImmutable(restored() / "Docs" / "Deep", false);
+    for (const char* folder : {"Deep", "Empty"})
+      if (fs::is_directory(restored() / "Docs" / folder)) setImmutable(restored() / "Docs" / folder, false);
     EXPECT_EQ(outcome.endCode, c.endCode);
     EXPECT_EQ(results(), c.rows);
     EXPECT_EQ(host->errorSummaries(target() + item), c.errors);

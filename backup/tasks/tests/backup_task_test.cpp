@@ -9,41 +9,6 @@
 namespace backup {
 namespace {
 
-class TaskHost final : public TestHost, public BackupTaskHost {
- public:
-  std::optional<BackupAnalysis> analyse() override {
-    ++analyses;
-    std::vector<fs::path> items{source};
-    items.insert(items.end(), moreSources.begin(), moreSources.end());
-    return AnalyseSources(items, workFolder);
-  }
-  std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
-    asked.push_back(facts);
-    if (wholeSet) return DiscRange{1, facts.discs};
-    return range;
-  }
-  void rescanLoaders() override {
-    ++rescans;
-    SilentLoaderHost scan;
-    framework::ScanLoaders(scan, false);
-  }
-  void moveResultsToRecord() override { recordMoves += static_cast<int>(rows.size()); }
-  void playChime() override { ++chimes; }
-  void saveProjectSummary(const ProjectRowSummary& summary) override { summaries.push_back(summary); }
-
-  fs::path source;
-  std::vector<fs::path> moreSources;  // project items after `source`
-  QString workFolder;
-  std::optional<DiscRange> range = DiscRange{1, 1};
-  bool wholeSet = false;  // the ready question chooses every disc of the set
-  int analyses = 0;
-  int rescans = 0;
-  int recordMoves = 0;
-  int chimes = 0;
-  std::vector<ReadyToBurnFacts> asked;
-  std::vector<ProjectRowSummary> summaries;
-};
-
 class BackupTaskTest : public ::testing::Test, protected BoundState {
  protected:
   BackupTaskTest() {
@@ -61,7 +26,7 @@ class BackupTaskTest : public ::testing::Test, protected BoundState {
 
   QTemporaryDir sourceDir_;
   QTemporaryDir workDir_;
-  TaskHost host;
+  BackupTaskTestHost host;
   BackupTaskProject project;
   std::optional<BackupAnalysis> analysis;
 };

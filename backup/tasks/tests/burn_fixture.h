@@ -15,6 +15,7 @@
 #include "backup/engine/backup_analysis.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/tasks/backup_host.h"
+#include "backup/tasks/backup_task.h"
 #include "framework/loader_control.h"
 #include "framework/tasks/testing/recording_host.h"
 #include "framework/testing/qt_printers.h"
@@ -145,5 +146,42 @@ inline BackupAnalysis AnalyseFolder(const fs::path& source, const QString& workF
                                     const QString& excludeMask = {}) {
   return AnalyseSources({source}, workFolder, excludeMask);
 }
+
+/// The project window's part of the backup task: the analysis of `source` (and `moreSources`)
+/// into `workFolder`, a scripted ready-to-burn answer, and what the window gets afterwards.
+class BackupTaskTestHost final : public TestHost, public BackupTaskHost {
+ public:
+  std::optional<BackupAnalysis> analyse() override {
+    ++analyses;
+    std::vector<fs::path> items{source};
+    items.insert(items.end(), moreSources.begin(), moreSources.end());
+    return AnalyseSources(items, workFolder);
+  }
+  std::optional<DiscRange> askRange(const ReadyToBurnFacts& facts) override {
+    asked.push_back(facts);
+    if (wholeSet) return DiscRange{1, facts.discs};
+    return range;
+  }
+  void rescanLoaders() override {
+    ++rescans;
+    SilentLoaderHost scan;
+    framework::ScanLoaders(scan, false);
+  }
+  void moveResultsToRecord() override { recordMoves += static_cast<int>(rows.size()); }
+  void playChime() override { ++chimes; }
+  void saveProjectSummary(const ProjectRowSummary& summary) override { summaries.push_back(summary); }
+
+  fs::path source;
+  std::vector<fs::path> moreSources;  // project items after `source`
+  QString workFolder;
+  std::optional<DiscRange> range = DiscRange{1, 1};
+  bool wholeSet = false;  // the ready question chooses every disc of the set
+  int analyses = 0;
+  int rescans = 0;
+  int recordMoves = 0;
+  int chimes = 0;
+  std::vector<ReadyToBurnFacts> asked;
+  std::vector<ProjectRowSummary> summaries;
+};
 
 }  // namespace backup
