@@ -49,7 +49,10 @@ class RestoreRun {
     framework::tasks::readyBurnerForTask(loader_);
     while (pass()) {
     }
-    if (copier_) copier_->abandonPendingJoin(lastDisc_);
+    if (copier_) {
+      copier_->abandonPendingJoin(lastDisc_);
+      copier_->listUnlistedErrors(lastDisc_);
+    }
     finish();
     outcome_.started = true;
     outcome_.endCode = endCode_;

@@ -65,5 +65,6 @@ inline const framework::LangRef kLinkInTheWay =
     errorList(20, "A symbolic link is in the way: nothing is written through it");
 inline const framework::LangRef kSplitLineDamaged =
     errorList(21, "Split file lines of the Backup Log disagree: not restored");
+inline const framework::LangRef kErrorsNotListed = errorList(30, "% more error(s), not listed");
 
 }  // namespace backup::restore_texts

@@ -1,6 +1,5 @@
 #include "backup/restore/target_files.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -9,6 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "backup/engine/backup_log.h"
 
 namespace backup {
 namespace {
@@ -51,7 +52,7 @@ int inTheWay(int parent, const QByteArray& name, int errorNumber) {
 }
 
 std::optional<struct timespec> timeOfStamp(const QString& stamp) {
-  const auto seconds = SecondsOfStamp(stamp);
+  const auto seconds = SecondsOfTimeStamp(stamp);
   if (!seconds) return std::nullopt;
   struct timespec time {};
   time.tv_sec = static_cast<time_t>(*seconds);
@@ -251,12 +252,6 @@ void StampFolder(const TargetPlace& place, const QString& stamp) {
   if (!time) return;
   const struct timespec times[2] = {{0, UTIME_OMIT}, *time};
   ::utimensat(place.folder->get(), place.name.constData(), times, AT_SYMLINK_NOFOLLOW);
-}
-
-std::optional<std::int64_t> SecondsOfStamp(const QString& stamp) {
-  const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
-  if (!time.isValid()) return std::nullopt;
-  return time.toSecsSinceEpoch();
 }
 
 }  // namespace backup
