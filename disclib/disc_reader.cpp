@@ -53,9 +53,10 @@ struct StreamCloser {
 };
 
 /// Copies `bytes` from `in` at `offset` to the end of what was written to `out`: in the
-/// kernel when both allow it, else through `buffer`. 0 or the errno of the failure.
+/// kernel when both allow it, else through `buffer` (made `bufferBytes` long when it is
+/// first needed). 0 or the errno of the failure.
 int copyRange(int in, off_t offset, int out, std::size_t bytes, bool& inKernel,
-              std::vector<char>& buffer) {
+              std::vector<char>& buffer, std::size_t bufferBytes) {
   while (bytes > 0) {
     if (inKernel) {
       const ssize_t n = ::copy_file_range(in, &offset, out, nullptr, bytes, 0);
@@ -67,6 +68,7 @@ int copyRange(int in, off_t offset, int out, std::size_t bytes, bool& inKernel,
       if (errno == EINTR) continue;
       inKernel = false;  // not between these two files (a device, another file system, append)
     }
+    if (buffer.size() < bufferBytes) buffer.resize(bufferBytes);
     const std::size_t want = std::min(bytes, buffer.size());
     const ssize_t got = ::pread(in, buffer.data(), want, offset);
     if (got < 0 && errno == EINTR) continue;
@@ -95,6 +97,23 @@ struct DiscReader::Impl {
   // no name matches exactly (the first of names that differ in case alone).
   std::unordered_map<std::string, std::size_t> byPath;
   std::unordered_map<std::string, std::size_t> byLowerPath;
+  // Kept from the first copy on for the reader's life: a disc of many small files is not
+  // opened, nor a buffer made, once for each of them.
+  mutable int nodeFd = -1;
+  mutable std::vector<char> buffer;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (nodeFd >= 0) ::close(nodeFd);
+  }
+
+  /// The drive node open for reading; -1 when it cannot be opened.
+  int openNode() const {
+    if (nodeFd < 0) nodeFd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+    return nodeFd;
+  }
 
   void collect(IsoDir* dir, LayoutPath& path) {
     IsoDirIter* iter = nullptr;
@@ -143,10 +162,9 @@ struct DiscReader::Impl {
     if (iso_stream_get_input_stream(stream, 0) != nullptr ||
         total != static_cast<std::uint64_t>(iso_stream_get_size(stream)))
       return std::nullopt;
-    const int in = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = openNode();
     if (in < 0) return std::nullopt;
     bool inKernel = true;
-    std::vector<char> buffer(chunkBytes);
     std::int32_t chunks = 0;
     std::size_t inChunk = 0;
     int failure = 0;
@@ -155,7 +173,7 @@ struct DiscReader::Impl {
       std::size_t left = sections[k].size;
       while (left > 0 && failure == 0) {
         const std::size_t step = std::min(left, chunkBytes - inChunk);
-        failure = copyRange(in, offset, out, step, inKernel, buffer);
+        failure = copyRange(in, offset, out, step, inKernel, buffer, chunkBytes);
         offset += static_cast<off_t>(step);
         left -= step;
         inChunk += step;
@@ -167,7 +185,6 @@ struct DiscReader::Impl {
     }
     if (failure == 0 && inChunk > 0 && progress != nullptr && progress(++chunks, context) != 0)
       failure = ECANCELED;
-    ::close(in);
     return failure;
   }
 
@@ -264,7 +281,8 @@ bool DiscReader::copyInto(std::string_view discPath, int fd, std::size_t chunkBy
   }
   std::unique_ptr<IsoStream, StreamCloser> open(stream);
 
-  std::vector<char> buffer(chunkBytes);
+  std::vector<char>& buffer = impl_->buffer;
+  if (buffer.size() != chunkBytes) buffer.resize(chunkBytes);
   std::int32_t chunks = 0;
   for (;;) {
     std::size_t filled = 0;

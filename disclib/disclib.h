@@ -92,7 +92,9 @@ struct DiscEntry {
 };
 
 /// Reads the files of the disc in one drive (the newest session), for restoring. Opening reads
-/// the disc's directory tree into memory; the drive is not kept grabbed while the reader lives.
+/// the disc's directory tree into memory; the drive is not kept grabbed while the reader lives,
+/// but its device is held open for reading from the first copy on: let the reader go before
+/// the disc is ejected.
 /// Thread: any, one thread at a time per reader. Not tied to the selected drive.
 class DiscReader {
  public:

@@ -1,8 +1,11 @@
 #include "backup/engine/backup_log.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTime>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -17,6 +20,7 @@ namespace {
 constexpr char kFieldSeparator = '\t';
 constexpr QByteArrayView kLineEnd = "\r\n";
 constexpr std::size_t kStampLength = 14;
+constexpr std::int64_t kUnixEpochJulianDay = 2440588;  // 1970-01-01
 
 bool isLineBreakOrTab(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
@@ -36,6 +40,47 @@ bool formatStamp(std::int64_t secondsSinceEpoch, char (&text)[kStampLength + 1])
   }
   *at = '\0';
   return true;
+}
+
+/// The local time `stamp` as seconds since the epoch when it is 14 digits of a valid date and
+/// time, away from any change of the zone's offset (the same offset a day before and after),
+/// and its local time reads back as the stamp: then no other moment has that local time.
+/// localtime_r, unlike mktime, does not look at the zone files again on every call.
+std::optional<std::int64_t> plainLocalSeconds(QStringView stamp) {
+  if (stamp.size() != static_cast<qsizetype>(kStampLength)) return std::nullopt;
+  int digits[kStampLength];
+  for (std::size_t k = 0; k < kStampLength; ++k) {
+    const char16_t c = stamp[static_cast<qsizetype>(k)].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    digits[k] = c - u'0';
+  }
+  const auto number = [&](std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t k = from; k < from + count; ++k) value = value * 10 + digits[k];
+    return value;
+  };
+  const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+  const int hour = number(8, 2), minute = number(10, 2), second = number(12, 2);
+  if (year < 1000 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+    return std::nullopt;
+  constexpr std::int64_t kDaySeconds = 86400;
+  // The stamp's fields read as universal time; the local time is that moment plus the offset.
+  const std::int64_t fieldsAsUtc = (QDate(year, month, day).toJulianDay() - kUnixEpochJulianDay) *
+                                       kDaySeconds + hour * 3600 + minute * 60 + second;
+  const auto offsetAt = [](std::int64_t seconds) -> std::optional<std::int64_t> {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!::localtime_r(&time, &local)) return std::nullopt;
+    return local.tm_gmtoff;
+  };
+  const auto before = offsetAt(fieldsAsUtc - kDaySeconds);
+  const auto after = offsetAt(fieldsAsUtc + kDaySeconds);
+  if (!before || !after || *before != *after) return std::nullopt;
+  const std::int64_t seconds = fieldsAsUtc - *before;
+  char text[kStampLength + 1];
+  if (!formatStamp(seconds, text) || stamp != QLatin1StringView(text, kStampLength))
+    return std::nullopt;
+  return seconds;
 }
 
 std::int64_t digitsOf(std::int64_t value) {
@@ -224,6 +269,7 @@ class LogBuilder {
     if (pending_ && !pendingEmptyFlag_) log_.items.push_back(std::move(*pending_));
     pending_.reset();
     if (!summaryIsZero_ || log_.summary.discCount <= 0 ||
+        log_.summary.discCount > std::numeric_limits<int>::max() ||
         log_.summary.itemCount != static_cast<std::int64_t>(log_.items.size()))
       return std::nullopt;
     log_.items.shrink_to_fit();
@@ -277,18 +323,22 @@ class LogBuilder {
   BackupLog log_;
 };
 
-/// Hands every LF-separated line of `bytes` to `line`; text after the final LF is a last line,
-/// empty when the bytes end with LF.
+/// Hands every line of `bytes` that an LF ends to `line`, without its LF; returns the text
+/// after the last LF.
 template <class Line>
-void forEachLine(QByteArrayView bytes, Line&& line) {
-  if (bytes.isEmpty()) return;
-  for (;;) {
-    const qsizetype end = bytes.indexOf('\n');
-    if (end < 0) break;
+QByteArrayView forEachEndedLine(QByteArrayView bytes, Line&& line) {
+  for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n')) {
     line(bytes.first(end));
     bytes = bytes.sliced(end + 1);
   }
-  line(bytes);
+  return bytes;
+}
+
+/// Hands every LF-separated line of `bytes` to `line`; text after the final LF is a last line,
+/// empty when the bytes end with LF. No bytes, no line.
+template <class Line>
+void forEachLine(QByteArrayView bytes, Line&& line) {
+  if (!bytes.isEmpty()) line(forEachEndedLine(bytes, line));
 }
 
 }  // namespace
@@ -314,6 +364,14 @@ qsizetype BackupLogSize(std::span<const LayoutRow> rows, const BackupSummary* su
 QString TimeStamp(std::int64_t secondsSinceEpoch) {
   char text[kStampLength + 1];
   return formatStamp(secondsSinceEpoch, text) ? QString::fromLatin1(text) : QString();
+}
+
+std::optional<std::int64_t> SecondsOfTimeStamp(QStringView stamp) {
+  if (const auto seconds = plainLocalSeconds(stamp)) return seconds;
+  // Anything else (no plain stamp, a time near a change of the zone's offset) as Qt reads it.
+  const QDateTime time = QDateTime::fromString(stamp.toString(), QStringLiteral("yyyyMMddHHmmss"));
+  if (!time.isValid()) return std::nullopt;
+  return time.toSecsSinceEpoch();
 }
 
 qsizetype Utf8Length(QStringView text) {
@@ -347,7 +405,8 @@ std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacy
 std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCodePage) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  // Pieces of the file, cut after their last LF: whole lines, none of them read twice.
+  // Pieces of the file, each cut after its last LF, then the text after the file's last LF:
+  // whole lines, none of them read twice, split where ParseBackupLog splits the whole text.
   constexpr qint64 kPieceBytes = 1 << 20;
   const auto eachPiece = [&](auto&& piece) {
     if (!file.seek(0)) return false;
@@ -358,30 +417,27 @@ std::optional<BackupLog> ReadBackupLog(const QString& path, const char* legacyCo
       carried += bytes;
       const qsizetype end = carried.lastIndexOf('\n');
       if (end < 0) continue;
-      piece(QByteArrayView(carried).first(end + 1));
+      piece(QByteArrayView(carried).first(end + 1), false);
       carried.remove(0, end + 1);
     }
-    piece(QByteArrayView(carried));
+    piece(QByteArrayView(carried), true);
     return file.error() == QFileDevice::NoError;
   };
   bool utf8 = true;
-  if (!eachPiece([&](QByteArrayView piece) {
+  if (!eachPiece([&](QByteArrayView piece, bool) {
         utf8 = utf8 && framework::IsValidUtf8(
                            std::string_view(piece.data(), static_cast<std::size_t>(piece.size())));
       }))
     return std::nullopt;
   LogBuilder builder(utf8, legacyCodePage, file.size());
+  const auto add = [&](QByteArrayView line) { builder.add(line); };
   bool any = false;
-  bool endsWithBreak = false;
-  if (!eachPiece([&](QByteArrayView piece) {
-        if (piece.isEmpty()) return;
-        any = true;
-        endsWithBreak = piece.endsWith('\n');
-        if (endsWithBreak) piece.chop(1);
-        forEachLine(piece, [&](QByteArrayView line) { builder.add(line); });
+  if (!eachPiece([&](QByteArrayView piece, bool last) {
+        any = any || !piece.isEmpty();
+        if (!last) forEachEndedLine(piece, add);
+        else if (any) add(piece);
       }))
     return std::nullopt;
-  if (any && endsWithBreak) builder.add({});
   return builder.finish();
 }
 

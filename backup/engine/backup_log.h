@@ -64,6 +64,11 @@ qsizetype BackupLogSize(std::span<const LayoutRow> rows, const BackupSummary* su
 /// "yyyymmddhhmmss" of `secondsSinceEpoch` in local time; empty when it has no local time.
 QString TimeStamp(std::int64_t secondsSinceEpoch);
 
+/// The seconds since the epoch of the local time `stamp` ("yyyymmddhhmmss", as TimeStamp
+/// writes it); nullopt when it is no valid time. Reads the time zone as the last tzset() left
+/// it: a restore converts the times of every file without looking at the zone files again.
+std::optional<std::int64_t> SecondsOfTimeStamp(QStringView stamp);
+
 /// The bytes that `text` takes in UTF-8.
 qsizetype Utf8Length(QStringView text);
 
@@ -82,6 +87,7 @@ struct BackupLogItem {
                           // (decimal digits, no leading zero); 0 otherwise
   char type = 0;          // field 4: '1' folder, '2' file, '3' split file, '4' piece; 0 else
   char flag = 0;          // field 0 when it is one character, else 0
+  bool operator==(const BackupLogItem&) const = default;
 };
 
 /// A log as the restore reads it: the summary and every item line.
@@ -92,8 +98,8 @@ struct BackupLog {
 
 /// The log in `bytes`, or nullopt when it is not valid: the widest line must have exactly ten
 /// fields, an empty last line (after the final line break) is dropped, at least the summary
-/// and one more line remain, the summary's field 0 reads as 0, its field 9 (discs) above 0,
-/// and its field 8 (item lines) is the number of lines after it. Shorter lines count as padded
+/// and one more line remain, the summary's field 0 reads as 0, its field 9 (discs) above 0
+/// and no more than an int holds (disc positions are counted in ints), and its field 8 (item lines) is the number of lines after it. Shorter lines count as padded
 /// with empty fields. `legacyCodePage` (an iconv name) decodes a log that is not valid UTF-8.
 std::optional<BackupLog> ParseBackupLog(QByteArrayView bytes, const char* legacyCodePage);
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 #include "backup/engine/backup_helpers.h"
 #include "backup/restore/restore_texts.h"
 #include "disclib/disclib.h"
 #include "framework/lang_text.h"
+#include "framework/number_format.h"
 
 namespace backup {
 namespace {
@@ -20,6 +23,12 @@ using framework::GetLangText;
 constexpr int kPercent = 100;
 constexpr mode_t kModeBits = 07777;
 constexpr mode_t kModeWithoutRecord = 0644;
+// Rows of the error list, each about 1.7 KB in the window: a log that names a hundred thousand
+// missing files lists the first ones and sums up the rest in one row.
+constexpr std::int64_t kMostListedErrors = 10000;
+// Events run this often while files are copied: Stop and the window stay live, and a disc of
+// many small files does not pay for the event loop file by file.
+constexpr std::chrono::milliseconds kEventInterval{25};
 
 std::string discPath(const QString& path) { return path.toStdString(); }
 
@@ -70,7 +79,15 @@ struct DiscCopier::Join {
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
     : host_(host), state_(StowmateG()), choices_(choices), log_(log),
-      folder_(choices.targetFolder) {}
+      folder_(choices.targetFolder) {
+  // The time zone as it stands now: every file's time is then converted without reading the
+  // zone files again.
+  ::tzset();
+  for (int line = 0; line < static_cast<int>(log.items.size()); ++line)
+    if (const BackupLogItem& item = log.items[static_cast<std::size_t>(line)]; item.type == '4')
+      pieceLines_[item.name].push_back(line);
+  sinceEvents_.start();
+}
 
 DiscCopier::~DiscCopier() { dropJoin(); }
 
@@ -90,7 +107,7 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
   if (!(join_ && join_->pending > 0) && !ending()) {
     for (int line = 0; line < static_cast<int>(log_.items.size()); ++line) {
       visitLine(line);
-      host_.yieldOnce();
+      letEventsRun();
       if (ending()) break;
     }
   }
@@ -117,7 +134,20 @@ std::optional<QString> DiscCopier::relativeTargetOf(const BackupLogItem& item) {
 
 void DiscCopier::addError(const QString& errorText, const QString& target) {
   state_.gSkippedFileCount.fetch_add(1, std::memory_order_relaxed);
+  if (listedErrors_ == kMostListedErrors) {
+    ++unlistedErrors_;
+    return;
+  }
+  ++listedErrors_;
   host_.appendErrorRow({QString::number(disc_->position), disc_->label, errorText, target});
+}
+
+void DiscCopier::listUnlistedErrors(const DiscInHand& lastDisc) {
+  if (unlistedErrors_ == 0) return;
+  host_.appendErrorRow({QString::number(lastDisc.position), lastDisc.label,
+                        GetLangText(t::kErrorsNotListed, framework::FormatGrouped(unlistedErrors_)),
+                        QString()});
+  unlistedErrors_ = 0;
 }
 
 void DiscCopier::restoreFolder(const BackupLogItem& item) {
@@ -262,17 +292,19 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
   const std::int64_t count = item.splitNumber;
   if (join.fileSize <= 0 || count < 1) return std::nullopt;
   // The pieces' lines follow the split-file line, in order: each piece needs a line of its
-  // own, so the count is bounded by the lines that follow.
-  if (count > static_cast<std::int64_t>(items.size()) - line - 1) return std::nullopt;
-  const QString name = join.base + QStringLiteral("Split");
-  std::int64_t end = 0;
-  for (auto k = static_cast<std::size_t>(line) + 1;
-       k < items.size() && join.pieceSizes.size() < static_cast<std::size_t>(count); ++k) {
-    const BackupLogItem& piece = items[k];
-    if (piece.type != '4' || piece.name != name) continue;
+  // own, so the count is bounded by the piece lines of that name that follow.
+  const auto named = pieceLines_.constFind(join.base + QStringLiteral("Split"));
+  if (named == pieceLines_.cend()) return std::nullopt;
+  const std::vector<int>& pieceLines = named.value();
+  const auto first = std::upper_bound(pieceLines.begin(), pieceLines.end(), line);
+  if (count > pieceLines.end() - first) return std::nullopt;
+  std::int64_t end = 0;  // never negative: every piece ends after the one before
+  for (auto at = first; at != first + count; ++at) {
+    const BackupLogItem& piece = items[static_cast<std::size_t>(*at)];
     const std::int64_t pieceEnd = piece.endPos;
+    // startPos - 1 rather than end + 1: an end at the largest number has no next position.
     if (piece.splitNumber != static_cast<std::int64_t>(join.pieceSizes.size()) + 1 ||
-        piece.startPos != end + 1 || pieceEnd <= end)
+        piece.startPos - 1 != end || pieceEnd <= end)
       return std::nullopt;
     join.pieceSizes.push_back(pieceEnd - end);
     end = pieceEnd;
@@ -428,7 +460,13 @@ void DiscCopier::progress(std::int64_t chunks) {
     tally.bar = percent;
     host_.setProgressFill(percent);
   }
+  letEventsRun();
+}
+
+void DiscCopier::letEventsRun() {
+  if (sinceEvents_.elapsed() < kEventInterval.count()) return;
   host_.yieldOnce();
+  sinceEvents_.start();
 }
 
 }  // namespace backup

@@ -19,8 +19,13 @@
 // contents, at the end of every disc, and its permissions and owner at the end of the task,
 // once no later disc writes into it.
 //
-// Thread: UI. Blocks on every copy; lets events run after each chunk and each log line, so
-// that Stop (gCancel) abandons the copy in hand.
+// Errors beyond the first ten thousand are counted rather than listed, and summed up in one
+// row at the end of the task.
+//
+// Thread: UI. Blocks on every copy; lets events run every few hundredths of a second, between
+// chunks and log lines, so that Stop (gCancel) abandons the copy in hand.
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -89,8 +94,11 @@ class DiscCopier {
   /// records (an error row where that fails), and its time again.
   void finishFolders();
   /// The progress of the disc in hand with `chunks` of the current file done: the bar rises,
-  /// events run once.
+  /// events run when they have not for a while.
   void progress(std::int64_t chunks);
+  /// At the end of the task: the errors beyond those that the error list shows are counted in
+  /// one row, given the last disc's position and label.
+  void listUnlistedErrors(const DiscInHand& lastDisc);
 
  private:
   struct Join;
@@ -126,7 +134,9 @@ class DiscCopier {
   bool copyOver(const disclib::DiscEntry& source, const Existing& target,
                 const QString& targetPath, const QString& stamp);
   void copyFailed(const QString& target, int errorNumber);
+  /// A row of the error list, while the list is not full; else only counted.
   void addError(const QString& errorText, const QString& target);
+  void letEventsRun();
   /// The relative target of a log item (its name before any shortening), checked; nullopt
   /// after the error row.
   std::optional<QString> relativeTargetOf(const BackupLogItem& item);
@@ -151,6 +161,12 @@ class DiscCopier {
     QString label;
   };
   std::vector<RestoredFolder> folders_;
+  // The lines of every piece by its name, in log order: a split-file line finds its pieces
+  // without reading the lines after it.
+  QHash<QString, std::vector<int>> pieceLines_;
+  std::int64_t listedErrors_ = 0;
+  std::int64_t unlistedErrors_ = 0;
+  QElapsedTimer sinceEvents_;
   bool driveFull_ = false;
 };
 

@@ -55,6 +55,7 @@ class RestoreRun {
     if (copier_) {
       copier_->abandonPendingJoin(lastDisc_);
       copier_->finishFolders();
+      copier_->listUnlistedErrors(lastDisc_);
     }
     finish();
     outcome_.started = true;

@@ -1,6 +1,5 @@
 #include "backup/restore/target_files.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/own_temporary.h"
+#include "backup/engine/backup_log.h"
 
 namespace backup {
 namespace {
@@ -30,7 +30,7 @@ int inTheWay(int parent, const QByteArray& name, int errorNumber) {
 }
 
 std::optional<struct timespec> timeOfStamp(const QString& stamp) {
-  const auto seconds = SecondsOfStamp(stamp);
+  const auto seconds = SecondsOfTimeStamp(stamp);
   if (!seconds) return std::nullopt;
   struct timespec time {};
   time.tv_sec = static_cast<time_t>(*seconds);
@@ -200,12 +200,6 @@ void StampFolder(const TargetPlace& place, const QString& stamp) {
   if (!time) return;
   const struct timespec times[2] = {{0, UTIME_OMIT}, *time};
   ::utimensat(place.folder->get(), place.name.constData(), times, AT_SYMLINK_NOFOLLOW);
-}
-
-std::optional<std::int64_t> SecondsOfStamp(const QString& stamp) {
-  const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
-  if (!time.isValid()) return std::nullopt;
-  return time.toSecsSinceEpoch();
 }
 
 }  // namespace backup

@@ -116,8 +116,4 @@ bool GiveFolderItsLook(const TargetPlace& place, const PendingFile::Look& look, 
 /// Sets the modification time of the folder at `place` (not through a link) to `stamp`.
 void StampFolder(const TargetPlace& place, const QString& stamp);
 
-/// The seconds since the epoch of the local time `stamp` ("yyyymmddhhmmss"); nullopt when it
-/// is no valid time.
-std::optional<std::int64_t> SecondsOfStamp(const QString& stamp);
-
 }  // namespace backup

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
 
 #include "test_support.h"
 
@@ -123,6 +125,8 @@ TEST(BackupLog, ReaderRefusesWhatIsNotAWholeLog) {
       {"eleven fields on one line", kSummaryLine + "\r\n" + kFolderLine + "\textra\r\n" + kFileLine, false},
       {"summary field 0 not 0", "1" + good.mid(1), false},
       {"no disc", QByteArray(good).replace("\t2\t1\r\n1\t", "\t2\t0\r\n1\t"), false},
+      {"more discs than a count of discs holds",
+       QByteArray(good).replace("\t2\t1\r\n1\t", "\t2\t4294967296\r\n1\t"), false},
       {"a line count one too high", QByteArray(good).replace("\t0\t2\t1", "\t0\t3\t1"), false},
       {"a line count one too low", QByteArray(good).replace("\t0\t2\t1", "\t0\t1\t1"), false},
       {"two empty lines at the end", good + "\r\n\r\n", false},
@@ -141,6 +145,46 @@ TEST(BackupLog, ReaderRefusesWhatIsNotAWholeLog) {
     EXPECT_EQ(read.has_value(), c.valid) << c.what << " (from the file)";
     if (read) {
       EXPECT_EQ(read->items.size(), 2u) << c.what;
+    }
+  }
+}
+
+/// `text` written to a file in `folder` and read back from there.
+std::optional<BackupLog> readThroughFile(const QTemporaryDir& folder, const QByteArray& text) {
+  const QString path = folder.filePath(QStringLiteral("Mirabant_Backup.log"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  EXPECT_EQ(file.write(text), text.size());
+  file.close();
+  return ReadBackupLog(path, "CP1252");
+}
+
+TEST(BackupLog, TheFileAndTheMemoryReadAlikeWhereverALineEnds) {
+  // The file is read a MiB at a time: a line that ends at, just before or just after that
+  // boundary, followed by the ends a hostile log may have.
+  constexpr qsizetype kReadPiece = 1 << 20;
+  // Item counts that the summary gives, so that each end makes a valid log in one of them.
+  const QByteArray heads[] = {kSummaryLine + "\r\n" + kFolderLine + "\r\n",
+                              kSummaryLine.chopped(3) + "3\t1\r\n" + kFolderLine + "\r\n"};
+  const QByteArray tails[] = {"", "\n", "\r\n\r\n", "\n" + kFileLine + "\r\n"};
+  QTemporaryDir folder;
+  for (const QByteArray& head : heads) {
+    for (const qsizetype shift : {-1, 0, 1}) {
+      // A file line whose LF is the last byte of the first MiB, give or take `shift`.
+      const qsizetype padding = kReadPiece + shift - head.size() - kFileLine.size() - 2;
+      const QByteArray line = QByteArray(kFileLine).replace("a.txt", QByteArray(padding + 5, 'a'));
+      for (const QByteArray& tail : tails) {
+        const QByteArray text = head + line + "\r\n" + tail;
+        SCOPED_TRACE(::testing::Message() << "shift " << shift << ", tail "
+                                        << tail.toPercentEncoding().constData());
+        const auto inMemory = ParseBackupLog(text, "CP1252");
+        const auto fromFile = readThroughFile(folder, text);
+        ASSERT_EQ(fromFile.has_value(), inMemory.has_value());
+        if (inMemory) {
+          EXPECT_EQ(fromFile->summary, inMemory->summary);
+          EXPECT_EQ(fromFile->items, inMemory->items);
+        }
+      }
     }
   }
 }
@@ -178,6 +222,65 @@ TEST(BackupLog, TheCurrentNameIsFoundFirstThenTheOlderOne) {
   EXPECT_EQ(FindBackupLog(disc.path() + "/"), disc.filePath("Mirabant_Backup.log"));
   EXPECT_FALSE(ReadBackupLog(disc.filePath("Mirabant_Backup.log"), "CP1252"));  // empty
   EXPECT_FALSE(ReadBackupLog(disc.filePath("missing.log"), "CP1252"));
+}
+
+/// Sets the process's time zone for the life of the object, then puts the old one back.
+class ZoneInForce {
+ public:
+  explicit ZoneInForce(const char* zone) {
+    const char* old = std::getenv("TZ");
+    if (old) old_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ZoneInForce() {
+    if (old_) ::setenv("TZ", old_->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+  ZoneInForce(const ZoneInForce&) = delete;
+  ZoneInForce& operator=(const ZoneInForce&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::optional<std::int64_t> secondsAsQtReadsThem(const QString& stamp) {
+  const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHHmmss"));
+  if (!time.isValid()) return std::nullopt;
+  return time.toSecsSinceEpoch();
+}
+
+TEST(BackupLog, StampsReadBackAsTheLocalTimesTheyWere) {
+  // Zones with changes of an hour, of half an hour, a negative summer time, a day left out
+  // (Apia, 30 December 2011) and an offset of 5:45; every 131 minutes of 2011 and 2012 (the
+  // odd step meets every hour and minute), and texts that are no times.
+  const char* zones[] = {"UTC",           "Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
+                         "Europe/Dublin", "Pacific/Apia",  "Asia/Kathmandu"};
+  const QString noTimes[] = {"not a time",     "20241332000000", "20230229120000", "2024031210000",
+                             "202403121000011", "20240312250000", "20240312106000", "00000101000000",
+                             "+2024031210000",  "２０２４０３１２１０００００", ""};
+  constexpr std::int64_t kFrom = 1293840000;  // 2011-01-01 UTC
+  constexpr std::int64_t kTo = 1357084800;    // 2013-01-02 UTC
+  constexpr std::int64_t kStep = 131 * 60;
+  for (const char* zone : zones) {
+    SCOPED_TRACE(zone);
+    const ZoneInForce inForce(zone);
+    for (const QString& text : noTimes) EXPECT_FALSE(SecondsOfTimeStamp(text)) << text.toStdString();
+    for (std::int64_t moment = kFrom; moment < kTo; moment += kStep) {
+      const QString stamp = TimeStamp(moment);
+      const auto seconds = SecondsOfTimeStamp(stamp);
+      ASSERT_EQ(seconds, secondsAsQtReadsThem(stamp)) << stamp.toStdString();
+      // The moment itself, unless another moment has the same local time (the zones turn back
+      // by an hour or by half an hour).
+      const auto twice = [&](std::int64_t apart) {
+        return TimeStamp(moment - apart) == stamp || TimeStamp(moment + apart) == stamp;
+      };
+      if (!twice(1800) && !twice(3600)) {
+        EXPECT_EQ(seconds, moment) << stamp.toStdString();
+      }
+    }
+  }
 }
 
 TEST(BackupLog, LeadingWholeNumbers) {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -113,6 +114,18 @@ int make(const fs::path& tree, const fs::path& images, std::int64_t discMb) {
   return 0;
 }
 
+/// Every file of `folder` flushed to the disk.
+bool flushFolder(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = ::fdatasync(fd) == 0;
+    if (::close(fd) != 0 || !flushed) return false;
+  }
+  return !error;
+}
+
 int restore(const fs::path& images, const fs::path& target) {
   std::vector<sim::Disc> discs;
   for (int n = 1; fs::exists(images / ("backup" + std::to_string(n) + ".img")); ++n)
@@ -121,8 +134,12 @@ int restore(const fs::path& images, const fs::path& target) {
   const auto system = machineWith(std::move(discs));
   // Putting the discs into the simulated tank copies their images: that copy stands for the
   // person who fills the tank, so its writing reaches the disk before the clock runs rather
-  // than during the restore it would slow down.
-  ::sync();
+  // than during the restore it would slow down. Only those copies: the rest of the machine's
+  // writing is none of this benchmark's business.
+  if (!flushFolder(system->root() / "sim" / "loader1" / "tank")) {
+    std::fprintf(stderr, "the tank's images could not be flushed\n");
+    return 1;
+  }
   BenchHost host;
   host.loader = {1, QChar(system->loader(0).driveLetter())};
   QElapsedTimer clock;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "framework/testing/names_seen.h"
+#include "backup/engine/backup_log.h"
 
 namespace backup {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(TargetFilesTest, AFileReplacesItsTargetOnlyWhenPlacedWhateverTheLengthOfI
     EXPECT_EQ(fs::status(root() / "New" / name).permissions(), fs::perms(0640));
     const auto status = StatusAt(*place);
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->st_mtime, *SecondsOfStamp(QStringLiteral("20240312100001")));
+    EXPECT_EQ(status->st_mtime, *SecondsOfTimeStamp(QStringLiteral("20240312100001")));
   }
   EXPECT_EQ(entriesIn(root() / "New"), 2) << "no temporary file stays";
 }
@@ -202,15 +202,6 @@ TEST_F(TargetFilesTest, LeftoversOfAKilledRestoreGoWhenTheirFolderIsWrittenAgain
     again.sweepLeftovers(*place);
     EXPECT_TRUE(fs::exists(root() / "Docs" / name)) << name;
   }
-}
-
-TEST(TargetFiles, StampsAreLocalTimes) {
-  EXPECT_FALSE(SecondsOfStamp(QStringLiteral("not a time")));
-  EXPECT_FALSE(SecondsOfStamp(QStringLiteral("20241332000000")));
-  const auto seconds = SecondsOfStamp(QStringLiteral("20240312100001"));
-  ASSERT_TRUE(seconds);
-  EXPECT_EQ(QDateTime::fromSecsSinceEpoch(*seconds).toString(QStringLiteral("yyyyMMddHHmmss")),
-            QStringLiteral("20240312100001"));
 }
 
 }  // namespace
