@@ -81,13 +81,7 @@ class RoundTripTest : public ::testing::Test, protected BoundState {
     host.source = item;
     host.workFolder = workDir_.path() + u'/';
     host.wholeSet = true;
-    BackupTaskProject project;
-    project.hasContents = true;
-    project.name = QStringLiteral("Round trip");
-    project.discTypeText = QStringLiteral("DVD 4.7 GB");
-    project.discCapacity = kDiscBytes;
-    project.stopLimit = 1;
-    project.workFolder = host.workFolder;
+    BackupTaskProject project = DvdProject(QStringLiteral("Round trip"), host.workFolder);
     std::optional<BackupAnalysis> analysis;
     Machine machine({blank("b1"), blank("b2")});
     host.loader = {1, QChar(machine.driveLetter())};
@@ -121,12 +115,17 @@ TEST_F(RoundTripTest, EveryFileAndFolderComesBackAsItWas) {
   // Files first; then the folders, inner ones first, since an entry made in a folder changes
   // its time (and a folder of 0555 takes none).
   struct File {
-    const char* name;
+    std::string name;
     mode_t mode;
     uid_t owner;
     gid_t group;
   };
+  // A name too long for the disc, which is shortened to "Tree/<head>~$00001tail.t" (the first
+  // 20 characters of its path, the last 6), beside a file the user named so.
+  const std::string head(15, 'h');
   const File files[] = {
+      {head + std::string(97, 'a') + "tail.t", 0644, 0, 0},
+      {head + "~$00001tail.t", 0644, 0, 0},
       {"plain.txt", 0644, 0, 0},
       {"secret.txt", 0600, 0, 0},
       {"run.sh", 0755, 0, 0},
@@ -138,7 +137,7 @@ TEST_F(RoundTripTest, EveryFileAndFolderComesBackAsItWas) {
       {"others/theirs.txt", 0640, 4321, 4321},
   };
   for (const File& file : files) {
-    writeFile(item / file.name, std::string("bytes of ") + file.name + "\n");
+    writeFile(item / file.name, "bytes of " + file.name + "\n");
     give(item / file.name, file.mode, next(), file.owner, file.group);
   }
   struct Folder {

@@ -107,13 +107,7 @@ TEST_F(BackupSetReadbackTest, EveryFileOfTheLogIsOnItsDiscWithItsBytesAndTheLeft
   host.workFolder = workDir_.path() + u'/';
   Machine machine({blank("d1"), blank("d2"), blank("d3"), blank("d4"), blank("d5")});
   host.loader = {1, QChar(machine.driveLetter())};
-  BackupTaskProject project;
-  project.hasContents = true;
-  project.name = QStringLiteral("Readback");
-  project.discTypeText = QStringLiteral("DVD 4.7 GB");
-  project.discCapacity = kDiscBytes;
-  project.stopLimit = 1;
-  project.workFolder = host.workFolder;
+  BackupTaskProject project = DvdProject(QStringLiteral("Readback"), host.workFolder);
   std::optional<BackupAnalysis> analysis;
   doBackupTask(host, project, analysis);
 
@@ -206,13 +200,7 @@ TEST_F(BackupSetReadbackTest, ASourceChangedAfterTheAnalysisIsListedNotBurnedUnl
   };
   Machine machine({blank("d1")});
   host.loader = {1, QChar(machine.driveLetter())};
-  BackupTaskProject project;
-  project.hasContents = true;
-  project.name = QStringLiteral("Changes");
-  project.discTypeText = QStringLiteral("DVD 4.7 GB");
-  project.discCapacity = kDiscBytes;
-  project.stopLimit = 1;
-  project.workFolder = host.workFolder;
+  BackupTaskProject project = DvdProject(QStringLiteral("Changes"), host.workFolder);
   std::optional<BackupAnalysis> analysis;
   doBackupTask(host, project, analysis);
 
@@ -263,14 +251,8 @@ TEST_F(BackupSetReadbackTest, ASourceChangedWhileItsDiscIsBurnedFailsThatDisc) {
   host.whileLaidOut = [&] { writeFile(shrinks, "six\n"); };
   Machine machine({blank("d1"), blank("d2")});
   host.loader = {1, QChar(machine.driveLetter())};
-  BackupTaskProject project;
-  project.hasContents = true;
-  project.name = QStringLiteral("Changes");
-  project.discTypeText = QStringLiteral("DVD 4.7 GB");
-  project.discCapacity = kDiscBytes;
+  BackupTaskProject project = DvdProject(QStringLiteral("Changes"), host.workFolder, 2);
   project.separateBadDisc = true;
-  project.stopLimit = 2;
-  project.workFolder = host.workFolder;
   std::optional<BackupAnalysis> analysis;
   doBackupTask(host, project, analysis);
 

@@ -15,13 +15,8 @@ class BackupTaskTest : public ::testing::Test, protected BoundState {
     host.source = sourceDir_.path().toStdString();
     host.workFolder = workDir_.path() + u'/';
     writeFile(host.source / "a.txt", "a\n");
-    project.hasContents = true;
-    project.name = QStringLiteral("Mail");
-    project.discTypeText = QStringLiteral("DVD 4.7 GB");
-    project.discCapacity = kDiscBytes;
+    project = DvdProject(QStringLiteral("Mail"), host.workFolder, 2);
     project.playChime = true;
-    project.stopLimit = 2;
-    project.workFolder = host.workFolder;
   }
 
   QTemporaryDir sourceDir_;

@@ -147,6 +147,20 @@ inline BackupAnalysis AnalyseFolder(const fs::path& source, const QString& workF
   return AnalyseSources({source}, workFolder, excludeMask);
 }
 
+/// A project with contents named `name`, burned onto DVDs of kDiscBytes, its analysis written
+/// into `workFolder`, ending after `stopLimit` failed discs.
+inline BackupTaskProject DvdProject(const QString& name, const QString& workFolder,
+                                    int stopLimit = 1) {
+  BackupTaskProject project;
+  project.hasContents = true;
+  project.name = name;
+  project.discTypeText = QStringLiteral("DVD 4.7 GB");
+  project.discCapacity = kDiscBytes;
+  project.stopLimit = stopLimit;
+  project.workFolder = workFolder;
+  return project;
+}
+
 /// The project window's part of the backup task: the analysis of `source` (and `moreSources`)
 /// into `workFolder`, a scripted ready-to-burn answer, and what the window gets afterwards.
 class BackupTaskTestHost final : public TestHost, public BackupTaskHost {
