@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -63,7 +64,9 @@ std::optional<OwnTemporaryFile> OwnTemporaryFile::create(int folder) {
   }
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) return std::nullopt;
-  return OwnTemporaryFile(folder, std::move(file), status.st_ino, {});
+  OwnTemporaryFile made(folder, std::move(file), status.st_ino, {});
+  made.owner_ = {status.st_uid, status.st_gid};
+  return made;
 }
 
 std::optional<OwnTemporaryFile> OwnTemporaryFile::createNamed(int folder) {
@@ -83,6 +86,7 @@ std::optional<OwnTemporaryFile> OwnTemporaryFile::createNamed(int folder) {
       return std::nullopt;
     }
     made.inode_ = status.st_ino;
+    made.owner_ = {status.st_uid, status.st_gid};
     // A file system that can give it no other name leaves it under the random one.
     static_cast<void>(made.takeOwnName());
     return made;
@@ -93,7 +97,8 @@ std::optional<OwnTemporaryFile> OwnTemporaryFile::createNamed(int folder) {
 
 OwnTemporaryFile::OwnTemporaryFile(OwnTemporaryFile&& other) noexcept
     : folder_(other.folder_), file_(std::move(other.file_)), inode_(other.inode_),
-      name_(std::move(other.name_)), done_(std::exchange(other.done_, true)) {}
+      owner_(other.owner_), name_(std::move(other.name_)),
+      done_(std::exchange(other.done_, true)) {}
 
 OwnTemporaryFile& OwnTemporaryFile::operator=(OwnTemporaryFile&& other) noexcept {
   if (this != &other) {
@@ -101,6 +106,7 @@ OwnTemporaryFile& OwnTemporaryFile::operator=(OwnTemporaryFile&& other) noexcept
     folder_ = other.folder_;
     file_ = std::move(other.file_);
     inode_ = other.inode_;
+    owner_ = other.owner_;
     name_ = std::move(other.name_);
     done_ = std::exchange(other.done_, true);
   }
@@ -127,12 +133,17 @@ namespace {
 
 /// Links the unnamed open file `file` in at `name` in `folder`; EEXIST when something is there.
 bool linkUnnamed(int file, int folder, const char* name) {
+  // The descriptor itself may be linked by a process that can look up any path (root);
+  // everyone else goes through its name under /proc, which costs a walk of that path.
+  static std::atomic<bool> byDescriptor{true};
+  if (byDescriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(file, "", folder, name, AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+    byDescriptor.store(false, std::memory_order_relaxed);
+  }
   char path[32];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", file);
-  if (::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return false;
-  // Without /proc the descriptor itself serves, where the caller may link it.
-  return ::linkat(file, "", folder, name, AT_EMPTY_PATH) == 0;
+  return ::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 /// Renames `from` to `to` in `folder` unless something is at `to` (EEXIST).
@@ -159,28 +170,31 @@ bool OwnTemporaryFile::takeOwnName() {
   return named;
 }
 
-bool OwnTemporaryFile::placeAt(const char* name) {
+bool OwnTemporaryFile::placeNew(const char* name) {
   if (done_) {
     errno = EBADF;
     return false;
   }
-  if (name_.empty()) {
-    if (linkUnnamed(file_.get(), folder_, name)) {
-      done_ = true;
-      if (file_.close()) return true;
-      // A delayed write failed: the file that was linked in goes again, unless it was
-      // replaced meanwhile.
-      const int errorNumber = errno;
-      struct stat status {};
-      if (::fstatat(folder_, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_ino == inode_)
-        ::unlinkat(folder_, name, 0);
-      errno = errorNumber;
-      return false;
-    }
-    if (errno != EEXIST) return fail();
-  }
-  if ((name_.empty() && !takeOwnName()) || !file_.close() ||
-      ::renameat(folder_, name_.c_str(), folder_, name) != 0)
+  const bool placed = name_.empty() ? linkUnnamed(file_.get(), folder_, name)
+                                    : renameWithoutReplacing(folder_, name_.c_str(), name);
+  if (!placed) return errno == EEXIST ? false : fail();
+  done_ = true;
+  name_.clear();
+  if (file_.close()) return true;
+  // A delayed write failed: the file that was put in place goes again, unless it was replaced
+  // meanwhile.
+  const int errorNumber = errno;
+  struct stat status {};
+  if (::fstatat(folder_, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && status.st_ino == inode_)
+    ::unlinkat(folder_, name, 0);
+  errno = errorNumber;
+  return false;
+}
+
+bool OwnTemporaryFile::placeAt(const char* name) {
+  if (placeNew(name)) return true;
+  if (done_ || errno != EEXIST) return false;
+  if (!takeOwnName() || !file_.close() || ::renameat(folder_, name_.c_str(), folder_, name) != 0)
     return fail();
   done_ = true;
   return true;

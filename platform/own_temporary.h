@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -46,6 +47,12 @@ class OwnTemporaryFile {
   /// errno set (EEXIST when a file of another is there under that name); the file keeps the
   /// name it had.
   bool takeOwnName();
+  /// The owner and group the file was made with.
+  std::pair<uid_t, gid_t> owner() const { return owner_; }
+  /// Closes the file and puts it at `name` in its folder when nothing is there. False with
+  /// errno set: EEXIST when something is there, and the file is kept for placeAt; otherwise
+  /// the file is gone.
+  bool placeNew(const char* name);
   /// Closes the file and puts it at `name` in its folder, in place of what is there (a folder
   /// there stays). False with errno set; the file is then gone.
   bool placeAt(const char* name);
@@ -59,6 +66,7 @@ class OwnTemporaryFile {
   int folder_ = -1;
   UniqueFd file_;
   ino_t inode_ = 0;
+  std::pair<uid_t, gid_t> owner_{};
   std::string name_;  // empty while the file has no name
   bool done_ = false;
 };

@@ -51,7 +51,8 @@ PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) 
   PendingFile::Look look;
   look.stamp = stamp;
   look.mode = entry.mode != 0 ? static_cast<mode_t>(entry.mode) & kModeBits : kModeWithoutRecord;
-  if (::geteuid() == 0) look.owner = std::make_pair(entry.owner, entry.group);
+  static const bool restoredByRoot = ::geteuid() == 0;
+  if (restoredByRoot) look.owner = std::make_pair(entry.owner, entry.group);
   else look.mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   return look;
 }

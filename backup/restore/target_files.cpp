@@ -126,6 +126,9 @@ bool TargetFolder::makeFolder(const QString& relative, int& errorNumber) {
 }
 
 void TargetFolder::sweepLeftovers(const TargetPlace& place) {
+  // Files come folder by folder: the folder swept last needs no look.
+  if (place.folder == lastSwept_) return;
+  lastSwept_ = place.folder;
   struct stat folder {};
   if (::fstat(place.folder->get(), &folder) != 0 ||
       !swept_.emplace(folder.st_dev, folder.st_ino).second)
@@ -150,14 +153,13 @@ bool PendingFile::place(const Look& look, int& errorNumber) {
     errorNumber = EBADF;
     return false;
   }
-  const auto existing = StatusAt(target_);
   bool ok = true;
   const auto fail = [&](int number) {
     if (ok) errorNumber = number;
     ok = false;
   };
-  if (existing && S_ISLNK(existing->st_mode)) fail(ELOOP);
-  if (ok && look.owner && ::fchown(file_->fd(), look.owner->first, look.owner->second) != 0)
+  if (look.owner && *look.owner != file_->owner() &&
+      ::fchown(file_->fd(), look.owner->first, look.owner->second) != 0)
     fail(errno);
   if (ok && ::fchmod(file_->fd(), look.mode) != 0) fail(errno);
   if (ok) {
@@ -166,7 +168,15 @@ bool PendingFile::place(const Look& look, int& errorNumber) {
       if (::futimens(file_->fd(), times) != 0) fail(errno);
     }
   }
-  if (ok && existing && ::fsync(file_->fd()) != 0) fail(errno);
+  // Most files are new: they are put in place at once, and only what is there already is
+  // looked at.
+  if (ok && file_->placeNew(target_.name.constData())) return true;
+  if (ok && errno != EEXIST) fail(errno);
+  if (ok) {
+    const auto existing = StatusAt(target_);
+    if (existing && S_ISLNK(existing->st_mode)) fail(ELOOP);
+    if (ok && existing && ::fsync(file_->fd()) != 0) fail(errno);
+  }
   if (ok && !file_->placeAt(target_.name.constData())) fail(errno);
   if (!ok) file_.reset();
   return ok;

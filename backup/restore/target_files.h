@@ -79,6 +79,7 @@ class TargetFolder {
   QString lastFolder_;
   std::shared_ptr<const Descriptor> lastFolderFd_;
   std::set<std::pair<dev_t, ino_t>> swept_;
+  std::shared_ptr<const Descriptor> lastSwept_;
 };
 
 /// A new file being written in the folder of its target, without a name of its own until it is
