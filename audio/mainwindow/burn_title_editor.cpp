@@ -258,7 +258,7 @@ void BurnTitleEditor::doAddAudioFiles() {
 // after an unreadable file).
 bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   const QString addTitle = text(44, "Add CD content");
-  if (c_.vsContents->rowCount() >= kMostTracks) {
+  if (c_.vsContents->rowCount() >= audio::kMostTracks) {
     window_.prompt->showMessage(text(45, "Maximum 99 tracks allowed."), addTitle,
                                 MessageButtons::Ok, MessageIcon::Warning);
     return false;

@@ -34,8 +34,6 @@ class BurnTitleEditor final : public QObject {
 
   /// Longest title the list's editor and the title box take.
   static constexpr int kLongestTitle = 100;
-  /// Most tracks on one title.
-  static constexpr int kMostTracks = audio::kMostTracks;
 
   BurnTitleEditor(const BurnPageControls& controls, Window window, QObject* parent);
 
@@ -51,7 +49,7 @@ class BurnTitleEditor final : public QObject {
   /// Add needs a title; Delete and Clear need a track; Up and Down need a track that can move.
   void doSetContentButtons();
   /// Asks for audio files and adds each readable one to the current title (duplicates only
-  /// when the user agrees; never more than kMostTracks).
+  /// when the user agrees; never more than audio::kMostTracks).
   void doAddAudioFiles();
   /// Appends a track to the content editor and adds its seconds to the current title.
   void doAddTrackRow(const QString& path, int seconds);

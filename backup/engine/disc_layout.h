@@ -62,7 +62,8 @@ using SourceCheck = std::function<SourceState(const QString& path, const LoggedS
 /// the last change compared, as the log holds them). Anything but a regular file has changed.
 SourceState CheckSourceFile(const QString& path, const LoggedSource& logged);
 
-/// The plan for backup disc `disc` (from 1) of `layout`. `check` tells whether each file's or piece's source is still the logged file.
+/// The plan for backup disc `disc` (from 1) of `layout`. `check` tells whether each file's or
+/// piece's source is still the logged file.
 DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc, const SourceCheck& check);
 
 }  // namespace backup

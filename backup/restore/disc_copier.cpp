@@ -156,7 +156,8 @@ void DiscCopier::restoreFolder(const BackupLogItem& item) {
   if (!relative) return;
   int why = 0;
   if (folder_.makeFolder(*relative, why)) {
-    RestoredFolder folder{*relative, item.modified, std::nullopt, disc_->position, disc_->label};
+    RestoredFolder folder{*relative, item.modified, std::nullopt,
+                          {nullptr, disc_->position, disc_->label}};
     if (const auto entry = disc_->reader->find(discPath(item.name)); entry && entry->isFolder)
       folder.look = lookOf(*entry, item.modified);
     folders_.push_back(std::move(folder));
@@ -441,8 +442,7 @@ void DiscCopier::finishFolders() {
     int why = 0;
     const auto place = folder_.place(folder->relative, why);
     if (place && GiveFolderItsLook(*place, *folder->look, why)) continue;
-    const DiscInHand disc{nullptr, folder->disc, folder->label};
-    disc_ = &disc;
+    disc_ = &folder->disc;
     copyFailed(choices_.targetFolder + folder->relative, why);
     disc_ = nullptr;
   }

@@ -157,8 +157,7 @@ class DiscCopier {
     QString relative;
     QString stamp;
     std::optional<PendingFile::Look> look;
-    int disc = 0;
-    QString label;
+    DiscInHand disc;  // where its line was, without the disc's reader, gone by the task's end
   };
   std::vector<RestoredFolder> folders_;
   // The lines of every piece by its name, in log order: a split-file line finds its pieces

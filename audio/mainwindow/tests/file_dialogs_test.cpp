@@ -155,7 +155,7 @@ TEST_F(RealDialogsTest, NoBoxAsksUnderTheWaitPointer) {
       {"99 tracks",
        [&] {
          for (int track = window->pages().burn.vsContents->rowCount();
-              track < BurnTitleEditor::kMostTracks; ++track)
+              track < audio::kMostTracks; ++track)
            window->burnTitleEditor().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
        },
        [&] { addThroughTheDialog(QStringLiteral("song.wav")); }, QMessageBox::Ok},

@@ -147,7 +147,7 @@ TEST_F(TitlesTest, AnUnreadableFileAsksWhetherToGoOnUnlessItIsTheLast) {
 
 TEST_F(TitlesTest, ATitleHoldsNinetyNineTracks) {
   addTitle(QStringLiteral("Long"));
-  for (int track = 0; track < BurnTitleEditor::kMostTracks; ++track)
+  for (int track = 0; track < audio::kMostTracks; ++track)
     window->burnTitleEditor().doAddTrackRow(QStringLiteral("/music/%1.wav").arg(track), 1);
   addFiles({file("one.wav", 1000), file("two.wav", 1000)});
   EXPECT_EQ(messages(), QStringList{"Maximum 99 tracks allowed."});
