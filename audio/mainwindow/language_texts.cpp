@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "audio/mainwindow/encoder_tabs.h"
 #include "audio/mainwindow/frm_main.h"

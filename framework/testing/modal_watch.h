@@ -4,6 +4,7 @@
 // what it lists under the filter it opened with is read, and it is cancelled or given a name;
 // the next message box is answered, noting the pointer it was shown under. Thread: UI; the
 // dialog runs modally inside the caller's next command.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>

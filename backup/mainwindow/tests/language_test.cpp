@@ -1,6 +1,7 @@
 // The language texts: the English file that ships with the program holds every text of the
 // window tables, a language change replaces them, and the project list keeps its two-level
 // title.
+#include <QLabel>
 #include <QTableWidget>
 
 #include "backup/mainwindow/frm_disc.h"
