@@ -22,23 +22,40 @@ void tellWhy(const std::string& reason) {
 }
 
 /// Hands `command` to the running copy and waits until it has carried it out; a command not
-/// taken up within the bound is dropped there unrun (platform::bus::PendingAnswer::claim).
+/// taken up within the bound is dropped there unrun (platform::bus::PendingAnswer::claim), so
+/// only one that was taken up can have been carried out when no answer comes.
 int forwardToRunningCopy(Command command) {
   const auto message = MessageOfCommand(command);
   if (!message) return kExitDone;
-  const auto answer =
-      platform::bus::sendMessage(framework::ControllerWindowTitle, *message, kForwardBound);
+  const auto delivery =
+      platform::bus::deliverMessage(framework::ControllerWindowTitle, *message, kForwardBound);
   QCoreApplication::processEvents();
-  if (!answer) {
-    tellWhy("the running copy did not take the command up within " +
-            std::to_string(kForwardBound.count() / 1000) + " s; it is not carried out");
-    return kExitNotDelivered;
+  const std::string withinBound =
+      "within " + std::to_string(kForwardBound.count() / 1000) + " s";
+  using Fate = platform::bus::Delivery::Fate;
+  switch (delivery.fate) {
+    case Fate::Answered:
+      if (delivery.answer == framework::kControllerCommandDone) return kExitDone;
+      tellWhy("the running copy did not carry the command out (no loader, busy, or it failed)");
+      return kExitNotDone;
+    case Fate::NoListener:
+      tellWhy("the running copy takes no commands now (it is starting or ending); the command is "
+              "not carried out");
+      return kExitNotDelivered;
+    case Fate::NotTakenUp:
+      tellWhy(delivery.boundRanOut
+                  ? "the running copy did not take the command up " + withinBound +
+                        "; it is not carried out"
+                  : "the running copy ended before it took the command up; it is not carried out");
+      return kExitNotDelivered;
+    case Fate::LostAfterTakeUp:
+      tellWhy("the running copy took the command up and " +
+              (delivery.boundRanOut ? "gave no answer " + withinBound
+                                    : std::string("ended before it answered")) +
+              "; the command may have been carried out in part");
+      return kExitMayBePartlyDone;
   }
-  if (*answer != framework::kControllerCommandDone) {
-    tellWhy("the running copy did not carry the command out (no loader, busy, or it failed)");
-    return kExitNotDone;
-  }
-  return kExitDone;
+  return kExitNotDelivered;
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
+/// How moving bytes over a connection ended.
+enum class Transfer {
+  Done,
+  TimedOut,  // the deadline came first
+  Broken,    // the other end closed (it refused, answered nothing or went away) or the line failed
+};
+
+Transfer waitedOut(int fd, short events, Clock::time_point deadline) {
+  if (waitFor(fd, events, deadline)) return Transfer::Done;
+  return remainingMs(deadline) == 0 ? Transfer::TimedOut : Transfer::Broken;
+}
+
 /// A connected, non-blocking socket to the listener of `title`, or an invalid one when none
 /// took the connection before the deadline.
 UniqueFd connectTo(std::string_view title, Clock::time_point deadline) {
@@ -72,7 +84,7 @@ UniqueFd connectTo(std::string_view title, Clock::time_point deadline) {
   }
 }
 
-bool sendAll(int fd, const void* data, std::size_t size, Clock::time_point deadline) {
+Transfer sendAll(int fd, const void* data, std::size_t size, Clock::time_point deadline) {
   const auto* bytes = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -82,15 +94,16 @@ bool sendAll(int fd, const void* data, std::size_t size, Clock::time_point deadl
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      if (!waitFor(fd, POLLOUT, deadline)) return false;
+      if (const Transfer waited = waitedOut(fd, POLLOUT, deadline); waited != Transfer::Done)
+        return waited;
     } else {
-      return false;
+      return Transfer::Broken;
     }
   }
-  return true;
+  return Transfer::Done;
 }
 
-bool receiveAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
+Transfer receiveAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
   auto* bytes = static_cast<char*>(data);
   std::size_t done = 0;
   while (done < size) {
@@ -100,12 +113,24 @@ bool receiveAll(int fd, void* data, std::size_t size, Clock::time_point deadline
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      if (!waitFor(fd, POLLIN, deadline)) return false;
+      if (const Transfer waited = waitedOut(fd, POLLIN, deadline); waited != Transfer::Done)
+        return waited;
     } else {
-      return false;  // closed without an answer: refused, or the listener went away
+      return Transfer::Broken;  // closed without an answer: refused, or the listener went away
     }
   }
-  return true;
+  return Transfer::Done;
+}
+
+/// Sends `data` and then receives into `answer`, as far as the first that does not get done.
+Transfer exchange(int fd, const void* data, std::size_t size, Answer& answer,
+                  Clock::time_point deadline) {
+  const Transfer sent = sendAll(fd, data, size, deadline);
+  return sent == Transfer::Done ? receiveAll(fd, &answer, sizeof answer, deadline) : sent;
+}
+
+Delivery lost(Delivery::Fate fate, Transfer how) {
+  return {fate, 0, how == Transfer::TimedOut};
 }
 
 bool peerIsSameUser(int fd) {
@@ -152,8 +177,9 @@ class Connection : public QObject {
     if (answered_) return false;
     const auto deadline = Clock::now() + kClaimBound;
     Answer echo = 0;
-    if (sendAll(fd_.get(), &kClaimQuestion, sizeof kClaimQuestion, deadline) &&
-        receiveAll(fd_.get(), &echo, sizeof echo, deadline) && echo == kClaimQuestion)
+    if (exchange(fd_.get(), &kClaimQuestion, sizeof kClaimQuestion, echo, deadline) ==
+            Transfer::Done &&
+        echo == kClaimQuestion)
       return true;
     answered_ = true;  // nobody is left to answer
     finish();
@@ -248,27 +274,42 @@ MessageListener::MessageListener(std::unique_ptr<State> state) : state_(std::mov
 
 MessageListener::~MessageListener() { ::unlink(state_->path.c_str()); }
 
-std::optional<Answer> sendMessage(std::string_view title, Message message,
-                                  std::chrono::milliseconds bound) {
+Delivery deliverMessage(std::string_view title, Message message,
+                        std::chrono::milliseconds bound) {
+  using Fate = Delivery::Fate;
   auto deadline = Clock::now() + bound;
   const UniqueFd fd = connectTo(title, deadline);
+  if (!fd.valid())  // refused at once: nobody listens; still held off at the bound: a full queue
+    return remainingMs(deadline) == 0 ? lost(Fate::NotTakenUp, Transfer::TimedOut)
+                                      : Delivery{Fate::NoListener};
   Answer answer = 0;
-  if (!fd.valid() || !sendAll(fd.get(), &message, sizeof message, deadline) ||
-      !receiveAll(fd.get(), &answer, sizeof answer, deadline))
-    return std::nullopt;
-  if (answer != kClaimQuestion) return answer;
-  // The question came in time: from the echo on, the work may run, and its end is waited for.
+  if (const Transfer asked = exchange(fd.get(), &message, sizeof message, answer, deadline);
+      asked != Transfer::Done)
+    return lost(Fate::NotTakenUp, asked);
+  if (answer != kClaimQuestion) return {Fate::Answered, answer};
+  // The question came in time. An echo that cannot be given never reaches the listener, which
+  // then leaves the work undone; once it is given the work may run, and its end is waited for.
   deadline = Clock::now() + bound;
-  if (!sendAll(fd.get(), &kClaimQuestion, sizeof kClaimQuestion, deadline) ||
-      !receiveAll(fd.get(), &answer, sizeof answer, deadline))
-    return std::nullopt;
-  return answer;
+  if (const Transfer echoed = sendAll(fd.get(), &kClaimQuestion, sizeof kClaimQuestion, deadline);
+      echoed != Transfer::Done)
+    return lost(Fate::NotTakenUp, echoed);
+  if (const Transfer got = receiveAll(fd.get(), &answer, sizeof answer, deadline);
+      got != Transfer::Done)
+    return lost(Fate::LostAfterTakeUp, got);
+  return {Fate::Answered, answer};
+}
+
+std::optional<Answer> sendMessage(std::string_view title, Message message,
+                                  std::chrono::milliseconds bound) {
+  const Delivery delivery = deliverMessage(title, message, bound);
+  if (delivery.fate != Delivery::Fate::Answered) return std::nullopt;
+  return delivery.answer;
 }
 
 bool postMessage(std::string_view title, Message message, std::chrono::milliseconds bound) {
   const auto deadline = Clock::now() + bound;
   const UniqueFd fd = connectTo(title, deadline);
-  return fd.valid() && sendAll(fd.get(), &message, sizeof message, deadline);
+  return fd.valid() && sendAll(fd.get(), &message, sizeof message, deadline) == Transfer::Done;
 }
 
 bool isListening(std::string_view title) {

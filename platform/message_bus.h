@@ -88,10 +88,32 @@ class MessageListener {
   std::unique_ptr<State> state_;
 };
 
-/// Sends `message` to the listener of `title` and returns its answer. nullopt when there is
-/// no such listener, the listener refused this peer, or the listener neither answered nor
-/// claimed the message (PendingAnswer::claim) within `bound`; a message claimed in time gets
-/// `bound` again for its answer, counted from the claim, so that work under way is waited for.
+/// What became of a message given to deliverMessage.
+struct Delivery {
+  enum class Fate {
+    Answered,    // the listener answered: `answer`
+    NoListener,  // nobody listens under the title (or the message folder is unusable)
+    /// The listener went away, or the bound ran out, before it answered or took the work up
+    /// (PendingAnswer::claim): a listener that works only on what it has claimed did none of it.
+    NotTakenUp,
+    /// The listener took the work up and then went away, or gave no answer within the bound
+    /// counted from then: the work may have been done, in whole or in part.
+    LostAfterTakeUp,
+  };
+  Fate fate = Fate::NoListener;
+  Answer answer = 0;         // Answered only
+  bool boundRanOut = false;  // NotTakenUp, LostAfterTakeUp: the sender gave up at its bound
+                             // (false: the listener went away)
+};
+
+/// Sends `message` to the listener of `title` and tells what became of it. The listener has
+/// `bound` to answer or to claim the message; a message claimed in time gets `bound` again for
+/// its answer, counted from the claim, so that work under way is waited for.
+/// Thread: any. Blocks: up to twice `bound`, without pumping events.
+Delivery deliverMessage(std::string_view title, Message message,
+                        std::chrono::milliseconds bound = kDefaultSendBound);
+
+/// deliverMessage's answer; nullopt whenever no answer came, whatever became of the message.
 /// Thread: any. Blocks: up to twice `bound`, without pumping events.
 std::optional<Answer> sendMessage(std::string_view title, Message message,
                                   std::chrono::milliseconds bound = kDefaultSendBound);

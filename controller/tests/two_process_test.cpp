@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QProcess>
 #include <QTimer>
 #include <filesystem>
 
@@ -10,43 +9,13 @@
 #include "platform/single_instance.h"
 
 #include "controller/tests/controller_fixture.h"
+#include "controller/tests/controller_program.h"
 
 namespace controller::testing {
 namespace {
 
 using sim::Command;
 namespace fs = std::filesystem;
-
-/// Runs the controller program with `arguments` in this test's environment (the simulated
-/// system root, the private program and message folders, the offscreen platform).
-class ControllerProgram {
- public:
-  explicit ControllerProgram(const QStringList& arguments) {
-    process_.setProgram(QStringLiteral(CONTROLLER_PROGRAM));
-    process_.setArguments(arguments);
-    process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    process_.start();
-    process_.waitForStarted();
-  }
-  ~ControllerProgram() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished();
-  }
-  /// Waits for the program to end by itself; its exit code, or nullopt when it did not end.
-  std::optional<int> finish() {
-    const bool ended =
-        process_.state() == QProcess::NotRunning || process_.waitForFinished(120000);
-    if (!ended || process_.exitStatus() != QProcess::NormalExit) return std::nullopt;
-    return process_.exitCode();
-  }
-  bool running() const { return process_.state() == QProcess::Running; }
-  /// What the program has written to stderr so far.
-  QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
-
- private:
-  QProcess process_;
-};
 
 class TwoProcessTest : public ControllerTest {
  protected:
@@ -129,10 +98,10 @@ TEST_F(TwoProcessTest, SecondStartEndsWithWhetherItsCommandWasDone) {
 
 /// Stands in for a running copy: holds the controller's lock and, when asked to, listens under
 /// its title and answers each message after `answerAfter` with `answer`, or goes away without
-/// answering.
+/// answering: before it takes the command up, or after.
 class StandInCopy {
  public:
-  enum class Listening { No, AnswersLate, LeavesUnanswered };
+  enum class Listening { No, AnswersLate, LeavesUnanswered, TakesItUpAndLeaves };
 
   StandInCopy(Listening listening, platform::bus::Answer answer,
               std::chrono::milliseconds answerAfter)
@@ -142,22 +111,34 @@ class StandInCopy {
         framework::ControllerWindowTitle,
         [=, this](platform::bus::Message, platform::bus::PendingAnswer pending) {
           ++received_;
-          if (listening == Listening::LeavesUnanswered) {
-            QTimer::singleShot(0, [this] { listener_.reset(); });
-            return;
+          switch (listening) {
+            case Listening::LeavesUnanswered:
+              QTimer::singleShot(0, [this] { listener_.reset(); });
+              return;
+            case Listening::TakesItUpAndLeaves:
+              QTimer::singleShot(0, [this, pending] {
+                takenUp_ = pending.claim();
+                listener_.reset();
+              });
+              return;
+            case Listening::AnswersLate:
+              QTimer::singleShot(answerAfter, [pending, answer] { pending.give(answer); });
+              return;
+            case Listening::No: return;
           }
-          QTimer::singleShot(answerAfter, [pending, answer] { pending.give(answer); });
         });
   }
   bool ready() const {
     return lock_.outcome() == platform::SingleInstanceLock::Outcome::Acquired;
   }
   int received() const { return received_; }
+  bool takenUp() const { return takenUp_; }
 
  private:
   platform::SingleInstanceLock lock_;
   std::unique_ptr<platform::bus::MessageListener> listener_;
   int received_ = 0;
+  bool takenUp_ = false;
 };
 
 TEST_F(TwoProcessTest, SecondStartWaitsForTheRunningCopyAndTellsWhatBecameOfItsCommand) {
@@ -167,12 +148,18 @@ TEST_F(TwoProcessTest, SecondStartWaitsForTheRunningCopyAndTellsWhatBecameOfItsC
     Listening listening;
     platform::bus::Answer answer;
     int status;
+    const char* says;  // on stderr; nullptr: nothing
   } cases[] = {
-      {"done after 3 s", Listening::AnswersLate, framework::kControllerCommandDone, kExitDone},
+      {"done after 3 s", Listening::AnswersLate, framework::kControllerCommandDone, kExitDone,
+       nullptr},
       {"refused after 3 s", Listening::AnswersLate, framework::kControllerCommandNotDone,
-       kExitNotDone},
-      {"holds the lock, does not listen", Listening::No, 0, kExitNotDelivered},
-      {"takes it and goes unanswered", Listening::LeavesUnanswered, 0, kExitNotDelivered},
+       kExitNotDone, "did not carry the command out"},
+      {"holds the lock, does not listen", Listening::No, 0, kExitNotDelivered,
+       "takes no commands now (it is starting or ending); the command is not carried out"},
+      {"takes it and goes unanswered", Listening::LeavesUnanswered, 0, kExitNotDelivered,
+       "ended before it took the command up; it is not carried out"},
+      {"takes it up and goes", Listening::TakesItUpAndLeaves, 0, kExitMayBePartlyDone,
+       "ended before it answered; the command may have been carried out in part"},
   };
   for (const auto& c : cases) {
     StandInCopy copy(c.listening, c.answer, 3s);
@@ -181,7 +168,43 @@ TEST_F(TwoProcessTest, SecondStartWaitsForTheRunningCopyAndTellsWhatBecameOfItsC
     ASSERT_TRUE(PumpUntil([&] { return !second.running(); })) << c.name;
     EXPECT_EQ(second.finish(), c.status) << c.name;
     EXPECT_EQ(copy.received(), c.listening == Listening::No ? 0 : 1) << c.name;
+    EXPECT_EQ(copy.takenUp(), c.listening == Listening::TakesItUpAndLeaves) << c.name;
+    const QString errors = second.errors();
+    if (c.says) {
+      EXPECT_TRUE(errors.contains(QLatin1String(c.says))) << c.name << ": " << errors.toStdString();
+    } else {
+      EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.toStdString();
+    }
+    // No bound ran out here.
+    EXPECT_FALSE(errors.contains(QLatin1String("within")))
+        << c.name << ": " << errors.toStdString();
   }
+}
+
+/// The running controller, killed as by a crash while it carries the command out.
+TEST_F(TwoProcessTest, SecondStartWhoseRunningCopyDiesInTheCommandSaysItMayBeDoneInPart) {
+  attachLoaders(1, 3);
+  auto first = startFirstCopy();
+  loader().setFault(sim::Fault(sim::FaultKind::LateReply, {}, 1000));  // a slow change of disc
+  const auto before = CommandsOf(loader()).size();
+
+  ControllerProgram second({QStringLiteral("L")});
+  ASSERT_TRUE(PumpUntil([&] { return CommandsOf(loader()).size() > before || !second.running(); }))
+      << "the running copy never started the change";
+  ASSERT_TRUE(second.running());
+  first->crash();
+
+  ASSERT_TRUE(PumpUntil([&] { return !second.running(); }));
+  EXPECT_EQ(second.finish(), kExitMayBePartlyDone);
+  const QString errors = second.errors();
+  EXPECT_TRUE(errors.contains(QLatin1String(
+      "MBController: the running copy took the command up and ended before it answered; the "
+      "command may have been carried out in part")))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QLatin1String("within"))) << errors.toStdString();
+  const auto commands = CommandsOf(loader());
+  ASSERT_GT(commands.size(), before);
+  EXPECT_EQ(commands[before], Command::ArmDownP1) << "the change had begun";
 }
 
 /// Waits out the controller's real 60 s bound for a forwarded command (about 75 s in all).
@@ -203,6 +226,13 @@ TEST_F(TwoProcessTest, Slow60s_SecondStartsQueuedPastTheirBoundAreNeverCarriedOu
     const auto status = second->finish();
     ASSERT_TRUE(status == kExitDone || status == kExitNotDelivered) << status.value_or(-1);
     (status == kExitDone ? done : notDelivered) += 1;
+    if (status == kExitNotDelivered) {
+      const QString errors = second->errors();
+      EXPECT_TRUE(errors.contains(QLatin1String(
+          "MBController: the running copy did not take the command up within 60 s; it is not "
+          "carried out")))
+          << errors.toStdString();
+    }
   }
   ASSERT_GT(notDelivered, 0) << "the controller was never busy past the bound";
 

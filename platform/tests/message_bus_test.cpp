@@ -216,6 +216,53 @@ TEST_F(MessageBusTest, WorkIsClaimedOnlyFromASenderThatStillWaitsAndThenWaitedFo
   }
 }
 
+TEST_F(MessageBusTest, DeliveryTellsWhetherTheWorkWasTakenUpBeforeTheAnswerWasLost) {
+  using Fate = platform::bus::Delivery::Fate;
+  enum class Listener { Answers, Absent, GoesAtOnce, NeverLooks, TakesUpAndGoes, TakesUpAndHangs };
+  const struct {
+    const char* name;
+    Listener listener;
+    Fate fate;
+    bool boundRanOut;
+  } cases[] = {
+      {"answered", Listener::Answers, Fate::Answered, false},
+      {"nobody listens", Listener::Absent, Fate::NoListener, false},
+      {"goes before taking it up", Listener::GoesAtOnce, Fate::NotTakenUp, false},
+      {"never takes it up", Listener::NeverLooks, Fate::NotTakenUp, true},
+      {"takes it up and goes", Listener::TakesUpAndGoes, Fate::LostAfterTakeUp, false},
+      {"takes it up, no answer in time", Listener::TakesUpAndHangs, Fate::LostAfterTakeUp, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<platform::bus::PendingAnswer> held;
+    std::unique_ptr<MessageListener> listener;
+    const QObject thisCase;  // what is left to do for this case goes with it
+    if (c.listener != Listener::Absent) {
+      listener = MessageListener::listenDeferred(
+          "Worker", [&, kind = c.listener](std::int32_t, platform::bus::PendingAnswer answer) {
+            if (kind == Listener::Answers) return answer.give(7);
+            held.push_back(answer);
+            if (kind == Listener::NeverLooks) return;
+            const bool takenUp = kind != Listener::GoesAtOnce && answer.claim();
+            if (kind != Listener::TakesUpAndHangs || !takenUp)
+              QTimer::singleShot(0, &thisCase, [&] { listener.reset(); });
+          });
+      ASSERT_TRUE(listener) << c.name;
+    }
+    platform::bus::Delivery delivery;
+    std::atomic<bool> finished{false};
+    std::thread sender([&] {
+      delivery = platform::bus::deliverMessage("Worker", 2047, 1s);
+      finished = true;
+    });
+    pumpUntil([&] { return finished.load(); });
+    sender.join();
+    EXPECT_EQ(delivery.fate, c.fate) << c.name;
+    EXPECT_EQ(delivery.boundRanOut, c.boundRanOut) << c.name;
+    EXPECT_EQ(delivery.answer, c.listener == Listener::Answers ? 7 : 0) << c.name;
+    listener.reset();
+  }
+}
+
 TEST_F(MessageBusTest, OneLiveListenerPerTitleAndStaleSocketsAreReplaced) {
   auto first = MessageListener::listen("Title", [](std::int32_t) { return 1; });
   ASSERT_TRUE(first);

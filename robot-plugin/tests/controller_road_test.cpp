@@ -1,7 +1,9 @@
 // The whole road from the robot manager to the loader: the plug-in's driver steps against the
 // controller program itself, running on a simulated loader.
 #include <QProcess>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "robot-plugin/tests/host_harness.h"
 #include "sim/protocol.h"
@@ -38,6 +40,7 @@ class ControllerRoadTest : public ::testing::Test {
     });
     return controller_.state() == QProcess::Running && ready();
   }
+  /// Ends the controller at once, as a crash would (SIGKILL).
   void stopController() {
     if (controller_.state() == QProcess::NotRunning) return;
     controller_.kill();
@@ -47,6 +50,13 @@ class ControllerRoadTest : public ::testing::Test {
     return OnHostThread([&] { return (driver.*step)(); });
   }
   sim::SimulatedLoader& loader() { return system_.loader(0); }
+  std::vector<sim::Command> commandsSince(std::size_t from) {
+    std::vector<sim::Command> commands;
+    const auto frames = loader().receivedFrames();
+    for (std::size_t n = from; n < frames.size(); ++n)
+      if (const auto command = sim::commandOfFrame(frames[n])) commands.push_back(*command);
+    return commands;
+  }
 
   PluginLibrary library;
   CallLog log;
@@ -90,6 +100,31 @@ TEST_F(ControllerRoadTest, StepsMoveTheDiscsOfLoaderOneThroughTheController) {
   // No controller running: the step reports failure too.
   stopController();
   EXPECT_EQ(run(*driver, &CNeroRoboDriver::OnCleanUp), 0);
+}
+
+TEST_F(ControllerRoadTest, AStepWhoseControllerDiesInTheCommandIsNotReportedDone) {
+  ASSERT_TRUE(library.loaded()) << ::dlerror();
+  ASSERT_TRUE(controllerReady());
+  const std::unique_ptr<CNeroRoboDriver> driver(
+      library.entry<RoboCreateDriverFn>("nerorobodriver_createdriver")(&robot));
+  loader().setFault(sim::Fault(sim::FaultKind::LateReply, {}, 1000));  // a slow change of disc
+  const std::size_t before = loader().receivedFrames().size();
+
+  std::atomic<int> result{-1};
+  std::thread host([&] { result = driver->OnLoadDisc(); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  framework::WaitUntil([&] {
+    return !commandsSince(before).empty() || result != -1 ||
+           std::chrono::steady_clock::now() > deadline;
+  });
+  stopController();  // inside the change of disc: the controller took it up and moved the arm
+  framework::WaitUntil([&] { return result != -1; });  // the send ends with the connection
+  host.join();
+  const auto commands = commandsSince(before);
+  ASSERT_FALSE(commands.empty()) << "the controller never started the change";
+  EXPECT_EQ(commands.front(), sim::Command::ArmDownP1) << "the change had begun";
+  // The host hears only done or not: a command that may have been carried out in part is not.
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
