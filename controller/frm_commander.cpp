@@ -12,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
 
 #include "controller/command_pane.h"
 #include "controller/controller_state.h"
@@ -146,6 +148,13 @@ void frmCommander::buildControls() {
           [this] { runButtonCommand(Command::RemoveDisc); });
   connect(controls_.PBReset, &QPushButton::clicked, this, &frmCommander::onReset);
 
+  controls_.LBNote = new QLabel(pane);
+  controls_.LBNote->setObjectName(QStringLiteral("LBNote"));
+  controls_.LBNote->setTextFormat(Qt::PlainText);
+  controls_.LBNote->setFont(arial(8));
+  placeTw(controls_.LBNote, 180, 2505, 4875, 495);
+  controls_.LBNote->hide();
+
   controls_.mnuShow = new QMenu(this);
   controls_.mnuShow->setObjectName(QStringLiteral("mnuShow"));
   controls_.mnCommander = controls_.mnuShow->addAction(QStringLiteral("Mirabant &Controller"));
@@ -160,7 +169,7 @@ void frmCommander::buildControls() {
 void frmCommander::load() {
   LoadLanguageSetting();
   RegisterAppPath();
-  InstallRoboPlugin();
+  installRobotPlugin();
   PlaceWindow();
   SetupExplorerBar();
   savedHeight_ = height();
@@ -332,7 +341,22 @@ void frmCommander::runButtonCommand(Command command) {
 
 void frmCommander::onReset() {
   doGetMirabant(true);
-  InstallRoboPlugin();
+  installRobotPlugin();
+}
+
+void frmCommander::installRobotPlugin() {
+  QLabel& note = *controls_.LBNote;
+  const std::optional<PluginRefusal> refusal = InstallRoboPlugin();
+  note.setVisible(refusal.has_value());
+  if (!refusal) return;
+  std::fprintf(stderr, "MBController: %s\n", qPrintable(refusal->sentence()));
+  // Two lines in the width of the pane: the reason, and the folder shortened in its middle;
+  // the whole sentence in the tip.
+  const QFontMetrics metrics(note.font());
+  note.setText(metrics.elidedText(QStringLiteral("Plug-in not installed: ") + refusal->why,
+                                  Qt::ElideRight, note.width()) +
+               u'\n' + metrics.elidedText(refusal->folder, Qt::ElideMiddle, note.width()));
+  note.setToolTip(refusal->sentence());
 }
 
 void frmCommander::ShowControllerWindow() {

@@ -9,7 +9,8 @@
 // Thread: UI. Loader commands and scans block the window for their whole span (seconds); a scan
 // lets pending events through once, after showing "Scan...". gCommandBusy guards both: the
 // buttons are off meanwhile, and a message waits its turn (see message_queue.h). No message
-// boxes: every failure shows only in the drive list and the tray tip.
+// boxes: every failure shows only in the drive list and the tray tip, but for a robot plug-in
+// folder that is refused, which a line below the pane names with the reason.
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +50,7 @@ class frmCommander final : public QWidget, private TrayIconOwner {
     QPushButton* PBLoad = nullptr;
     QPushButton* PBReset = nullptr;
     QPushButton* PBRemove = nullptr;
+    QLabel* LBNote = nullptr;  // below the pane's group: why the robot plug-in was not installed
     QMenu* mnuShow = nullptr;
     QAction* mnCommander = nullptr;
     QAction* mnExit = nullptr;
@@ -110,6 +112,9 @@ class frmCommander final : public QWidget, private TrayIconOwner {
   /// Lets the messages that came in while a scan or a button's command ran have their turn.
   void releaseWaitingMessages();
   void onReset();
+  /// InstallRoboPlugin, and why it refused the plug-in's folder, when it did, in LBNote and on
+  /// stderr; LBNote is hidden otherwise.
+  void installRobotPlugin();
   void openTrayMenu();
   void installControllerWndProc();
   void ControllerWndProc(platform::bus::Message message, platform::bus::PendingAnswer answer);
