@@ -66,20 +66,35 @@ Transfer waitedOut(int fd, short events, Clock::time_point deadline) {
   return remainingMs(deadline) == 0 ? Transfer::TimedOut : Transfer::Broken;
 }
 
+std::optional<sockaddr_un> addressFor(std::string_view title) {
+  const auto path = socketPathFor(title);
+  return path ? addressOf(*path) : std::nullopt;
+}
+
+/// One try to connect a non-blocking socket to `address`: 0 with `fd` connected, or the
+/// error number of the failure. EAGAIN means that a listener is there but its queue of waiting
+/// peers is full: its thread is busy.
+int connectOnce(const sockaddr_un& address, UniqueFd& fd) {
+  fd = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return errno;
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+    return 0;
+  const int error = errno;
+  fd.reset();
+  return error;
+}
+
 /// A connected, non-blocking socket to the listener of `title`, or an invalid one when none
 /// took the connection before the deadline.
 UniqueFd connectTo(std::string_view title, Clock::time_point deadline) {
-  const auto path = socketPathFor(title);
-  if (!path) return {};
-  const auto address = addressOf(*path);
+  const auto address = addressFor(title);
   if (!address) return {};
   for (;;) {
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd.valid()) return {};
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
-      return fd;
-    // A full backlog is the only state worth waiting out; anything else means no listener.
-    if (errno != EAGAIN || remainingMs(deadline) == 0) return {};
+    UniqueFd fd;
+    const int error = connectOnce(*address, fd);
+    if (error == 0) return fd;
+    // A full queue is the only state worth waiting out; anything else means no listener.
+    if (error != EAGAIN || remainingMs(deadline) == 0) return {};
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -313,7 +328,12 @@ bool postMessage(std::string_view title, Message message, std::chrono::milliseco
 }
 
 bool isListening(std::string_view title) {
-  return connectTo(title, Clock::now()).valid();
+  const auto address = addressFor(title);
+  if (!address) return false;
+  UniqueFd fd;
+  const int error = connectOnce(*address, fd);
+  // A listener whose queue is full is busy, not gone: its title is not free.
+  return error == 0 || error == EAGAIN;
 }
 
 }  // namespace platform::bus

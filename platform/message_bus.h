@@ -123,7 +123,8 @@ std::optional<Answer> sendMessage(std::string_view title, Message message,
 bool postMessage(std::string_view title, Message message,
                  std::chrono::milliseconds bound = kPostBound);
 
-/// Whether a live listener has `title` (the counterpart of finding a window by its title).
+/// Whether a live listener has `title` (the counterpart of finding a window by its title); a
+/// listener whose thread is busy while its queue of waiting peers is full has it too.
 /// Thread: any. Blocks: no.
 bool isListening(std::string_view title);
 

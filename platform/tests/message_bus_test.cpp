@@ -284,6 +284,42 @@ TEST_F(MessageBusTest, OneLiveListenerPerTitleAndStaleSocketsAreReplaced) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(MessageBusTest, ABusyListenerWhoseQueueIsFullStillListensAndKeepsItsTitle) {
+  auto listener = MessageListener::listen("Busy", [](std::int32_t m) { return m + 1; });
+  ASSERT_TRUE(listener);
+  // Its thread is busy (this one pumps no events meanwhile): peers queue up until no more may.
+  const auto path = *platform::bus::socketPathFor("Busy");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  std::vector<platform::UniqueFd> waiting;
+  for (int n = 0; n < 1000; ++n) {
+    platform::UniqueFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (::connect(peer.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ASSERT_EQ(errno, EAGAIN) << "the queue ended otherwise than full";
+      break;
+    }
+    waiting.push_back(std::move(peer));
+  }
+  ASSERT_LT(waiting.size(), 1000u) << "the queue never filled";
+
+  EXPECT_TRUE(platform::bus::isListening("Busy"));
+  EXPECT_FALSE(MessageListener::listen("Busy", [](std::int32_t) { return 0; }))
+      << "took the title of a listener that is only busy";
+
+  // Once its thread is free again the listener serves as before.
+  waiting.clear();
+  std::optional<std::int32_t> answer;
+  std::atomic<bool> finished{false};
+  std::thread sender([&] {
+    answer = platform::bus::sendMessage("Busy", 41, 5s);
+    finished = true;
+  });
+  pumpUntil([&] { return finished.load(); });
+  sender.join();
+  EXPECT_EQ(answer, 42);
+}
+
 TEST_F(MessageBusTest, SenderGivesUpOnMissingOrHungListener) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(platform::bus::sendMessage("Nobody", 1, 2s), std::nullopt);
