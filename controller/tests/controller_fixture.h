@@ -68,12 +68,17 @@ inline long CountOf(const std::vector<sim::Command>& commands, sim::Command want
 
 /// Runs the event loop until `done` is true; bounded, so that a fault fails instead of hanging.
 /// Sleeps between looks: a spinning test starves the simulated loader and the programs it
-/// waits for on a loaded machine.
+/// waits for on a loaded machine. Gives the look that ended the wait: another look could see
+/// otherwise (a look that connects to a busy program takes a place in its queue).
 template <typename Done>
 bool PumpUntil(Done done, std::chrono::milliseconds bound = 120s) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
-  framework::WaitUntil([&] { return done() || std::chrono::steady_clock::now() > deadline; });
-  return done();
+  bool met = false;
+  framework::WaitUntil([&] {
+    met = done();
+    return met || std::chrono::steady_clock::now() > deadline;
+  });
+  return met;
 }
 
 /// Sends `message` to the controller as another program does, serving this program's events

@@ -27,7 +27,9 @@ class TwoProcessTest : public ControllerTest {
              (platform::bus::isListening(framework::ControllerWindowTitle) &&
               CountOf(CommandsOf(loader()), Command::GreenOn) == 1);
     });
-    EXPECT_TRUE(ready && first->running());
+    EXPECT_TRUE(ready && first->running())
+        << "listening: " << platform::bus::isListening(framework::ControllerWindowTitle)
+        << ", arm resets: " << CountOf(CommandsOf(loader()), Command::GreenOn);
     return first;
   }
 };

@@ -31,14 +31,13 @@ class ControllerRoadTest : public ::testing::Test {
   /// Whether the controller came up and finished its start-up scan with arm reset.
   bool controllerReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    const auto ready = [this] {
-      return platform::bus::isListening(framework::ControllerWindowTitle) && armWasReset();
-    };
+    bool ready = false;  // as the look that ended the wait saw it
     framework::WaitUntil([&] {
-      return controller_.state() != QProcess::Running || ready() ||
+      ready = platform::bus::isListening(framework::ControllerWindowTitle) && armWasReset();
+      return controller_.state() != QProcess::Running || ready ||
              std::chrono::steady_clock::now() > deadline;
     });
-    return controller_.state() == QProcess::Running && ready();
+    return controller_.state() == QProcess::Running && ready;
   }
   /// Ends the controller at once, as a crash would (SIGKILL).
   void stopController() {
