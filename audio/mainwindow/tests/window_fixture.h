@@ -14,6 +14,7 @@
 #include "audio/tasks/tests/silent_wav.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/testing/window_test.h"
+#include "framework/testing/qt_printers.h"
 
 namespace tunemate::testing {
 
