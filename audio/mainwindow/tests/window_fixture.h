@@ -18,6 +18,7 @@
 
 namespace tunemate::testing {
 
+using audio::testing::WriteLongSilentWav;
 using audio::testing::WriteSilentWav;
 
 /// Records the pages whose task ran; `work` runs as the engine when set.
