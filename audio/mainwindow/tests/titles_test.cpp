@@ -383,6 +383,31 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
   EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";
 }
 
+// A CD holds 99 tracks: a project's title of 99 opens, one of 100 is no title this program wrote.
+TEST_F(TitlesTest, AProjectTitleOfNinetyNineTracksOpensAndOneOfAHundredDoesNot) {
+  const QString song = file("song.wav", 1000);
+  const struct {
+    int tracks;
+    bool opens;
+  } cases[] = {{99, true}, {100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tracks);
+    window->burnTitleEditor().clearAll();
+    QString list;
+    for (int track = 0; track < c.tracks; ++track) list += "1*" + song + "|";
+    const QString path = folder.filePath(QStringLiteral("%1.BCP").arg(c.tracks));
+    ASSERT_TRUE(framework::WriteListFile(
+        path, {{"", "CD #", "Title", "Total duration", "Files"},
+               {"Mirabant Burn Audio CD Project"},
+               {QString::number(c.tracks), "1", "Long", "", list}}));
+    prompt.asked.clear();
+    window->doOpenAudioProject(path);
+    EXPECT_EQ(messages(), c.opens ? QStringList() : QStringList{"File format incorrect!"});
+    EXPECT_EQ(burn().vsDisc->rowCount(), c.opens ? 1 : 0);
+    EXPECT_EQ(burn().vsContents->rowCount(), c.opens ? c.tracks : 0);
+  }
+}
+
 // The track list separates its tracks with "|": a file whose name holds one is refused at Add,
 // and a project that an older version wrote with one names it whole and leaves it out.
 TEST_F(TitlesTest, ANameHoldingABarIsRefusedAndNeverLosesItsTrackInSilence) {
