@@ -27,6 +27,25 @@ class AudioCdWriter::Sink final : public WriteSink {
   WorkerLink& link_;
 };
 
+namespace {
+
+constexpr std::int64_t kPauseSectors = 2 * kSectorsPerSecond;
+// Far beyond any disc (some 35 years), so that what a file claims cannot overflow the sum.
+constexpr std::int64_t kLongestCountedMs = std::int64_t{1} << 40;
+
+}  // namespace
+
+std::int64_t audioCdSectors(const std::vector<std::int64_t>& trackMs, WriteMethod method) {
+  if (trackMs.empty()) return 0;
+  const auto pauses =
+      static_cast<std::int64_t>(method == WriteMethod::TrackAtOnce ? trackMs.size() : 1);
+  const auto addTrack = [](std::int64_t sectors, std::int64_t ms) {
+    const std::int64_t counted = std::clamp<std::int64_t>(ms, 0, kLongestCountedMs);
+    return sectors + std::max((counted * kSectorsPerSecond + 999) / 1000, kMinimumTrackSectors);
+  };
+  return std::accumulate(trackMs.begin(), trackMs.end(), pauses * kPauseSectors, addTrack);
+}
+
 AudioCdWriter::AudioCdWriter(std::unique_ptr<WriteBackend> backend, QObject* parent)
     : QObject(parent), backend_(std::move(backend)), drives_(listAudioDrives()) {}
 
@@ -57,7 +76,7 @@ QString AudioCdWriter::deviceName() const {
 
 void AudioCdWriter::clearTracks() {
   tracks_.clear();
-  trackSectors_.clear();
+  trackMs_.clear();
 }
 
 bool AudioCdWriter::addTrack(const QString& path) {
@@ -67,18 +86,8 @@ bool AudioCdWriter::addTrack(const QString& path) {
     return false;
   }
   tracks_.push_back(path);
-  const std::int64_t sectors =
-      (std::max<std::int64_t>(decoder->durationMs(), 0) * kSectorsPerSecond + 999) / 1000;
-  trackSectors_.push_back(std::max<std::int64_t>(sectors, kMinimumTrackSectors));
+  trackMs_.push_back(decoder->durationMs());
   return true;
-}
-
-std::int64_t AudioCdWriter::sectorsNeeded() const {
-  if (trackSectors_.empty()) return 0;
-  constexpr std::int64_t kPauseSectors = 2 * kSectorsPerSecond;
-  const auto pauses = static_cast<std::int64_t>(
-      method_ == WriteMethod::TrackAtOnce ? trackSectors_.size() : 1);
-  return std::accumulate(trackSectors_.begin(), trackSectors_.end(), pauses * kPauseSectors);
 }
 
 void AudioCdWriter::setWriteSpeed(int factor) {

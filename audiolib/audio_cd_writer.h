@@ -23,9 +23,11 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "audiolib/cd_audio.h"
 #include "audiolib/component_worker.h"
 #include "audiolib/write_backend.h"
 
@@ -33,6 +35,19 @@ namespace audiolib {
 namespace detail {
 struct AudioDrive;
 }
+
+/// Sectors of CD audio in a second.
+inline constexpr int kCdSectorsPerSecond = detail::kSectorsPerSecond;
+
+/// What a standard blank 80-minute CD-R holds: 359,848 sectors (79:57.98), of which the
+/// two-second pause before the first track takes 150.
+inline constexpr std::int64_t kCd80Sectors = 359'848;
+
+/// The sectors (2,352 bytes, a CD's blocks) that tracks lasting `trackMs` each take
+/// written with `method`: each track's length in whole sectors, at least four seconds, after the
+/// two-second pause before the first track and, written track at once, before every other.
+/// 0 for no track.
+std::int64_t audioCdSectors(const std::vector<std::int64_t>& trackMs, WriteMethod method);
 
 class AudioCdWriter : public QObject {
   Q_OBJECT
@@ -58,10 +73,8 @@ class AudioCdWriter : public QObject {
   /// refused with errorEx(kWriterBadTrack) before the call returns.
   bool addTrack(const QString& path);
   int trackCount() const { return static_cast<int>(tracks_.size()); }
-  /// The sectors (2,352 bytes, a CD's blocks) the tracks added so far take with the write
-  /// method set: each track's length in whole sectors, at least four seconds, after the
-  /// two-second pause before the first track and, written track at once, before every other.
-  std::int64_t sectorsNeeded() const;
+  /// The sectors the tracks added so far take with the write method set (audioCdSectors).
+  std::int64_t sectorsNeeded() const { return audioCdSectors(trackMs_, method_); }
 
   void setFinalizeDisc(bool finalize) { finalize_ = finalize; }
   bool finalizeDisc() const { return finalize_; }
@@ -102,7 +115,7 @@ class AudioCdWriter : public QObject {
   std::vector<detail::AudioDrive> drives_;
   int selected_ = 0;  // 1-based, 0 none
   std::vector<QString> tracks_;
-  std::vector<std::int64_t> trackSectors_;  // of each track, as its file measured
+  std::vector<std::int64_t> trackMs_;  // the length of each track, as its file measured
   bool finalize_ = false;
   WriteMethod method_ = WriteMethod::TrackAtOnce;
   int speed_ = 0;

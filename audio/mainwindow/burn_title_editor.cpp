@@ -1,5 +1,6 @@
 #include "audio/mainwindow/burn_title_editor.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +49,26 @@ QString aboutFile(int key, const char* english, const QString& path) {
 /// The message about file names that hold "|": the track list separates its tracks with it.
 QString cutNameMessage(const QString& paths) {
   return aboutFile(57, "The audio file: % cannot be used: its name holds the character |.", paths);
+}
+
+/// The length of a track whose file is gone and whose length no list recorded.
+const QString kUnknownLength = QStringLiteral("--:--");
+
+/// Marks track `row` as one whose file is gone: red, with the reason over each of its cells.
+void showAsMissing(QTableWidget& tracks, int row) {
+  const QString reason = text(59, "The audio file could not be found.");
+  for (int column = 0; column < tracks.columnCount(); ++column) {
+    if (QTableWidgetItem* cell = tracks.item(row, column)) {
+      cell->setForeground(QColor(255, 0, 0));
+      cell->setToolTip(reason);
+    }
+  }
+}
+
+/// The message about track files that are gone: `paths` may be several, one a line.
+QString notFoundMessage(const QString& paths) {
+  return aboutFile(
+      58, "The audio file: % could not be found. Put it back or take it out of the CD content.", paths);
 }
 
 /// Several paths in the place of one, one a line.
@@ -193,20 +214,21 @@ int BurnTitleEditor::doShowDiscContent(int row) {
   }
   const framework::WaitPointer wait;
   if (row < 0) row = std::max(titles.currentRow(), 0);
-  int total = audio::SecondsOf(CellText(titles, row, kTitleSeconds));
+  const int total = audio::SecondsOf(CellText(titles, row, kTitleSeconds));
   c_.DESC22->setText(text(14, "CD #% content:", CellText(titles, row, kCdNumber)));
   QCoreApplication::processEvents();
   tracks.setUpdatesEnabled(false);
   mainwindow::CutToTitleRow(tracks);
   for (const audio::TrackEntry& track : audio::ParseTrackEntryList(CellText(titles, row, kFiles))) {
     const int seconds = audio::SecondsOf(track.seconds);
-    if (!framework::FileExists(track.path)) {
-      total -= seconds;
-      continue;
-    }
+    // A track whose file is gone keeps its place and its seconds, so that neither a save nor a
+    // burn goes on without it unnoticed: the burn refuses it until it is back or taken out.
+    const bool missing = !framework::IsRegularFile(track.path);
     const int shown = appendRow(tracks);
     setRow(tracks, shown,
-           {track.seconds, QString::number(shown + 1), track.path, audio::FormatMMSS(seconds)});
+           {QString::number(seconds), QString::number(shown + 1), track.path,
+            missing && seconds == 0 ? kUnknownLength : audio::FormatMMSS(seconds)});
+    if (missing) showAsMissing(tracks, shown);
   }
   tracks.setUpdatesEnabled(true);
   if (tracks.rowCount() > 0) tracks.setCurrentCell(0, std::max<int>(tracks.currentColumn(), kTrackNumber));
@@ -351,7 +373,8 @@ void BurnTitleEditor::onClearFilesClicked() {
 }
 
 void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
-                                          const QStringList& notRegularFiles) {
+                                          const QStringList& notRegularFiles,
+                                          const QStringList& missingFiles) {
   const QString title = text(53, "Open Project");
   if (!cutNames.isEmpty())
     window_.prompt->showMessage(cutNameMessage(pathLines(cutNames)), title, MessageButtons::Ok,
@@ -360,6 +383,9 @@ void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
     window_.prompt->showMessage(
         aboutFile(47, "The audio file: % could not be read.", pathLines(notRegularFiles)), title,
         MessageButtons::Ok, MessageIcon::Warning);
+  if (!missingFiles.isEmpty())
+    window_.prompt->showMessage(notFoundMessage(pathLines(missingFiles)), title, MessageButtons::Ok,
+                                MessageIcon::Warning);
 }
 
 bool BurnTitleEditor::doCheckTrackFiles() {
@@ -369,10 +395,8 @@ bool BurnTitleEditor::doCheckTrackFiles() {
       if (!framework::IsRegularFile(track.path) && !unreadable.contains(track.path))
         unreadable.append(track.path);
   if (unreadable.isEmpty()) return true;
-  window_.prompt->showMessage(
-      aboutFile(58, "The audio file: % could not be found. Put it back or take it out of the CD content.",
-                pathLines(unreadable)),
-      text(31, "Error"), MessageButtons::Ok, MessageIcon::Critical);
+  window_.prompt->showMessage(notFoundMessage(pathLines(unreadable)), text(31, "Error"),
+                              MessageButtons::Ok, MessageIcon::Critical);
   return false;
 }
 

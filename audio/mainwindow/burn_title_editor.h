@@ -41,8 +41,8 @@ class BurnTitleEditor final : public QObject {
   void doAddBurnTitle(const QString& title);
   /// Removes the current title, asking first when it has tracks; the others are renumbered.
   void doRemoveDisc();
-  /// Shows the tracks of title `row` (-1: the current one) whose files still exist, and
-  /// lowers its total by the seconds of those that are gone. Returns the row shown.
+  /// Shows the tracks of title `row` (-1: the current one); a track whose file is gone is shown
+  /// as missing, with the length its list records (unknown when none). Returns the row shown.
   int doShowDiscContent(int row);
   /// Writes `total` seconds into title `row` (the seconds and the duration shown).
   void doShowTotalDuration(int total, int row);
@@ -53,9 +53,11 @@ class BurnTitleEditor final : public QObject {
   void doAddAudioFiles();
   /// Appends a track to the content editor and adds its seconds to the current title.
   void doAddTrackRow(const QString& path, int seconds);
-  /// Tells the user which files of an opened project were left out: those whose name holds
-  /// "|", and those that are no regular file. Nothing when both lists are empty.
-  void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles);
+  /// Tells the user which files of an opened project were left out (those whose name holds
+  /// "|", and those that are no regular file) and which are gone, each kind in one message.
+  /// Nothing when every list is empty.
+  void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles,
+                           const QStringList& missingFiles);
   /// Before a burn starts: true when every track's file can be read. Otherwise the files that
   /// cannot (moved away, on a stick that was pulled out, no regular file) are named in one
   /// message, and false: a CD burned without them would lack tracks.

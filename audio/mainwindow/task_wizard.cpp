@@ -15,6 +15,8 @@
 #include "audio/mainwindow/commands.h"
 #include "audio/mainwindow/frm_main.h"
 #include "audio/mainwindow/task_engines.h"
+#include "audio/tasks/title_lists.h"
+#include "audio/tasks/title_sectors.h"
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
@@ -23,14 +25,16 @@
 #include "framework/shell/guarded_tabs.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/result_lists.h"
+#include "framework/wait_pointer.h"
 
 namespace tunemate {
 namespace {
 
 using mainwindow::TaskPageFrame;
 
-constexpr int kLongestTitleSeconds = 4800;  // 80 minutes on one CD
-constexpr int kTitleSeconds = 0;            // the burn title list's column of total seconds
+// The burn title list's columns of total seconds and of the tracks.
+constexpr int kTitleSeconds = 0;
+constexpr int kTitleTracks = 4;
 const QString kDefault = QStringLiteral("Default");
 const QString kEvent = QStringLiteral("Event");
 const QString kOptions = QStringLiteral("Options");
@@ -114,22 +118,33 @@ bool frmMain::doChangeStep(int page, int newStep) {
   return true;
 }
 
-// The first title that is empty or longer than a CD holds is reported, and the step stays.
+// The first title that is empty or longer than a blank 80-minute CD-R holds is reported, and
+// the step stays. The length is what the writer will burn: the tracks as their files play, with
+// the pauses the chosen write method puts before them.
 bool frmMain::burnTitlesFit() {
-  const QTableWidget& titles = *pages_.burn.vsDisc;
-  for (int row = 0; row < titles.rowCount(); ++row) {
-    const double seconds =
-        framework::LeadingNumber(mainwindow::CellText(titles, row, kTitleSeconds));
+  const framework::ListRows titles = burnTitles_->titleRows();
+  const auto method = static_cast<audiolib::WriteMethod>(burnOptions().writeMethod);
+  for (qsizetype row = 0; row < titles.size(); ++row) {
     const QString number = QString::number(row + 1);
-    if (seconds == 0) {
+    if (framework::LeadingNumber(titles[row].value(kTitleSeconds)) == 0) {
       showError(prompt(), framework::GetLangText(kBurnAudioCd, 32,
                                                  QStringLiteral("Disc #% content empty!"), number));
       return false;
     }
-    if (seconds > kLongestTitleSeconds) {
-      showError(prompt(), framework::GetLangText(
-                              kBurnAudioCd, 33,
-                              QStringLiteral("Disc #% total duration exceed 80 minutes!"), number));
+    int secondsBeyond = 0;
+    {
+      const framework::WaitPointer wait;
+      secondsBeyond = audio::SecondsBeyondCd80(titles[row].value(kTitleTracks), method);
+    }
+    if (secondsBeyond > 0) {
+      showError(prompt(),
+                framework::GetLangText(kBurnAudioCd, 33,
+                                       QStringLiteral("Disc #% total duration exceed 80 minutes!"),
+                                       number) +
+                    QLatin1Char('\n') +
+                    framework::GetLangText(kBurnAudioCd, 60,
+                                           QStringLiteral("It is % (min:sec) too long for an 80-minute CD."),
+                                           audio::FormatMMSS(secondsBeyond)));
       return false;
     }
   }

@@ -184,7 +184,8 @@ void frmMain::doOpenAudioProject(QString path) {
                          MessageIcon::Critical);
     return;
   }
-  burnTitles_->reportUnusableFiles(project->cutNames, project->notRegularFiles);
+  burnTitles_->reportUnusableFiles(project->cutNames, project->notRegularFiles,
+                                   project->missingFiles);
   const framework::ListRows& titles = project->titles;
   const framework::WaitPointer wait;
   if (!titles.isEmpty()) doChangeStep(audio::kPageBurn, 0);

@@ -66,9 +66,11 @@ std::optional<AudioProject> ReadAudioProject(const QString& path) {
       if (framework::FolderExists(track.path) && !framework::IsRegularFile(track.path)) {
         project.notRegularFiles.append(track.path);
         secondsLeftOut += SecondsOf(track.seconds);
-      } else {
-        kept.append(track);
+        continue;
       }
+      if (!framework::FolderExists(track.path) && !project.missingFiles.contains(track.path))
+        project.missingFiles.append(track.path);
+      kept.append(track);
     }
     if (kept.size() < entries.tracks.size() || !entries.cutNames.isEmpty()) {
       const int total = std::max(0, SecondsOf(title[kSecondsCell]) - secondsLeftOut);

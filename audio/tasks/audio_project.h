@@ -32,6 +32,8 @@ struct AudioProject {
   /// Files that are there but are no regular file (a pipe, a socket, a device): reading one
   /// could wait for ever, so their tracks were left out.
   QStringList notRegularFiles;
+  /// Files that are not there: their tracks stay in their titles, each file named once.
+  QStringList missingFiles;
 };
 
 /// The project at `path`. Rows without total seconds (titles that never had tracks) are left

@@ -204,6 +204,18 @@ TEST_F(ScriptedSaveTest, TheSaveDialogProposesTheLastProjectAndAddsTheSuffix) {
   EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Winter.BCP"))));
   save(QString());
   EXPECT_EQ(prompt.asked[0].proposed, folder.filePath(QStringLiteral("Winter.BCP")));
+
+  // A project opened from another folder is proposed where it was opened.
+  QTemporaryDir elsewhere;
+  const QString opened = QDir(elsewhere.path()).filePath(QStringLiteral("Autumn.bcp"));
+  ASSERT_TRUE(framework::WriteListFile(opened, {{"", "CD #", "Title", "Total duration", "Files"},
+                                                {"Mirabant Burn Audio CD Project"},
+                                                {"1", "1", "Autumn", "00:01", ""}}));
+  prompt.openFileNames = {{opened}};
+  window->doTask(static_cast<int>(Command::OpenProject));
+  save(QString());
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].proposed, opened);
 }
 
 TEST_F(ScriptedSaveTest, AProjectThatCouldNotBeWrittenSaysSoAndIsNoRecentProject) {

@@ -71,7 +71,15 @@ class TitlesTest : public WindowTest {
       if (question.kind == QLatin1String("message")) texts << question.text;
     return texts;
   }
+  /// What the content editor says over each track's file name: kMissing for a file that is gone.
+  QStringList missingMarks() const {
+    QStringList marks;
+    for (int row = 0; row < burn().vsContents->rowCount(); ++row)
+      marks << burn().vsContents->item(row, 2)->toolTip();
+    return marks;
+  }
 
+  static inline const QString kMissing = QStringLiteral("The audio file could not be found.");
   QTemporaryDir folder;
 };
 
@@ -154,7 +162,7 @@ TEST_F(TitlesTest, ATitleHoldsNinetyNineTracks) {
   EXPECT_EQ(burn().vsContents->rowCount(), 99);
 }
 
-TEST_F(TitlesTest, EachTitleShowsItsOwnTracksAndForgetsFilesThatAreGone) {
+TEST_F(TitlesTest, EachTitleShowsItsOwnTracksAndKeepsThoseWhoseFileIsGone) {
   addTitle(QStringLiteral("First"));
   const QString a = file("a.wav", 10000);
   const QString b = file("b.wav", 20000);
@@ -165,10 +173,14 @@ TEST_F(TitlesTest, EachTitleShowsItsOwnTracksAndForgetsFilesThatAreGone) {
 
   ASSERT_TRUE(QFile::remove(a));
   burn().vsDisc->setCurrentCell(0, 1);
-  EXPECT_EQ(column(*burn().vsContents, 2), QStringList{b});
-  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("20"));
+  EXPECT_EQ(column(*burn().vsContents, 2), (QStringList{a, b}));
+  EXPECT_EQ(column(*burn().vsContents, 3), (QStringList{"00:10", "00:20"}));
+  EXPECT_EQ(missingMarks(), (QStringList{kMissing, ""}));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("30"));
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:30"));
   burn().vsDisc->setCurrentCell(1, 1);
-  EXPECT_EQ(CellText(*burn().vsDisc, 0, 4), QString("20*" + b + "|")) << "stored on leaving";
+  EXPECT_EQ(CellText(*burn().vsDisc, 0, 4), QString("10*" + a + "|20*" + b + "|"))
+      << "stored on leaving";
 
   state.gCommandBusy = true;
   burn().vsDisc->setCurrentCell(0, 1);
@@ -371,6 +383,31 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
   EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";
 }
 
+// A CD holds 99 tracks: a project's title of 99 opens, one of 100 is no title this program wrote.
+TEST_F(TitlesTest, AProjectTitleOfNinetyNineTracksOpensAndOneOfAHundredDoesNot) {
+  const QString song = file("song.wav", 1000);
+  const struct {
+    int tracks;
+    bool opens;
+  } cases[] = {{99, true}, {100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tracks);
+    window->burnTitleEditor().clearAll();
+    QString list;
+    for (int track = 0; track < c.tracks; ++track) list += "1*" + song + "|";
+    const QString path = folder.filePath(QStringLiteral("%1.BCP").arg(c.tracks));
+    ASSERT_TRUE(framework::WriteListFile(
+        path, {{"", "CD #", "Title", "Total duration", "Files"},
+               {"Mirabant Burn Audio CD Project"},
+               {QString::number(c.tracks), "1", "Long", "", list}}));
+    prompt.asked.clear();
+    window->doOpenAudioProject(path);
+    EXPECT_EQ(messages(), c.opens ? QStringList() : QStringList{"File format incorrect!"});
+    EXPECT_EQ(burn().vsDisc->rowCount(), c.opens ? 1 : 0);
+    EXPECT_EQ(burn().vsContents->rowCount(), c.opens ? c.tracks : 0);
+  }
+}
+
 // The track list separates its tracks with "|": a file whose name holds one is refused at Add,
 // and a project that an older version wrote with one names it whole and leaves it out.
 TEST_F(TitlesTest, ANameHoldingABarIsRefusedAndNeverLosesItsTrackInSilence) {
@@ -462,6 +499,62 @@ TEST_F(BurnStartTest, ATrackWhoseFileIsGoneStopsTheBurnBeforeItStarts) {
   song("unplugged.wav");
   clickBurn();
   EXPECT_EQ(engines.pages, std::vector<int>{audio::kPageBurn}) << "with every file back it runs";
+}
+
+// A project that names files which are gone: they are named in one message as it opens, their
+// tracks stay in their titles, shown as missing with the length the project records (unknown
+// where it records none) and in the titles' totals, Save keeps them, and the burn does not start.
+TEST_F(BurnStartTest, AProjectsTracksWhoseFilesAreGoneStayNamedAndStopTheBurn) {
+  const QString kept = song("kept.wav");
+  const QString gone = folder.filePath(QStringLiteral("gone.wav"));
+  const QString unmeasured = folder.filePath(QStringLiteral("unmeasured.wav"));
+  const QString project = folder.filePath(QStringLiteral("Party.bcp"));
+  ASSERT_TRUE(framework::WriteListFile(
+      project, {{"", "CD #", "Title", "Total duration", "Files"},
+                {"Mirabant Burn Audio CD Project"},
+                {"50", "1", "One", "00:50", "2*" + kept + "|48*" + gone + "|"},
+                {"2", "2", "Two", "00:02", unmeasured + "|2*" + kept + "|"}}));
+  const QString named = "The audio file: " + gone + "\r\n" + unmeasured +
+                        "\r\ncould not be found. Put it back or take it out of the CD content.";
+  const QString missing = QStringLiteral("The audio file could not be found.");
+  const auto tracks = [&](int column) {
+    QStringList cells;
+    for (int row = 0; row < burn().vsContents->rowCount(); ++row)
+      cells << (column < 0 ? burn().vsContents->item(row, 2)->toolTip()
+                           : mainwindow::CellText(*burn().vsContents, row, column));
+    return cells;
+  };
+  const auto checkOpened = [&] {
+    burn().vsDisc->setCurrentCell(0, 1);
+    EXPECT_EQ(tracks(2), (QStringList{kept, gone}));
+    EXPECT_EQ(tracks(3), (QStringList{"00:02", "00:48"}));
+    EXPECT_EQ(tracks(-1), (QStringList{"", missing}));
+    EXPECT_EQ(mainwindow::CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:50"));
+    burn().vsDisc->setCurrentCell(1, 1);
+    EXPECT_EQ(tracks(2), (QStringList{unmeasured, kept}));
+    EXPECT_EQ(tracks(3), (QStringList{"--:--", "00:02"}));
+    EXPECT_EQ(tracks(-1), (QStringList{missing, ""}));
+  };
+
+  prompt.openFileNames = {{project}};
+  window->doTask(static_cast<int>(Command::OpenProject));
+  ASSERT_EQ(prompt.asked.size(), 2u) << "the dialog and one message";
+  EXPECT_EQ(prompt.asked[1].text, named);
+  checkOpened();
+
+  prompt.saveFileNames = {project};
+  window->doTask(static_cast<int>(Command::SaveProject));
+  EXPECT_EQ(framework::ReadListFile(project).value(2).value(4), "2*" + kept + "|48*" + gone + "|");
+  prompt.messageAnswers = {MessageAnswer::Yes};
+  burn().PBClearAll->click();
+  prompt.openFileNames = {{project}};
+  window->doTask(static_cast<int>(Command::OpenProject));
+  checkOpened();
+
+  clickBurn();
+  EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, named);
 }
 
 // ---- the rip page -------------------------------------------------------------------------------------

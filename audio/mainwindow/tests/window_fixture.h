@@ -14,9 +14,11 @@
 #include "audio/tasks/tests/silent_wav.h"
 #include "audio/tasks/tunemate_state.h"
 #include "framework/shell/testing/window_test.h"
+#include "framework/testing/qt_printers.h"
 
 namespace tunemate::testing {
 
+using audio::testing::WriteLongSilentWav;
 using audio::testing::WriteSilentWav;
 
 /// Records the pages whose task ran; `work` runs as the engine when set.

@@ -3,20 +3,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <functional>
 
 #include "audio/mainwindow/tests/window_fixture.h"
+#include "audio/tasks/burn_audio_cd.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/task_pane.h"
 #include "framework/shell/task_page_frame.h"
 #include "framework/tasks/result_row.h"
+#include "platform/medium_declaration.h"
 
 namespace tunemate::testing {
 namespace {
@@ -117,36 +121,112 @@ TEST_F(WindowTest, LoaderMenuItemsMoveTheChosenLoader) {
   EXPECT_FALSE(loader.doorOpen()) << "Close Tray";
 }
 
-TEST_F(WindowTest, BurnTitlesMustHoldSomethingAndFitOnACd) {
+// Titles made as a person makes them: New, then Add... with one file per track, each a silent
+// WAV of the length asked (milliseconds), and the write method chosen on the burn page.
+class BurnTitleCheckTest : public WindowTest {
+ protected:
+  /// The longest track that a blank 80-minute CD-R holds alone: 359,698 sectors after the
+  /// two-second pause of 150 before it, 359,848 in all.
+  static constexpr std::int64_t kLargestMs = 4'795'973;
+  static constexpr std::int64_t kEightyMinutesMs = 80 * 60'000;
+
+  void makeTitles(frmMain& main, const std::vector<std::vector<std::int64_t>>& titles, int method) {
+    const BurnPageControls& burn = main.pages().burn;
+    for (const std::vector<std::int64_t>& tracks : titles) {
+      burn.FileName->setText(QStringLiteral("Title %1").arg(burn.vsDisc->rowCount() + 1));
+      burn.PBAdd->click();
+      if (tracks.empty()) continue;
+      QStringList paths;
+      for (std::int64_t ms : tracks) paths << song(ms);
+      prompt.openFileNames.push_back(paths);
+      burn.PBAddFiles->click();
+    }
+    burn.aWriteMethod[static_cast<std::size_t>(method)]->click();
+  }
+  QString song(std::int64_t ms) {
+    const QString path = folder.filePath(QStringLiteral("%1.wav").arg(ms));
+    if (!QFile::exists(path)) WriteLongSilentWav(path, ms);
+    return path;
+  }
+
+  QTemporaryDir folder;
+};
+
+// The check at Next counts what the writer will write: each track in whole sectors, and the
+// two-second pause before the first track, or before every track written track at once.
+TEST_F(BurnTitleCheckTest, ATitleIsLetThroughExactlyWhenItFitsOnABlank80MinuteCdR) {
+  enum Method { kTrackAtOnce, kSessionAtOnce, kDiscAtOnce };
+  const QString tooLong = QStringLiteral("Disc #%1 total duration exceed 80 minutes!\n"
+                                         "It is %2 (min:sec) too long for an 80-minute CD.");
   struct Case {
-    std::vector<int> seconds;
-    const char* message;  // nullptr: the option step is shown
+    int method;
+    std::vector<std::vector<std::int64_t>> titles;
+    QString message;  // empty: the option step is shown
   };
   const Case cases[] = {
-      {{4800}, nullptr},
-      {{300, 4800}, nullptr},
-      {{4801}, "Disc #1 total duration exceed 80 minutes!"},
-      {{0}, "Disc #1 content empty!"},
-      {{300, 4801, 0}, "Disc #2 total duration exceed 80 minutes!"},
+      {kDiscAtOnce, {{kLargestMs}}, {}},
+      {kSessionAtOnce, {{kLargestMs}}, {}},
+      {kDiscAtOnce, {{kLargestMs + 1}}, tooLong.arg(1).arg("00:01")},
+      {kDiscAtOnce, {{kEightyMinutesMs}}, tooLong.arg(1).arg("00:05")},
+      {kDiscAtOnce, {{2'000'000, kLargestMs - 2'000'000}}, {}},
+      {kTrackAtOnce, {{2'000'000, kLargestMs - 2'000'000}}, tooLong.arg(1).arg("00:02")},
+      {kDiscAtOnce, {{300'000}, {kLargestMs}}, {}},
+      {kDiscAtOnce, {{}}, QStringLiteral("Disc #1 content empty!")},
+      {kDiscAtOnce, {{300'000}, {kEightyMinutesMs}, {}}, tooLong.arg(2).arg("00:05")},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.message.isEmpty() ? std::string("fits") : k.message.toStdString());
     window.reset();
-    prompt.asked.clear();
     frmMain& main = open();
     main.doTask(101);
-    setBurnTitles(main, k.seconds);
+    makeTitles(main, k.titles, k.method);
+    prompt.asked.clear();
     pageOf(main, 1).PBNext->click();
     const int shownStep = main.controls().page[1]->currentStep();
-    if (k.message) {
-      ASSERT_EQ(prompt.asked.size(), 1u) << k.message << ": only the first failing title speaks";
-      EXPECT_EQ(prompt.asked[0].text, QLatin1String(k.message));
+    if (!k.message.isEmpty()) {
+      ASSERT_EQ(prompt.asked.size(), 1u) << "only the first failing title speaks";
+      EXPECT_EQ(prompt.asked[0].text, k.message);
       EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Error"));
-      EXPECT_EQ(shownStep, 0) << k.message;
+      EXPECT_EQ(shownStep, 0);
     } else {
-      EXPECT_TRUE(prompt.asked.empty()) << k.seconds.back();
-      EXPECT_EQ(shownStep, 1) << k.seconds.back();
+      EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front().text.toStdString();
+      EXPECT_EQ(shownStep, 1);
     }
   }
+}
+
+// The largest title that the check lets through is burned by the program's own writer onto a
+// blank 80-minute CD-R of the simulated loader, and the disc goes to the tub.
+TEST_F(BurnTitleCheckTest, TheLargestTitleLetThroughIsBurnedOntoABlank80MinuteCdR) {
+  sim::SystemSpec spec;
+  spec.loaders.emplace_back();
+  spec.loaders[0].tank = {{"blank", 0x09, platform::DiscState::Blank, {}}};
+  system = std::make_unique<sim::SimulatedSystem>(spec);
+  ::setenv("MIRABANT_SYSROOT", system->root().c_str(), 1);
+  frmMain& main = open();
+  activate();
+  main.doTask(101);
+  makeTitles(main, {{kLargestMs}}, 2);
+  engines.work = [](audio::TunemateHost& host, int) { audio::doBurnAudioCD(host); };
+  const mainwindow::TaskPageControls& page = pageOf(main, 1);
+  while (main.controls().page[1]->currentStep() < page.CPageTab->count() - 1) {
+    const int step = main.controls().page[1]->currentStep();
+    page.PBNext->click();
+    ASSERT_GT(main.controls().page[1]->currentStep(), step) << "refused at Next";
+  }
+  page.PBNext->click();
+  ASSERT_EQ(engines.pages, std::vector<int>{1});
+  const QTableWidget& results = *page.vsDiscLOG;
+  ASSERT_EQ(results.rowCount(), 1);
+  EXPECT_EQ(mainwindow::CellText(results, 0, 3), QStringLiteral("Success"))
+      << mainwindow::CellText(results, 0, 5).toStdString();
+  EXPECT_EQ(system->loader(0).tubDiscs(), std::vector<std::string>{"blank"});
+  // The disc holds the track's 359,698 sectors of CD audio.
+  const std::filesystem::path tub = system->root() / "sim" / "loader1" / "tub";
+  std::vector<std::uintmax_t> sizes;
+  for (const auto& entry : std::filesystem::directory_iterator(tub))
+    if (entry.path().extension() == ".img") sizes.push_back(entry.file_size());
+  EXPECT_EQ(sizes, std::vector<std::uintmax_t>{359'698u * 2352u});
 }
 
 TEST_F(WindowTest, TheBurnPageCountsDiscsAndOffersNextOnlyWithTitles) {

@@ -299,16 +299,21 @@ TEST_F(BurnTest, ATitleLongerThanTheDiscTakesIsRefusedBeforeAnythingIsWritten) {
   } cases[] = {
       {"80min.wav", 80 * 60'000, "Failed|Write error: The tracks do not fit on this disc."},
       {"79min.wav", 79 * 60'000, "Success|"},
+      // With the pause of 150 before it, 359,849 sectors and 359,848: the window's check at
+      // Next lets the second through and refuses the first.
+      {"one-sector-more.wav", 4'795'974, "Failed|Write error: The tracks do not fit on this disc."},
+      {"largest.wav", 4'795'973, "Success|"},
   };
-  for (const auto& c : cases) WriteSilentWav(track(c.name), c.milliseconds);
-  titles({"80min.wav", "79min.wav"});
-  Machine machine({blank("700MB"), blank("second")});
+  for (const auto& c : cases) WriteLongSilentWav(track(c.name), c.milliseconds);
+  titles({"80min.wav", "79min.wav", "one-sector-more.wav", "largest.wav"});
+  Machine machine({blank("700MB"), blank("second"), blank("third"), blank("fourth")});
   burn(machine);
   const QStringList rows = results();
-  ASSERT_EQ(rows.size(), 2);
-  for (int i = 0; i < 2; ++i)
+  ASSERT_EQ(rows.size(), 4);
+  for (int i = 0; i < 4; ++i)
     EXPECT_TRUE(rows[i].contains(QLatin1String(cases[i].result))) << rows[i].toStdString();
-  EXPECT_EQ(writtenTracks(), QStringList{"79min.wav"}) << "the long title never reached the writer";
+  EXPECT_EQ(writtenTracks(), (QStringList{"79min.wav", "largest.wav"}))
+      << "the long titles never reached the writer";
 }
 
 TEST_F(BurnTest, ATitleThatExactlyFillsTheFreeSpaceIsBurned) {
