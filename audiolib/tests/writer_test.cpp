@@ -13,6 +13,7 @@
 #include "audio_fixtures.h"
 #include "audiolib/audio_cd_grabber.h"
 #include "audiolib/audio_cd_writer.h"
+#include "audiolib/tests/let_go.h"
 #include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
@@ -219,7 +220,11 @@ TEST_F(WriterTest, AnAbandonedWriteRaisesNothingMore) {
   writer_->abortWrite();
   EXPECT_FALSE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; },
                          std::chrono::milliseconds(200)));
-  writer_->abandonWrite();
+  {
+    const LetGoAfter drive(std::chrono::seconds(20), [this] { backend_->letGo = true; });
+    writer_->abandonWrite();
+    ASSERT_FALSE(drive.fired()) << "abandoning the write waited for the drive";
+  }
   EXPECT_EQ(writer_->writerState(), kWriterIdle);
   backend_->letGo = true;
   ASSERT_TRUE(pumpUntil([&] { return backend_->returned.load(); }));

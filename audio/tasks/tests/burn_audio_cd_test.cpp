@@ -15,6 +15,7 @@
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audio/tasks/tests/silent_wav.h"
 #include "audiolib/audio_cd_writer.h"
+#include "audiolib/tests/let_go.h"
 #include "framework/tasks/result_row.h"
 #include "platform/medium_declaration.h"
 
@@ -479,9 +480,14 @@ TEST_F(BurnTest, AWriterThatIgnoresTheAbortIsGivenUpWithinItsLimits) {
       if (c.stop && line.startsWith("Write speed:")) state.gCancel = true;
     };
     Machine machine({blank("stuck"), blank("untouched")});
-    burn(machine, {.write = c.stop ? std::chrono::milliseconds(std::chrono::minutes(10))
-                                   : std::chrono::milliseconds(200),
-                   .settle = std::chrono::milliseconds(300)});
+    {
+      const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
+                                             [this] { script.deafReleased = true; });
+      burn(machine, {.write = c.stop ? std::chrono::milliseconds(std::chrono::minutes(10))
+                                     : std::chrono::milliseconds(200),
+                     .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the abort";
+    }
     script.releaseDeafWrite();
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: The write did not end.");
@@ -508,6 +514,7 @@ TEST_F(BurnTest, ATrackFileGoneDuringTheRunFailsItsDiscAndIsNamed) {
       << host.events.join(u'\n').toStdString();
   EXPECT_EQ(writtenTracks(), QStringList{"a.wav"});
 }
+
 
 }  // namespace
 }  // namespace audio::testing

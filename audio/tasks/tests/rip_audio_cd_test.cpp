@@ -8,6 +8,7 @@
 
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audiolib/tests/audio_fixtures.h"
+#include "audiolib/tests/let_go.h"
 #include "framework/tasks/result_row.h"
 #include "platform/medium_declaration.h"
 
@@ -223,11 +224,17 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
       if (c.stop && line.startsWith("Start ripping")) state.gCancel = true;
     };
     driveBecomes(machine, c.drive);
-    rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
-                  .grabAfterStop = std::chrono::milliseconds(300),
-                  .settle = std::chrono::milliseconds(300)});
+    const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
+    {
+      const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
+                                             [&] { fs::remove(declaration); });
+      rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
+                    .grabAfterStop = std::chrono::milliseconds(300),
+                    .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the stop";
+    }
     // Lets an abandoned grab end.
-    fs::remove(machine.loader().driveNode().string() + ".unreadable");
+    fs::remove(declaration);
     ASSERT_EQ(host.tracks.size(), 2u);
     EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
     EXPECT_FALSE(host.tracks[1].started);
