@@ -1,6 +1,7 @@
 // Burn Audio CD from the window's own controls with the application's engines, on a simulated
-// loader whose drive keeps each disc as a file: a track file swapped for a named pipe while the
-// burn runs.
+// loader whose drive keeps each disc as a file: what the Finalize box makes of the disc, and a
+// track file swapped for a named pipe while the burn runs.
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,9 +77,49 @@ class BurnFromWindowTest : public WindowTest {
     for (int row = 0; row < lines.rowCount(); ++row) texts << mainwindow::CellText(lines, row, 1);
     return texts;
   }
+  /// The state the drive recorded for the disc `name` that went to the output tub: "blank",
+  /// "appendable" or "closed"; "none" when no such disc is there.
+  std::string tubDiscState(const std::string& name) const {
+    const std::filesystem::path tub = system->root() / "sim" / "loader1" / "tub";
+    for (const auto& entry : std::filesystem::directory_iterator(tub)) {
+      if (!entry.path().filename().string().ends_with("-" + name + ".img")) continue;
+      const auto medium = platform::readMediumDeclaration(entry.path());
+      if (!medium) break;
+      switch (medium->state) {
+        case platform::DiscState::Blank: return "blank";
+        case platform::DiscState::Appendable: return "appendable";
+        case platform::DiscState::Closed: return "closed";
+      }
+    }
+    return "none";
+  }
 
   QTemporaryDir folder_;
 };
+
+// Finalize ticked closes the disc; unticked leaves it open for a further session.
+TEST_F(BurnFromWindowTest, TheFinalizeBoxDecidesWhetherTheDiscIsClosed) {
+  const struct {
+    const char* disc;
+    bool finalize;
+    const char* state;
+  } cases[] = {
+      {"ticked", true, "closed"},
+      {"unticked", false, "appendable"},
+  };
+  openWithBlankCds({"ticked", "unticked"});
+  addTitle(QStringLiteral("Album"), "song.wav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.disc);
+    window->doChangeStep(audio::kPageBurn, 1);
+    ASSERT_TRUE(burn().Finalize->isEnabled()) << "Track-At-Once leaves the choice to the user";
+    if (burn().Finalize->isChecked() != c.finalize) burn().Finalize->click();
+    clickBurn();
+    ASSERT_EQ(results().size(), 1);
+    EXPECT_TRUE(results()[0].startsWith("Album|Success|")) << results()[0].toStdString();
+    EXPECT_EQ(tubDiscState(c.disc), c.state);
+  }
+}
 
 // A track file that becomes a named pipe while an earlier disc burns fails its own disc, named
 // in the event list, and the burn goes on with the next title. Nothing ever writes into the
