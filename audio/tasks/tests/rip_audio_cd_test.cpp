@@ -61,7 +61,7 @@ class RipTest : public EngineTest {
     doRipAudioCD(host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); }, limits);
   }
   /// Makes the drive of `machine` slow or hung from the disc's table on ("pause <ms>" for each
-/// sector read, "stall").
+  /// sector read, "stall", "hang", each of the last two from a sector on when one follows).
   void driveBecomes(Machine& machine, const std::string& declaration) {
     const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
     host.onEvent = [this, faults, declaration, previous = host.onEvent](const QString& line) {
@@ -276,6 +276,41 @@ TEST_F(RipTest, ARipAgainReplacesTheEarlierFileOnlyWithAWholeOne) {
       EXPECT_EQ(probe("Again-Track1.wav").codec, "pcm_s16le");
     }
     EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Again-Track1.wav"});
+  }
+}
+
+// Ripping again over a drive that stops making progress part-way through the track keeps the
+// earlier file's bytes, whether the drive answers the stop (the grab ends and takes its part
+// file with it) or ignores it (the grab is abandoned, its part file still there).
+TEST_F(RipTest, ARipAgainOverADriveThatStopsPartWayKeepsTheEarlierFile) {
+  const QString earlier = QDir(out_.path()).filePath("Again-Track1.wav");
+  for (const char* drive : {"stall 100", "hang 100"}) {
+    SCOPED_TRACE(drive);
+    host.tracks.clear();
+    audiolib::test::writeBytes(earlier.toStdString(), "the earlier rip");
+    host.ripList = {{"Again", "1"}};
+    Machine machine({audioCd("again", 1, false, 2000)});
+    host.onEvent = nullptr;
+    driveBecomes(machine, drive);
+    const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
+    {
+      const audiolib::test::LetGoAfter letGo(std::chrono::seconds(20),
+                                             [&] { fs::remove(declaration); });
+      rip(machine, {.grab = std::chrono::milliseconds(300),
+                    .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(letGo.fired()) << "the task waited for the drive that ignores the stop";
+    }
+    fs::remove(declaration);
+    ASSERT_EQ(host.tracks.size(), 1u);
+    EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the earlier rip");
+    EXPECT_TRUE(audiolib::test::pumpUntil([&] {
+      return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden) ==
+             QStringList{"Again-Track1.wav"};
+    })) << "no part file is left: "
+        << QDir(out_.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
   }
 }
 
