@@ -276,14 +276,16 @@ class DiscRip {
     return stopNoticed_ ? limits_.grabAfterStop : limits_.grab;
   }
 
-  /// Stops a grab that shows no sign of life; one that does not end then is abandoned. Without
-  /// Stop the drive is at fault and the task ends.
+  /// Stops a grab that shows no sign of life; one that does not end then is abandoned. The
+  /// event list says so, since after Stop the disc's row says only that the user stopped.
+  /// Without Stop the drive is at fault and the task ends.
   void giveUp(audiolib::AudioCdGrabber& grabber) {
     grabber.stopGrab();
     const QDeadlineTimer settleDeadline(limits_.settle);
     host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
     const bool abandoned = grabber.grabState() != 0;
     if (abandoned) grabber.abandonGrab();
+    host_.doAddEvent(GetLangText(texts::kDriveGaveNoAnswer));
     framework::AppState& state = host_.appState();
     state.gDoneCode.store(-1, std::memory_order_relaxed);
     if (abandoned || !state.gCancel) run_.endWith(framework::tasks::kTaskDeviceError);

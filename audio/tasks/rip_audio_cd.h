@@ -13,9 +13,10 @@
 // The CD title is cleaned of the characters that cannot stand in a file name, so every file
 // stays inside the destination folder. Before each disc the chosen loader's burner is
 // selected and the done code of the disc before is cleared. A grab that shows no sign of life
-// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track; one
-// given up without Stop ends the task as a device error, and one that does not end within
-// `limits.settle` of being stopped is abandoned, so that the task ends whatever the drive does.
+// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track, and an
+// event line says that the drive did not answer; one given up without Stop ends the task as a
+// device error, and one that does not end within `limits.settle` of being stopped is
+// abandoned, so that the task ends whatever the drive does.
 //
 // Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
 // loader command and while the grabber reads a disc's table of contents.

@@ -1,5 +1,6 @@
 // A task whose drive ignores Stop still ends within its limits, run from the window: the
-// writer or grabber is given up, the disc fails, and the window can be closed.
+// writer or grabber is given up, the disc fails, the event list says why, and the window can
+// be closed.
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -164,6 +165,11 @@ TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
   QFile::remove(QString::fromStdString(hang));
   EXPECT_EQ(engines.pages, std::vector<int>{2});
   EXPECT_EQ(results(main, 2), QStringList{"Stop|Stop by user."});
+  const QTableWidget& events = *main.controls().page[2]->controls().vsEventLOG;
+  QStringList lines;
+  for (int row = 0; row < events.rowCount(); ++row) lines << mainwindow::CellText(events, row, 1);
+  EXPECT_TRUE(lines.contains(QStringLiteral("The drive did not answer: the track was given up.")))
+      << lines.join(u'\n').toStdString();
   EXPECT_TRUE(closed);
 }
 

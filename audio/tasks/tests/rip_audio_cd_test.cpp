@@ -202,7 +202,8 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
 
 // A drive that hangs ends the rip within the limits whatever it does: after Stop the track is
 // waited for only as long as the short limit (an event line says the task stops after it); a
-// drive that ignores the stop too has its grab abandoned once the settle limit runs out.
+// drive that ignores the stop too has its grab abandoned once the settle limit runs out. The
+// event list says that the drive did not answer and the track was given up, Stop or not.
 TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
   const struct {
     const char* drive;
@@ -211,9 +212,10 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
   } cases[] = {
       {"stall", true, "Task stop by user."},
       {"hang", false, "Task interrupted by device error."},
+      {"hang", true, "Task stop by user."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.drive);
+    SCOPED_TRACE(std::string(c.drive) + (c.stop ? " after Stop" : ""));
     host.rows.clear();
     host.tracks.clear();
     host.events.clear();
@@ -239,6 +241,8 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
     EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
     EXPECT_FALSE(host.tracks[1].started);
     EXPECT_EQ(host.hasEvent("The task stops after the current track."), c.stop);
+    EXPECT_TRUE(host.hasEvent("The drive did not answer: the track was given up."))
+        << host.events.join(u'\n').toStdString();
     EXPECT_TRUE(host.hasEvent(c.end)) << host.events.join(u'\n').toStdString();
     EXPECT_EQ(machine.loader().tankCount(), 1u);
   }
