@@ -7,8 +7,9 @@
 // the loader then moves it on. Ends after the last title, on Stop (after the track being
 // grabbed, which an event line says), at an empty tank, or on a loader error.
 //
-// A track is grabbed under a name of our own in the destination folder and takes its file
-// name only when its grab brought data: a rip that fails keeps the file of an earlier rip.
+// A track is grabbed under a name of our own in the destination folder (rip_part_files.h) and
+// takes its file name only when its grab brought data: a rip that fails keeps the file of an
+// earlier rip. A rip first removes the part files that ended rips left in its folder.
 //
 // The CD title is cleaned of the characters that cannot stand in a file name, so every file
 // stays inside the destination folder. Before each disc the chosen loader's burner is

@@ -2,8 +2,13 @@
 // real grabber; libav reads the files back in the chosen format.
 #include "audio/tasks/rip_audio_cd.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "audio/tasks/tests/engine_fixture.h"
@@ -347,6 +352,91 @@ TEST_F(RipTest, ADiscWithoutARippedTrackFails) {
     EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult] + '|' + host.rows[0][TaskResultRow::Note],
               QLatin1String(c.row));
   }
+}
+
+/// Sets the time `path` was last written to an hour ago.
+void writtenAnHourAgo(const QString& path) {
+  timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0)
+      << path.toStdString();
+}
+
+// A rip removes from its folder the part files that rips killed on the way left there: names
+// of exactly the form ".mirabant-rip-<process id>-<number>.<extension>" whose process is gone,
+// or whose id now belongs to a process that started after the file was last written (the id
+// was given again, here to a process of another program). The part file of a process that
+// runs and every name that merely looks alike stay.
+TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
+  QProcess ended;
+  ended.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(ended.waitForStarted());
+  const QString gone = QString::number(ended.processId());
+  ASSERT_TRUE(ended.waitForFinished());
+  QProcess running;
+  running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(running.waitForStarted());
+  const QString live = QString::number(running.processId());
+  const QString own = QString::number(QCoreApplication::applicationPid());
+  const auto part = [](const QString& pid, const char* rest) {
+    return ".mirabant-rip-" + pid + QLatin1String(rest);
+  };
+  const struct {
+    QString name;
+    bool writtenAnHourAgo;
+    bool stays;
+  } cases[] = {
+      {part(gone, "-1.wav"), true, false},
+      {part(gone, "-12.mp3"), false, false},
+      {part(gone, "-3.wma"), true, false},
+      {part(gone, "-4.ogg"), true, false},
+      {part(live, "-1.wav"), false, true},
+      {part(live, "-2.wav"), true, false},
+      {part(own, "-999.wav"), false, true},
+      {"mirabant-rip-" + gone + "-5.wav", true, true},
+      {part(gone, "-6.wav.bak"), true, true},
+      {part(gone, ".wav"), true, true},
+      {part(gone, "-7"), true, true},
+      {part(gone, "-8.flac"), true, true},
+      {part(gone, "-9.WAV"), true, true},
+      {part(gone, "-010.wav"), true, true},
+      {part(gone, "-1-2.wav"), true, true},
+      {part(gone, "-x.wav"), true, true},
+      {part("0" + gone, "-1.wav"), true, true},
+      {part("+" + gone, "-1.wav"), true, true},
+      {part("-" + gone, "-1.wav"), true, true},
+      {part("99999999999", "-1.wav"), true, true},
+      {".Mirabant-rip-" + gone + "-1.wav", true, true},
+      {"Tidy-Track2.wav", true, true},
+  };
+  const QDir folder(out_.path());
+  for (const auto& c : cases) {
+    audiolib::test::writeBytes(folder.filePath(c.name).toStdString(), "part");
+    if (c.writtenAnHourAgo) writtenAnHourAgo(folder.filePath(c.name));
+  }
+  // Neither a folder nor a link of the form is a part file of ours.
+  const QString folderPart = part(gone, "-20.wav");
+  ASSERT_TRUE(folder.mkdir(folderPart));
+  writtenAnHourAgo(folder.filePath(folderPart));
+  const QString target = QDir(images_.path()).filePath("elsewhere.wav");
+  audiolib::test::writeBytes(target.toStdString(), "not ours");
+  const QString linkPart = part(gone, "-21.wav");
+  ASSERT_TRUE(QFile::link(target, folder.filePath(linkPart)));
+  writtenAnHourAgo(folder.filePath(linkPart));
+
+  host.ripList = {{"Tidy", "1"}};
+  Machine machine({audioCd("tidy", 1)});
+  rip(machine);
+  running.kill();
+  running.waitForFinished();
+
+  ASSERT_EQ(host.tracks.size(), 1u);
+  EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Ok);
+  for (const auto& c : cases)
+    EXPECT_EQ(QFileInfo::exists(folder.filePath(c.name)), c.stays) << c.name.toStdString();
+  EXPECT_TRUE(QFileInfo(folder.filePath(folderPart)).isDir());
+  EXPECT_TRUE(QFileInfo(folder.filePath(linkPart)).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(target));
 }
 
 TEST_F(RipTest, StopWhileADiscIsLoadedRipsNothingAndEjectsIt) {
