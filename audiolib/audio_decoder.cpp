@@ -1,18 +1,78 @@
 #include "audiolib/audio_decoder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "audiolib/cd_audio.h"
 #include "audiolib/libav_handles.h"
+#include "platform/unique_fd.h"
 
 namespace audiolib::detail {
 namespace {
 
-InputPtr openInput(const std::string& path) {
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return nullptr;
-  InputPtr input(raw);
-  if (avformat_find_stream_info(input.get(), nullptr) < 0) return nullptr;
-  return input;
-}
+constexpr int kReadBufferBytes = 32 * 1024;
+
+/// An audio file as libav reads it. The file is opened without waiting and read only when what
+/// was opened is a regular file: a named pipe would hold the thread until something writes into
+/// it, a device may never end. A file swapped for one of them at any moment is refused here.
+class FileInput {
+ public:
+  static std::unique_ptr<FileInput> open(const std::string& path) {
+    auto file = std::unique_ptr<FileInput>(new FileInput);
+    file->fd_ = platform::UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file->fd_.valid() || ::fstat(file->fd_.get(), &info) != 0 || !S_ISREG(info.st_mode))
+      return nullptr;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));
+    if (buffer == nullptr) return nullptr;
+    file->io_.reset(avio_alloc_context(buffer, kReadBufferBytes, 0, file.get(), &FileInput::read,
+                                       nullptr, &FileInput::seek));
+    if (!file->io_) {
+      av_free(buffer);
+      return nullptr;
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (raw == nullptr) return nullptr;
+    raw->pb = file->io_.get();
+    // The path still names the file, so that its extension helps to tell its format.
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+    file->format_.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0) return nullptr;
+    return file;
+  }
+
+  AVFormatContext* format() const { return format_.get(); }
+
+ private:
+  FileInput() = default;
+
+  static int read(void* opaque, std::uint8_t* buffer, int size) {
+    const int fd = static_cast<FileInput*>(opaque)->fd_.get();
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(size));
+      if (n > 0) return static_cast<int>(n);
+      if (n == 0) return AVERROR_EOF;
+      if (errno != EINTR) return AVERROR(errno);
+    }
+  }
+
+  static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+    const int fd = static_cast<FileInput*>(opaque)->fd_.get();
+    if ((whence & AVSEEK_SIZE) != 0) {
+      struct stat info {};
+      return ::fstat(fd, &info) == 0 ? info.st_size : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : at;
+  }
+
+  // Closed in the reverse order: the format before the reads it makes, the reads before the file.
+  platform::UniqueFd fd_;
+  IoPtr io_;
+  InputPtr format_;
+};
 
 std::int64_t toMs(std::int64_t value, AVRational timeBase) {
   return av_rescale_q(value, timeBase, AVRational{1, 1000});
@@ -20,21 +80,21 @@ std::int64_t toMs(std::int64_t value, AVRational timeBase) {
 
 /// The sum of the audio packets' durations: for containers that state no length.
 std::int64_t countedDurationMs(const std::string& path, int streamIndex) {
-  InputPtr input = openInput(path);
+  const std::unique_ptr<FileInput> input = FileInput::open(path);
   if (!input) return 0;
   PacketPtr packet(av_packet_alloc());
   std::int64_t total = 0;
-  while (av_read_frame(input.get(), packet.get()) >= 0) {
+  while (av_read_frame(input->format(), packet.get()) >= 0) {
     if (packet->stream_index == streamIndex) total += packet->duration;
     av_packet_unref(packet.get());
   }
-  return toMs(total, input->streams[streamIndex]->time_base);
+  return toMs(total, input->format()->streams[streamIndex]->time_base);
 }
 
 }  // namespace
 
 struct AudioDecoder::Impl {
-  InputPtr input;
+  std::unique_ptr<FileInput> input;
   CodecContextPtr codec;
   ResamplerPtr resampler;
   PacketPtr packet{av_packet_alloc()};
@@ -64,7 +124,7 @@ struct AudioDecoder::Impl {
 
   bool sendNextPacket() {
     while (true) {
-      const int read = av_read_frame(input.get(), packet.get());
+      const int read = av_read_frame(input->format(), packet.get());
       if (read == AVERROR_EOF) {
         inputEnded = true;
         return avcodec_send_packet(codec.get(), nullptr) == 0 || fail();
@@ -125,13 +185,13 @@ AudioDecoder::~AudioDecoder() = default;
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path) {
   quietLibav();
   auto impl = std::make_unique<Impl>();
-  impl->input = openInput(path);
+  impl->input = FileInput::open(path);
   if (!impl->input) return nullptr;
   const AVCodec* decoder = nullptr;
   impl->streamIndex =
-      av_find_best_stream(impl->input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+      av_find_best_stream(impl->input->format(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (impl->streamIndex < 0 || decoder == nullptr) return nullptr;
-  const AVStream* stream = impl->input->streams[impl->streamIndex];
+  const AVStream* stream = impl->input->format()->streams[impl->streamIndex];
   impl->codec.reset(avcodec_alloc_context3(decoder));
   if (!impl->codec || avcodec_parameters_to_context(impl->codec.get(), stream->codecpar) < 0 ||
       avcodec_open2(impl->codec.get(), decoder, nullptr) < 0)
@@ -148,8 +208,8 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path) {
       stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 ? stream->start_time : 0;
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > start)
     impl->durationMs = toMs(stream->duration - start, stream->time_base);
-  else if (impl->input->duration != AV_NOPTS_VALUE && impl->input->duration > 0)
-    impl->durationMs = toMs(impl->input->duration, AV_TIME_BASE_Q);
+  else if (impl->input->format()->duration != AV_NOPTS_VALUE && impl->input->format()->duration > 0)
+    impl->durationMs = toMs(impl->input->format()->duration, AV_TIME_BASE_Q);
   else
     impl->durationMs = countedDurationMs(path, impl->streamIndex);
   if (impl->durationMs <= 0) return nullptr;
@@ -161,8 +221,8 @@ int AudioDecoder::sampleRate() const { return impl_->codec->sample_rate; }
 int AudioDecoder::channels() const { return impl_->codec->ch_layout.nb_channels; }
 
 int AudioDecoder::bitrateKbps() const {
-  const std::int64_t streamRate = impl_->input->streams[impl_->streamIndex]->codecpar->bit_rate;
-  const std::int64_t rate = streamRate > 0 ? streamRate : impl_->input->bit_rate;
+  const std::int64_t streamRate = impl_->input->format()->streams[impl_->streamIndex]->codecpar->bit_rate;
+  const std::int64_t rate = streamRate > 0 ? streamRate : impl_->input->format()->bit_rate;
   return static_cast<int>((rate + 500) / 1000);
 }
 

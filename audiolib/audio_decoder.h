@@ -12,8 +12,9 @@ namespace audiolib::detail {
 class AudioDecoder {
  public:
   /// Opens the file and decodes its first audio, so that a file that cannot be decoded is
-  /// refused here. Empty when the file is not readable, holds no audio stream, has no decoder,
-  /// or its first audio does not decode.
+  /// refused here. Empty when the file is not readable, is no regular file (a named pipe, a
+  /// socket or a device is refused at once, without waiting on it), holds no audio stream, has
+  /// no decoder, or its first audio does not decode.
   static std::unique_ptr<AudioDecoder> open(const std::string& path);
   ~AudioDecoder();
   AudioDecoder(const AudioDecoder&) = delete;

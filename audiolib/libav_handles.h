@@ -17,12 +17,19 @@ struct FreeFrame { void operator()(AVFrame* f) const { av_frame_free(&f); } };
 struct FreePacket { void operator()(AVPacket* p) const { av_packet_free(&p); } };
 struct FreeResampler { void operator()(SwrContext* s) const { swr_free(&s); } };
 struct CloseInput { void operator()(AVFormatContext* f) const { avformat_close_input(&f); } };
+struct FreeIo {
+  void operator()(AVIOContext* io) const {
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+  }
+};
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, FreeCodecContext>;
 using FramePtr = std::unique_ptr<AVFrame, FreeFrame>;
 using PacketPtr = std::unique_ptr<AVPacket, FreePacket>;
 using ResamplerPtr = std::unique_ptr<SwrContext, FreeResampler>;
 using InputPtr = std::unique_ptr<AVFormatContext, CloseInput>;
+using IoPtr = std::unique_ptr<AVIOContext, FreeIo>;
 
 /// libav's own messages would only clutter the programs' output: failures reach the callers
 /// as results. Called before the first use of libav.

@@ -21,16 +21,19 @@ ReadFaults ReadFaults::forDrive(const std::filesystem::path& node) {
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    if (line == "stall") {
-      faults.stalls_ = true;
-      continue;
-    }
-    if (line == "hang") {
-      faults.hangsWhileThere_ = declarationPath(node);
+    std::string word;
+    if (line.rfind("stall", 0) == 0 || line.rfind("hang", 0) == 0) {
+      int from = 0;
+      fields >> word;
+      if (!(fields >> from) || from < 0) from = 0;
+      if (word == "stall") faults.stallsFrom_ = from;
+      if (word == "hang") {
+        faults.hangsFrom_ = from;
+        faults.hangsWhileThere_ = declarationPath(node);
+      }
       continue;
     }
     if (line.rfind("pause ", 0) == 0) {
-      std::string word;
       int pause = 0;
       if (fields >> word >> pause && pause > 0) faults.pauseMs_ = pause;
       continue;
@@ -44,9 +47,9 @@ ReadFaults ReadFaults::forDrive(const std::filesystem::path& node) {
   return faults;
 }
 
-bool ReadFaults::hangs() const {
+bool ReadFaults::hangs(int first, long count) const {
   std::error_code ec;
-  return !hangsWhileThere_.empty() && std::filesystem::exists(hangsWhileThere_, ec);
+  return reaches(hangsFrom_, first, count) && std::filesystem::exists(hangsWhileThere_, ec);
 }
 
 bool ReadFaults::readFails(int first, long count) {

@@ -8,7 +8,9 @@
 // every read fails. A line "pause <ms>" makes every read take that long (a slow drive), a line
 // "stall" makes reads not come back until the grab is stopped (a hung drive), a line "hang"
 // makes them not come back, stopped or not, for as long as the declaration is there (a drive
-// that ignores the stop). Empty lines and lines starting with "#" are ignored.
+// that ignores the stop). "stall <sector>" and "hang <sector>" do so from the first read that
+// reaches that sector on (a drive that stops part-way). Empty lines and lines starting with
+// "#" are ignored.
 // Thread: one thread per object.
 #include <filesystem>
 #include <map>
@@ -28,16 +30,21 @@ class ReadFaults {
 
   /// How long each read takes, in milliseconds (0: as the image allows).
   int readPauseMs() const { return pauseMs_; }
-  /// Whether reads hang until the grab is stopped.
-  bool stalls() const { return stalls_; }
-  /// Whether reads hang now, whatever is asked of the grab.
-  bool hangs() const;
+  /// Whether a read of `count` sectors from `first` hangs until the grab is stopped.
+  bool stalls(int first, long count) const { return reaches(stallsFrom_, first, count); }
+  /// Whether a read of `count` sectors from `first` hangs now, whatever is asked of the grab.
+  bool hangs(int first, long count) const;
 
  private:
   static constexpr int kForever = -1;
+  static constexpr int kNever = -1;
+  static bool reaches(int from, int first, long count) {
+    return from != kNever && first + count > from;
+  }
   std::map<int, int> remaining_;  // sector -> failing reads left, or kForever
   int pauseMs_ = 0;
-  bool stalls_ = false;
+  int stallsFrom_ = kNever;  // the first sector whose read stalls
+  int hangsFrom_ = kNever;   // the first sector whose read hangs
   std::filesystem::path hangsWhileThere_;  // the declaration, when it says "hang"
 };
 

@@ -39,17 +39,18 @@ struct ReadGuard {
   bool failed = false;            // a sector was given up under ErrorAction::Stop
 
   bool deviceRead(void* buffer, lsn_t start, long count) {
-    takeTheDrivesTime();
+    takeTheDrivesTime(start, count);
     return !faults->readFails(start, count) && driveRead(drive, buffer, start, count) == count;
   }
 
   // A slow or hung simulated drive: its reads take their time, do not come back before the
   // grab is stopped, or do not come back at all while it hangs.
-  void takeTheDrivesTime() {
+  void takeTheDrivesTime(lsn_t start, long count) {
     constexpr int kStepMs = 5;
     for (int waited = 0;
-         faults->hangs() ||
-         ((faults->stalls() || waited < faults->readPauseMs()) && !observer->stopRequested());
+         faults->hangs(start, count) ||
+         ((faults->stalls(start, count) || waited < faults->readPauseMs()) &&
+          !observer->stopRequested());
          waited += kStepMs)
       std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
   }

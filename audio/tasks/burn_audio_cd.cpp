@@ -118,9 +118,10 @@ class DiscWrite {
       return;
     }
     host_.doAddEvent(GetLangText(texts::kReadData));
-    // A track left out would give a disc short of its title under "Success".
+    // A track left out would give a disc short of its title under "Success". A pipe or a
+    // device in a track's place (swapped in since Burn) would hold the window while it is read.
     for (const TrackEntry& track : ParseTrackEntryList(title.tracks)) {
-      if (!framework::FileExists(track.path) || !writer.addTrack(track.path) ||
+      if (!framework::IsRegularFile(track.path) || !writer.addTrack(track.path) ||
           writerErrCode_ != 0) {
         host_.doAddEvent(GetLangText(texts::kAudioFileUnreadable, track.path));
         settleFileReadError(pass);

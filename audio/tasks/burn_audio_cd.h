@@ -2,8 +2,9 @@
 // The Burn Audio CD task: every burn title written onto one blank CD-R or CD-RW per copy,
 // through the loader (copy 1 of every title, then copy 2, ...). Each disc is checked (a CD-R
 // or CD-RW, empty), gets a new audio-CD writer bound to the chosen loader's burner, its
-// title's track files (a file that is gone or cannot be read fails the disc and is named in
-// the event list), the page's write method, Finalize and speed, and is written; one result row follows, and the loader moves the disc on (failed ones to the
+// title's track files (a file that is gone, is no regular file or cannot be read fails the
+// disc and is named in the event list), the page's write method, Finalize and speed, and is
+// written; one result row follows, and the loader moves the disc on (failed ones to the
 // reject position when bad discs are separated). Ends after the total of discs, on Stop (a
 // running write is aborted), at an empty tank, or on a loader error.
 //

@@ -1,17 +1,16 @@
 #include "audio/tasks/rip_audio_cd.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "audio/tasks/encoder_tables.h"
+#include "audio/tasks/rip_part_files.h"
 #include "audio/tasks/title_lists.h"
 #include "audio/tasks/tunemate_texts.h"
 #include "disclib/disclib.h"
@@ -212,7 +211,7 @@ class DiscRip {
     state.gDoneCode.store(0, std::memory_order_relaxed);
     grabRetryCount_ = 0;
     const QString path = QDir(folder_).filePath(place.fileName);
-    const QString part = QDir(folder_).filePath(partName());
+    const QString part = QDir(folder_).filePath(NewRipPartName(extension_));
     host_.yieldOnce();
     grabber.grabTrack(part, format_);
     const bool ended = waitForGrabEnd();
@@ -233,16 +232,6 @@ class DiscRip {
                                      : (partial ? TrackOutcome::Partial : TrackOutcome::Ok);
     host_.setRippedTrackResult(listed.row, outcome);
     return outcome;
-  }
-
-  /// The name a track is grabbed under: hidden, ours beyond doubt, and new for each grab, so
-  /// that an abandoned grab that ends later removes only its own file.
-  QString partName() const {
-    static std::atomic<unsigned> grabs{0};
-    return QStringLiteral(".mirabant-rip-%1-%2.%3")
-        .arg(QCoreApplication::applicationPid())
-        .arg(++grabs)
-        .arg(extension_);
   }
 
   /// Gives the grabbed file its name, in place of an earlier rip's.
@@ -276,14 +265,16 @@ class DiscRip {
     return stopNoticed_ ? limits_.grabAfterStop : limits_.grab;
   }
 
-  /// Stops a grab that shows no sign of life; one that does not end then is abandoned. Without
-  /// Stop the drive is at fault and the task ends.
+  /// Stops a grab that shows no sign of life; one that does not end then is abandoned. The
+  /// event list says so, since after Stop the disc's row says only that the user stopped.
+  /// Without Stop the drive is at fault and the task ends.
   void giveUp(audiolib::AudioCdGrabber& grabber) {
     grabber.stopGrab();
     const QDeadlineTimer settleDeadline(limits_.settle);
     host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
     const bool abandoned = grabber.grabState() != 0;
     if (abandoned) grabber.abandonGrab();
+    host_.doAddEvent(GetLangText(texts::kDriveGaveNoAnswer));
     framework::AppState& state = host_.appState();
     state.gDoneCode.store(-1, std::memory_order_relaxed);
     if (abandoned || !state.gCancel) run_.endWith(framework::tasks::kTaskDeviceError);
@@ -379,6 +370,7 @@ void doRipAudioCD(TunemateHost& host, const GrabberFactory& makeGrabber, const R
   const StartChoices start = host.startChoices();
   const QList<RipTitle> titles = host.ripTitles();
   const framework::tasks::SelectedLoader loader = host.selectedLoader();
+  RemoveEndedRipParts(QDir(options.folder).absolutePath());
   framework::tasks::readyBurnerForTask(loader);
   framework::tasks::TaskRun run(host,
                                 {.taskName = texts::kRipAudioCdTask,

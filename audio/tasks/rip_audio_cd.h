@@ -7,15 +7,17 @@
 // the loader then moves it on. Ends after the last title, on Stop (after the track being
 // grabbed, which an event line says), at an empty tank, or on a loader error.
 //
-// A track is grabbed under a name of our own in the destination folder and takes its file
-// name only when its grab brought data: a rip that fails keeps the file of an earlier rip.
+// A track is grabbed under a name of our own in the destination folder (rip_part_files.h) and
+// takes its file name only when its grab brought data: a rip that fails keeps the file of an
+// earlier rip. A rip first removes the part files that ended rips left in its folder.
 //
 // The CD title is cleaned of the characters that cannot stand in a file name, so every file
 // stays inside the destination folder. Before each disc the chosen loader's burner is
 // selected and the done code of the disc before is cleared. A grab that shows no sign of life
-// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track; one
-// given up without Stop ends the task as a device error, and one that does not end within
-// `limits.settle` of being stopped is abandoned, so that the task ends whatever the drive does.
+// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track, and an
+// event line says that the drive did not answer; one given up without Stop ends the task as a
+// device error, and one that does not end within `limits.settle` of being stopped is
+// abandoned, so that the task ends whatever the drive does.
 //
 // Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
 // loader command and while the grabber reads a disc's table of contents.

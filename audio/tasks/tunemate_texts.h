@@ -80,6 +80,8 @@ inline const LangRef kEraseDisc{kEvent, 21, QStringLiteral("Erase disc...")};
 inline const LangRef kDiscsErased{kEvent, 22, QStringLiteral("% disc(s) erased.")};
 inline const LangRef kStopsAfterTrack{kEvent, 23,
                                       QStringLiteral("The task stops after the current track.")};
+inline const LangRef kDriveGaveNoAnswer{
+    kEvent, 24, QStringLiteral("The drive did not answer: the track was given up.")};
 inline const LangRef kAudioFileUnreadable{QStringLiteral("Burn_AudioCD"), 47,
                                           QStringLiteral("The audio file: % could not be read.")};
 

@@ -7,6 +7,7 @@
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_cd_grabber.h"
+#include "audiolib/tests/let_go.h"
 
 namespace fs = std::filesystem;
 
@@ -279,10 +280,15 @@ TEST_F(GrabberTest, AnAbandonedGrabRaisesNothingMoreAndLeavesNoFile) {
   EXPECT_FALSE(ends());
   grabber_.stopGrab();
   EXPECT_FALSE(ends());
-  grabber_.abandonGrab();
-  EXPECT_EQ(grabber_.grabState(), 0);
-  grabber_.closeGrabber();  // returns at once: nothing waits for the hung worker
-  fs::remove(system_.node().string() + ".unreadable");  // the drive lets go
+  const fs::path declaration = system_.node().string() + ".unreadable";
+  {
+    const LetGoAfter drive(std::chrono::seconds(20), [&] { fs::remove(declaration); });
+    grabber_.abandonGrab();
+    EXPECT_EQ(grabber_.grabState(), 0);
+    grabber_.closeGrabber();  // returns at once: nothing waits for the hung worker
+    ASSERT_FALSE(drive.fired()) << "abandoning the grab waited for the drive";
+  }
+  fs::remove(declaration);  // the drive lets go
   EXPECT_TRUE(pumpUntil([&] { return !fs::exists(path); }));
   pumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_TRUE(progress.empty());

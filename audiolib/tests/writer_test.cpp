@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_cd_grabber.h"
 #include "audiolib/audio_cd_writer.h"
+#include "audiolib/audio_file.h"
+#include "audiolib/tests/let_go.h"
+#include "platform/unique_fd.h"
 #include "platform/atomic_file.h"
 #include "platform/medium_declaration.h"
 
@@ -219,7 +226,11 @@ TEST_F(WriterTest, AnAbandonedWriteRaisesNothingMore) {
   writer_->abortWrite();
   EXPECT_FALSE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; },
                          std::chrono::milliseconds(200)));
-  writer_->abandonWrite();
+  {
+    const LetGoAfter drive(std::chrono::seconds(20), [this] { backend_->letGo = true; });
+    writer_->abandonWrite();
+    ASSERT_FALSE(drive.fired()) << "abandoning the write waited for the drive";
+  }
   EXPECT_EQ(writer_->writerState(), kWriterIdle);
   backend_->letGo = true;
   ASSERT_TRUE(pumpUntil([&] { return backend_->returned.load(); }));
@@ -268,6 +279,51 @@ TEST_F(WriterTest, RefusedCallsRaiseTheirErrorBeforeReturning) {
   EXPECT_EQ(errorCodes().back(), kWriterBusy);
   writer_->abortWrite();
   ASSERT_TRUE(pumpUntil([&] { return writer_->writerState() == kWriterIdle; }));
+}
+
+// A track that is no regular file (a named pipe, a socket, a device) is never read: a pipe
+// would hold its reader until something writes into it. It is refused when it is added, and
+// when it takes the place of an added track before the write reads it, the write fails with
+// its name; neither waits on the pipe.
+TEST_F(WriterTest, ATrackThatIsNoRegularFileIsRefusedWithoutWaitingOnIt) {
+  const QString pipe = QString::fromStdString(file("pipe.wav").string());
+  ASSERT_TRUE(MakePipe(pipe));
+  const fs::path socketPath = file("socket.wav");
+  const platform::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const PipeRelease release(pipe, std::chrono::seconds(20));
+  const QString device = QStringLiteral("/dev/null");
+  for (const QString& path : {pipe, QString::fromStdString(socketPath.string()), device}) {
+    SCOPED_TRACE(path.toStdString());
+    events_.clear();
+    EXPECT_FALSE(writer_->addTrack(path));
+    EXPECT_EQ(errorCodes(), std::vector<int>{kWriterBadTrack});
+    AudioFile audio;
+    EXPECT_FALSE(audio.openFile(path)) << "its duration is not read either";
+  }
+  EXPECT_EQ(writer_->trackCount(), 0);
+
+  system_.insertBlankCdR();
+  const QString swapped = QString::fromStdString(file("swapped.wav").string());
+  writeWav(swapped.toStdString(), cdAudio(framesOfMs(500), 2));
+  AudioCdWriter writer;
+  std::vector<QString> errors;
+  QObject::connect(&writer, &AudioCdWriter::errorEx,
+                   [&errors](int, const QString& text) { errors.push_back(text); });
+  ASSERT_TRUE(writer.selectDevice(1));
+  ASSERT_TRUE(writer.addTrack(swapped));
+  ASSERT_TRUE(QFile::remove(swapped));
+  ASSERT_TRUE(MakePipe(swapped));
+  const PipeRelease swappedRelease(swapped, std::chrono::seconds(20));
+  ASSERT_TRUE(writer.startWrite());
+  ASSERT_TRUE(pumpUntil([&] { return writer.writerState() == kWriterIdle; }));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].contains(swapped)) << errors[0].toStdString();
+  EXPECT_EQ(platform::readMediumDeclaration(system_.node())->state, platform::DiscState::Blank);
+  EXPECT_FALSE(release.released() || swappedRelease.released()) << "a reader waited on a pipe";
 }
 
 TEST_F(WriterTest, TheSpeedReadBackIsTheSelectedDrivesAnswer) {

@@ -1,5 +1,6 @@
 // A task whose drive ignores Stop still ends within its limits, run from the window: the
-// writer or grabber is given up, the disc fails, and the window can be closed.
+// writer or grabber is given up, the disc fails, the event list says why, and the window can
+// be closed.
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include "audio/tasks/burn_audio_cd.h"
 #include "audio/tasks/rip_audio_cd.h"
 #include "audiolib/audio_cd_writer.h"
+#include "audiolib/tests/let_go.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/task_page_frame.h"
 #include "platform/medium_declaration.h"
@@ -111,7 +113,12 @@ TEST_F(TaskLimitsTest, ABurnWhoseWriterIgnoresStopEndsAndTheWindowCloses) {
         },
         {.write = std::chrono::minutes(10), .settle = 500ms});
   };
-  const bool closed = runStopAndClose(main, 1, QStringLiteral("Write speed:"));
+  bool closed = false;
+  {
+    const audiolib::test::LetGoAfter letGo(20s, [&drive] { drive.released = true; });
+    closed = runStopAndClose(main, 1, QStringLiteral("Write speed:"));
+    ASSERT_FALSE(letGo.fired()) << "the window waited for the drive that ignores the abort";
+  }
   drive.release();
   EXPECT_EQ(engines.pages, std::vector<int>{1});
   EXPECT_EQ(results(main, 1), QStringList{"Failed|Write error: The write did not end."});
@@ -147,11 +154,22 @@ TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
         host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); },
         {.grab = std::chrono::minutes(30), .grabAfterStop = 300ms, .settle = 500ms});
   };
-  const bool closed = runStopAndClose(main, 2, QStringLiteral("Start ripping"));
+  bool closed = false;
+  {
+    const audiolib::test::LetGoAfter letGo(20s,
+                                           [&hang] { QFile::remove(QString::fromStdString(hang)); });
+    closed = runStopAndClose(main, 2, QStringLiteral("Start ripping"));
+    ASSERT_FALSE(letGo.fired()) << "the window waited for the drive that ignores the stop";
+  }
   // Lets the abandoned grab end.
   QFile::remove(QString::fromStdString(hang));
   EXPECT_EQ(engines.pages, std::vector<int>{2});
   EXPECT_EQ(results(main, 2), QStringList{"Stop|Stop by user."});
+  const QTableWidget& events = *main.controls().page[2]->controls().vsEventLOG;
+  QStringList lines;
+  for (int row = 0; row < events.rowCount(); ++row) lines << mainwindow::CellText(events, row, 1);
+  EXPECT_TRUE(lines.contains(QStringLiteral("The drive did not answer: the track was given up.")))
+      << lines.join(u'\n').toStdString();
   EXPECT_TRUE(closed);
 }
 

@@ -15,6 +15,7 @@
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audio/tasks/tests/silent_wav.h"
 #include "audiolib/audio_cd_writer.h"
+#include "audiolib/tests/let_go.h"
 #include "framework/tasks/result_row.h"
 #include "platform/medium_declaration.h"
 
@@ -484,9 +485,14 @@ TEST_F(BurnTest, AWriterThatIgnoresTheAbortIsGivenUpWithinItsLimits) {
       if (c.stop && line.startsWith("Write speed:")) state.gCancel = true;
     };
     Machine machine({blank("stuck"), blank("untouched")});
-    burn(machine, {.write = c.stop ? std::chrono::milliseconds(std::chrono::minutes(10))
-                                   : std::chrono::milliseconds(200),
-                   .settle = std::chrono::milliseconds(300)});
+    {
+      const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
+                                             [this] { script.deafReleased = true; });
+      burn(machine, {.write = c.stop ? std::chrono::milliseconds(std::chrono::minutes(10))
+                                     : std::chrono::milliseconds(200),
+                     .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the abort";
+    }
     script.releaseDeafWrite();
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results()[0], "1|a.wav|Failed|Write error: The write did not end.");
@@ -512,6 +518,51 @@ TEST_F(BurnTest, ATrackFileGoneDuringTheRunFailsItsDiscAndIsNamed) {
   EXPECT_TRUE(host.hasEvent("The audio file: " + track("b.wav") + " could not be read."))
       << host.events.join(u'\n').toStdString();
   EXPECT_EQ(writtenTracks(), QStringList{"a.wav"});
+}
+
+
+// A track file that becomes a named pipe while the task runs fails its own disc, with its name
+// in the event list, and the next title is burned: whether the disc's check meets the pipe or
+// the writer does, when the file was swapped after the check. Nothing waits on the pipe.
+TEST_F(BurnTest, ATrackSwappedForAPipeFailsItsDiscWithoutWaitingOnIt) {
+  const struct {
+    const char* swappedAt;  // the event line of the second disc
+    const char* row;
+    QString line;
+  } cases[] = {
+      {"Load disc #2", "2|b.wav|Error|File read error.",
+       "The audio file: " + track("b.wav") + " could not be read."},
+      {"Start burning Audio CD...", "2|b.wav|Failed|Write error: An audio file could not be read.",
+       "The file " + track("b.wav") + " is not audio that can be read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swappedAt);
+    host.rows.clear();
+    host.events.clear();
+    host.titles.clear();
+    QFile::remove(track("b.wav"));
+    WriteSilentWav(track("b.wav"), 1000);
+    titles({"a.wav", "b.wav", "c.wav"});
+    int load = 0;
+    host.onEvent = [&](const QString& line) {
+      if (line.startsWith("Load disc #")) ++load;
+      if (load == 2 && line == QLatin1String(c.swappedAt)) {
+        ASSERT_TRUE(QFile::remove(track("b.wav")));
+        ASSERT_TRUE(audiolib::test::MakePipe(track("b.wav")));
+      }
+    };
+    const audiolib::test::PipeRelease release(track("b.wav"), std::chrono::seconds(20));
+    Machine machine({blank("1"), blank("2"), blank("3")});
+    host.loader = machine.selected();
+    doBurnAudioCD(host);
+    const QStringList rows = results();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].startsWith("1|a.wav|Success|")) << rows[0].toStdString();
+    EXPECT_EQ(rows[1], QLatin1String(c.row));
+    EXPECT_TRUE(rows[2].startsWith("3|c.wav|Success|")) << rows[2].toStdString();
+    EXPECT_TRUE(host.hasEvent(c.line)) << host.events.join(u'\n').toStdString();
+    EXPECT_FALSE(release.released()) << "the burn waited on the pipe until the guard let it go";
+  }
 }
 
 }  // namespace

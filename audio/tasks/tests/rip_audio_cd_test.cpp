@@ -2,12 +2,18 @@
 // real grabber; libav reads the files back in the chosen format.
 #include "audio/tasks/rip_audio_cd.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audiolib/tests/audio_fixtures.h"
+#include "audiolib/tests/let_go.h"
 #include "framework/tasks/result_row.h"
 #include "platform/medium_declaration.h"
 
@@ -60,7 +66,7 @@ class RipTest : public EngineTest {
     doRipAudioCD(host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); }, limits);
   }
   /// Makes the drive of `machine` slow or hung from the disc's table on ("pause <ms>" for each
-/// sector read, "stall").
+  /// sector read, "stall", "hang", each of the last two from a sector on when one follows).
   void driveBecomes(Machine& machine, const std::string& declaration) {
     const fs::path faults = machine.loader().driveNode().string() + ".unreadable";
     host.onEvent = [this, faults, declaration, previous = host.onEvent](const QString& line) {
@@ -201,7 +207,8 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
 
 // A drive that hangs ends the rip within the limits whatever it does: after Stop the track is
 // waited for only as long as the short limit (an event line says the task stops after it); a
-// drive that ignores the stop too has its grab abandoned once the settle limit runs out.
+// drive that ignores the stop too has its grab abandoned once the settle limit runs out. The
+// event list says that the drive did not answer and the track was given up, Stop or not.
 TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
   const struct {
     const char* drive;
@@ -210,9 +217,10 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
   } cases[] = {
       {"stall", true, "Task stop by user."},
       {"hang", false, "Task interrupted by device error."},
+      {"hang", true, "Task stop by user."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.drive);
+    SCOPED_TRACE(std::string(c.drive) + (c.stop ? " after Stop" : ""));
     host.rows.clear();
     host.tracks.clear();
     host.events.clear();
@@ -223,15 +231,23 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
       if (c.stop && line.startsWith("Start ripping")) state.gCancel = true;
     };
     driveBecomes(machine, c.drive);
-    rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
-                  .grabAfterStop = std::chrono::milliseconds(300),
-                  .settle = std::chrono::milliseconds(300)});
+    const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
+    {
+      const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
+                                             [&] { fs::remove(declaration); });
+      rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
+                    .grabAfterStop = std::chrono::milliseconds(300),
+                    .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the stop";
+    }
     // Lets an abandoned grab end.
-    fs::remove(machine.loader().driveNode().string() + ".unreadable");
+    fs::remove(declaration);
     ASSERT_EQ(host.tracks.size(), 2u);
     EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
     EXPECT_FALSE(host.tracks[1].started);
     EXPECT_EQ(host.hasEvent("The task stops after the current track."), c.stop);
+    EXPECT_TRUE(host.hasEvent("The drive did not answer: the track was given up."))
+        << host.events.join(u'\n').toStdString();
     EXPECT_TRUE(host.hasEvent(c.end)) << host.events.join(u'\n').toStdString();
     EXPECT_EQ(machine.loader().tankCount(), 1u);
   }
@@ -272,6 +288,41 @@ TEST_F(RipTest, ARipAgainReplacesTheEarlierFileOnlyWithAWholeOne) {
   }
 }
 
+// Ripping again over a drive that stops making progress part-way through the track keeps the
+// earlier file's bytes, whether the drive answers the stop (the grab ends and takes its part
+// file with it) or ignores it (the grab is abandoned, its part file still there).
+TEST_F(RipTest, ARipAgainOverADriveThatStopsPartWayKeepsTheEarlierFile) {
+  const QString earlier = QDir(out_.path()).filePath("Again-Track1.wav");
+  for (const char* drive : {"stall 100", "hang 100"}) {
+    SCOPED_TRACE(drive);
+    host.tracks.clear();
+    audiolib::test::writeBytes(earlier.toStdString(), "the earlier rip");
+    host.ripList = {{"Again", "1"}};
+    Machine machine({audioCd("again", 1, false, 2000)});
+    host.onEvent = nullptr;
+    driveBecomes(machine, drive);
+    const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
+    {
+      const audiolib::test::LetGoAfter letGo(std::chrono::seconds(20),
+                                             [&] { fs::remove(declaration); });
+      rip(machine, {.grab = std::chrono::milliseconds(300),
+                    .settle = std::chrono::milliseconds(300)});
+      ASSERT_FALSE(letGo.fired()) << "the task waited for the drive that ignores the stop";
+    }
+    fs::remove(declaration);
+    ASSERT_EQ(host.tracks.size(), 1u);
+    EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the earlier rip");
+    EXPECT_TRUE(audiolib::test::pumpUntil([&] {
+      return QDir(out_.path()).entryList(QDir::Files | QDir::Hidden) ==
+             QStringList{"Again-Track1.wav"};
+    })) << "no part file is left: "
+        << QDir(out_.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+  }
+}
+
 // A disc that yields no file: the grabber cannot be set up for the options, or no track can
 // be read.
 TEST_F(RipTest, ADiscWithoutARippedTrackFails) {
@@ -301,6 +352,91 @@ TEST_F(RipTest, ADiscWithoutARippedTrackFails) {
     EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult] + '|' + host.rows[0][TaskResultRow::Note],
               QLatin1String(c.row));
   }
+}
+
+/// Sets the time `path` was last written to an hour ago.
+void writtenAnHourAgo(const QString& path) {
+  timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0)
+      << path.toStdString();
+}
+
+// A rip removes from its folder the part files that rips killed on the way left there: names
+// of exactly the form ".mirabant-rip-<process id>-<number>.<extension>" whose process is gone,
+// or whose id now belongs to a process that started after the file was last written (the id
+// was given again, here to a process of another program). The part file of a process that
+// runs and every name that merely looks alike stay.
+TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
+  QProcess ended;
+  ended.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(ended.waitForStarted());
+  const QString gone = QString::number(ended.processId());
+  ASSERT_TRUE(ended.waitForFinished());
+  QProcess running;
+  running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+  ASSERT_TRUE(running.waitForStarted());
+  const QString live = QString::number(running.processId());
+  const QString own = QString::number(QCoreApplication::applicationPid());
+  const auto part = [](const QString& pid, const char* rest) {
+    return ".mirabant-rip-" + pid + QLatin1String(rest);
+  };
+  const struct {
+    QString name;
+    bool writtenAnHourAgo;
+    bool stays;
+  } cases[] = {
+      {part(gone, "-1.wav"), true, false},
+      {part(gone, "-12.mp3"), false, false},
+      {part(gone, "-3.wma"), true, false},
+      {part(gone, "-4.ogg"), true, false},
+      {part(live, "-1.wav"), false, true},
+      {part(live, "-2.wav"), true, false},
+      {part(own, "-999.wav"), false, true},
+      {"mirabant-rip-" + gone + "-5.wav", true, true},
+      {part(gone, "-6.wav.bak"), true, true},
+      {part(gone, ".wav"), true, true},
+      {part(gone, "-7"), true, true},
+      {part(gone, "-8.flac"), true, true},
+      {part(gone, "-9.WAV"), true, true},
+      {part(gone, "-010.wav"), true, true},
+      {part(gone, "-1-2.wav"), true, true},
+      {part(gone, "-x.wav"), true, true},
+      {part("0" + gone, "-1.wav"), true, true},
+      {part("+" + gone, "-1.wav"), true, true},
+      {part("-" + gone, "-1.wav"), true, true},
+      {part("99999999999", "-1.wav"), true, true},
+      {".Mirabant-rip-" + gone + "-1.wav", true, true},
+      {"Tidy-Track2.wav", true, true},
+  };
+  const QDir folder(out_.path());
+  for (const auto& c : cases) {
+    audiolib::test::writeBytes(folder.filePath(c.name).toStdString(), "part");
+    if (c.writtenAnHourAgo) writtenAnHourAgo(folder.filePath(c.name));
+  }
+  // Neither a folder nor a link of the form is a part file of ours.
+  const QString folderPart = part(gone, "-20.wav");
+  ASSERT_TRUE(folder.mkdir(folderPart));
+  writtenAnHourAgo(folder.filePath(folderPart));
+  const QString target = QDir(images_.path()).filePath("elsewhere.wav");
+  audiolib::test::writeBytes(target.toStdString(), "not ours");
+  const QString linkPart = part(gone, "-21.wav");
+  ASSERT_TRUE(QFile::link(target, folder.filePath(linkPart)));
+  writtenAnHourAgo(folder.filePath(linkPart));
+
+  host.ripList = {{"Tidy", "1"}};
+  Machine machine({audioCd("tidy", 1)});
+  rip(machine);
+  running.kill();
+  running.waitForFinished();
+
+  ASSERT_EQ(host.tracks.size(), 1u);
+  EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Ok);
+  for (const auto& c : cases)
+    EXPECT_EQ(QFileInfo::exists(folder.filePath(c.name)), c.stays) << c.name.toStdString();
+  EXPECT_TRUE(QFileInfo(folder.filePath(folderPart)).isDir());
+  EXPECT_TRUE(QFileInfo(folder.filePath(linkPart)).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(target));
 }
 
 TEST_F(RipTest, StopWhileADiscIsLoadedRipsNothingAndEjectsIt) {
