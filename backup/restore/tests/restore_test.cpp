@@ -128,6 +128,50 @@ TEST_F(RestoreTest, ASetOfThreeDiscsRestoresByteForByte) {
   EXPECT_EQ(leftoverTemporaries(), 0);
 }
 
+/// The regular files under `root`.
+std::int64_t FilesUnder(const fs::path& root) {
+  std::int64_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file();
+  return files;
+}
+
+/// The number after `caption` in the first of `lines` that starts with it; -1 when none does.
+std::int64_t NumberAfter(const QStringList& lines, const QString& caption) {
+  for (const QString& line : lines)
+    if (line.startsWith(caption)) return line.mid(caption.size()).trimmed().remove(u',').toLongLong();
+  return -1;
+}
+
+// The backup's analysis and the restore's question count the files of one set alike: every
+// file of the source, a split file as one.
+TEST_F(RestoreTest, TheAnalysisAndTheRestoreCountTheFilesOfASetAlike) {
+  writeThreeDiscTree(source_);
+  BackupTaskTestHost backup;
+  backup.source = source_;
+  backup.workFolder = workDir_.path() + u'/';
+  backup.wholeSet = true;
+  std::vector<sim::Disc> tank;
+  {
+    Machine burner({blank("b1"), blank("b2"), blank("b3")});
+    backup.loader = {1, QChar(burner.driveLetter())};
+    std::optional<BackupAnalysis> analysis;
+    doBackupTask(backup, DvdProject(QStringLiteral("Count"), backup.workFolder), analysis);
+    ASSERT_EQ(backup.rows.size(), 3u);
+    for (const char* disc : {"b1", "b2", "b3"}) {
+      const fs::path image = fs::path(keepDir_.path().toStdString()) / disc;
+      fs::copy_file(burner.disc("tub", disc), image);
+      tank.push_back(written(disc, image));
+    }
+  }
+  Machine machine(tank);
+  restore(machine);
+  const QString caption = QStringLiteral("Total File(s):");
+  EXPECT_EQ(NumberAfter(backup.boldEvents, caption), FilesUnder(source_));
+  EXPECT_EQ(NumberAfter(host->boldEvents, caption), FilesUnder(source_));
+  EXPECT_EQ(NumberAfter(backup.boldEvents, QStringLiteral("Split file(s):")), 1);
+  EXPECT_EQ(NumberAfter(host->boldEvents, QStringLiteral("Split File(s):")), 1);
+}
+
 // Folders whose names were shortened on the disc, a project item among them, come back under
 // their own names, holding their files, and under no other.
 TEST_F(RestoreTest, ShortenedFoldersComeBackUnderTheirOwnNames) {
