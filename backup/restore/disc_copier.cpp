@@ -57,6 +57,13 @@ PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) 
   return look;
 }
 
+/// The text of the row of a file that is not restored: that the existing file is kept only
+/// where a file of its name is there.
+QString notRestoredText(const std::optional<struct stat>& existing, const framework::LangRef& kept,
+                        const framework::LangRef& nothingKept) {
+  return GetLangText(existing && S_ISREG(existing->st_mode) ? kept : nothingKept);
+}
+
 }  // namespace
 
 /// A split file being joined: its pieces are appended to a temporary file beside the target,
@@ -193,15 +200,15 @@ void DiscCopier::restoreFile(const BackupLogItem& item) {
     addError(GetLangText(t::kSourceNotFound), target);
     return;
   }
+  const auto existing = existingAt(*relative, target);
+  if (!existing) return;
   // Another size than the log's is another file: a disc of another backup, or a source that
   // changed while it was burned.
   if (entry->size != item.size) {
-    addError(GetLangText(t::kFileSize), target);
+    addError(notRestoredText(existing->status, t::kFileSize, t::kFileSizeNotRestored), target);
     return;
   }
   tally_->next = SaturatingSum(tally_->next, entry->size);
-  const auto existing = existingAt(*relative, target);
-  if (!existing) return;
   bool write = true;
   if (choices_.mode != kReplaceAll && existing->status)
     write = shouldWrite(target, *existing->status, source, entry->size, item.modified);
@@ -406,7 +413,9 @@ void DiscCopier::finishJoin() {
   if (join.write && !join.broken) {
     int why = 0;
     if (join.written != join.fileSize)
-      addError(GetLangText(t::kJoinIncomplete), join.target);
+      addError(notRestoredText(join.place->status, t::kJoinIncomplete,
+                               t::kJoinIncompleteNotRestored),
+               join.target);
     else if (!join.file->place(lookOf(join.firstPiece, join.stamp), why))
       copyFailed(join.target, why);
   }
@@ -415,7 +424,9 @@ void DiscCopier::finishJoin() {
 
 void DiscCopier::abandonJoin() {
   if (join_->write && !join_->broken && !state_.gCancel)
-    addError(GetLangText(t::kJoinIncomplete), join_->target);
+    addError(notRestoredText(join_->place->status, t::kJoinIncomplete,
+                             t::kJoinIncompleteNotRestored),
+             join_->target);
   dropJoin();
 }
 

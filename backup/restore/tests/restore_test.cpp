@@ -868,6 +868,47 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
   }
 }
 
+// A file that is not restored keeps an existing file of its name, and its error row says so
+// only where there is one.
+TEST_F(RestoreTest, AnErrorRowSaysAnExistingFileIsKeptOnlyWhereThereIsOne) {
+  writeFile(source_ / "a.txt", "new a\n");
+  writeFile(source_ / "split.bin", bytesOf(3 * kMiB + kMiB / 2, 's'));
+  // The log gives a.txt a size its disc does not hold; the second disc, with the last piece of
+  // split.bin, never comes.
+  const BackupDiscs discs = burn([](const QString& path) {
+    EditLogLines(path, [](QList<QStringList>& lines) {
+      QStringList& line = lines[LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"))];
+      line[3] = QString::number(line[3].toLongLong() + 1);
+    });
+  });
+  ASSERT_EQ(discs.images.size(), 2u);
+  const QString item = QStringLiteral("/") + QString::fromStdString(source_.filename().string());
+
+  const std::pair<const char*, const char*> oldFiles[] = {{"a.txt", "old a\n"},
+                                                          {"split.bin", "old split\n"}};
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "old files in the target" : "nothing in the target");
+    fs::remove_all(restored());
+    if (existing)
+      for (const auto& [name, bytes] : oldFiles) writeFile(restored() / name, bytes);
+    Machine machine({written("r1", discs.images[0])});
+    restore(machine);
+    const QString outcome = existing ? QStringLiteral("the existing file is kept")
+                                     : QStringLiteral("not restored");
+    EXPECT_EQ(host->errorSummaries(target() + item),
+              QStringList({"1|File size differs from the Backup Log: " + outcome + "|/a.txt",
+                           "1|Split file incomplete: " + outcome + "|/split.bin"}));
+    for (const auto& [name, bytes] : oldFiles) {
+      const fs::path file = restored() / name;
+      EXPECT_EQ(fs::exists(file), existing) << name;
+      if (existing) {
+        EXPECT_EQ(readFile(QString::fromStdString(file.string())), bytes) << name;
+      }
+    }
+    EXPECT_EQ(leftoverTemporaries(), 0);
+  }
+}
+
 /// Sets or clears the immutable flag of `path`: not even root may then add or rename a file in
 /// it, which stands in for a folder whose permissions refuse the copy.
 void setImmutable(const fs::path& path, bool on) {
