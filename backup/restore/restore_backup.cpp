@@ -327,8 +327,8 @@ class RestoreRun {
   }
 
   /// The discs of the set that were not restored to their end (never loaded, refused, stopped
-  /// or cut short), each with the files, pieces and bytes the log gives it: a restore of part
-  /// of a set may be meant, but it never reads as the whole set.
+  /// or cut short), each with its files and pieces that were not restored and their bytes: a
+  /// restore of part of a set may be meant, but it never reads as the whole set.
   void nameDiscsNotRestored() {
     const auto notRestored = static_cast<std::int64_t>(discCount_) -
                              static_cast<std::int64_t>(restoredDiscs_.size());
@@ -338,10 +338,11 @@ class RestoreRun {
       std::int64_t bytes = 0;
     };
     std::map<std::int64_t, Held> held;
-    for (const BackupLogItem& item : log_->items) {
+    for (int line = 0; line < static_cast<int>(log_->items.size()); ++line) {
+      const BackupLogItem& item = log_->items[static_cast<std::size_t>(line)];
       if (item.disc < 1 || item.disc > discCount_ || restoredDiscs_.contains(item.disc)) continue;
       Held& disc = held[item.disc];
-      if (item.type != '2' && item.type != '4') continue;
+      if ((item.type != '2' && item.type != '4') || copier_->restored(line)) continue;
       ++disc.files;
       disc.bytes = SaturatingSum(disc.bytes, std::max<std::int64_t>(0, item.size));
     }

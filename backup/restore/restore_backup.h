@@ -8,7 +8,8 @@
 // told apart by its label as an incorrect disc or one without data) and its data copied back
 // (disc_copier.h). Each disc gets one result row and is ejected, rejected or left for the next
 // disc change; the task ends with an end code, its text and the totals, and names every disc
-// of the set that was not restored to its end, with the files and bytes it holds.
+// of the set that was not restored to its end, with the files of it that were not restored and
+// their bytes.
 //
 // End codes: 0 complete (also when the tank runs empty after the first disc), 1 stopped by the
 // user, 2 device error, 3 input tank empty at the first disc, 7 target drive full, 8 wrong,

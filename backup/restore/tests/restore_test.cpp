@@ -476,6 +476,127 @@ TEST_F(RestoreTest, TheEndNamesEveryDiscOfTheSetThatWasNotRestored) {
   }
 }
 
+/// Eight files of 700 KiB, whole on their discs, and one of 2 MiB split over discs 1 and 2: disc
+/// 2 holds the last piece of the split file and three whole files, disc 3 the last three.
+void writeCutShortTree(const fs::path& source) {
+  writeFile(source / "f03-big.bin", bytesOf(2 * kMiB, 'z'));
+  for (int k = 1; k <= 8; ++k)
+    writeFile(source / QStringLiteral("f%1.bin").arg(k, 2, 10, QChar(u'0')).toStdString(),
+              bytesOf(700 * 1024 + static_cast<std::size_t>(k), static_cast<char>('a' + k)));
+}
+
+/// The file and piece rows of backup disc `disc` whose file is not in `restored` with the bytes
+/// of its source under `source`: their count and bytes.
+std::pair<std::int64_t, std::int64_t> LeftOn(const BackupAnalysis& analysis, std::int64_t disc,
+                                             const fs::path& source, const fs::path& restored) {
+  std::pair<std::int64_t, std::int64_t> left;
+  for (const LayoutRow& row : analysis.rows.mid(1)) {
+    if (row.disc != disc || (row.type != RowType::File && row.type != RowType::Piece)) continue;
+    const fs::path from = row.sourcePath.toStdString();
+    const fs::path to = restored / fs::relative(from, source);
+    const auto bytes = [](const fs::path& path) { return readFile(QString::fromStdString(path.string())); };
+    if (!fs::exists(to) || bytes(to) != bytes(from)) {
+      ++left.first;
+      left.second += row.size;
+    }
+  }
+  return left;
+}
+
+// A disc cut short while its files are copied, by Stop or by a full target, is among the discs
+// the end names, with what it did not restore; the discs after it with all they hold.
+class CutShortTest : public RestoreTest {
+ protected:
+  CutShortTest() {
+    writeCutShortTree(source_);
+    discs_ = burn();
+  }
+
+  /// The whole file of disc 2 that is copied second.
+  QString secondOfDisc2() const {
+    QStringList names;
+    for (const LayoutRow& row : discs_.analysis.rows.mid(1))
+      if (row.disc == 2 && row.type == RowType::File)
+        names << QString::fromStdString(fs::path(row.sourcePath.toStdString()).filename().string());
+    return names.size() >= 2 ? names[1] : QString();
+  }
+
+  /// Restores the whole set, `onFill_` watching the progress bar.
+  RestoreOutcome restoreAll() {
+    Machine machine({written("r1", discs_.images[0]), written("r2", discs_.images[1]),
+                     written("r3", discs_.images[2])});
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    host->onFill = onFill_;
+    request.copy.targetFolder = target();
+    return doRestoreBackup(*host, request);
+  }
+
+  /// The task result of each row.
+  QStringList taskResults() const {
+    QStringList all;
+    for (const auto& row : host->rows) all << row[Field::TaskResult];
+    return all;
+  }
+
+  /// Disc 2 came back in part, and the end names it and disc 3 with what they left.
+  void expectDiscs2And3Named() {
+    const std::int64_t heldOn2 = HeldOn(discs_.analysis, 2).first;
+    const std::int64_t leftOn2 = LeftOn(discs_.analysis, 2, source_, restored()).first;
+    EXPECT_GT(leftOn2, 0) << "disc 2 was cut short";
+    EXPECT_LT(leftOn2, heldOn2) << "disc 2 was cut short inside its copying";
+    QStringList lines{QStringLiteral("The backup set is not restored whole: 2 disc(s) not restored.")};
+    for (const std::int64_t disc : {2, 3}) {
+      const auto [files, bytes] = LeftOn(discs_.analysis, disc, source_, restored());
+      lines << QStringLiteral("Backup %1/3 not restored: %2 file(s), %3")
+                   .arg(disc)
+                   .arg(files)
+                   .arg(framework::FormatSize(3, true, bytes));
+    }
+    EXPECT_EQ(host->events.filter(QStringLiteral("not restored")), lines);
+    EXPECT_EQ(LeftOn(discs_.analysis, 3, source_, restored()), HeldOn(discs_.analysis, 3));
+    EXPECT_EQ(leftoverTemporaries(), 0);
+  }
+
+  QString item() const { return u'/' + QString::fromStdString(source_.filename().string()) + u'/'; }
+
+  BackupDiscs discs_;
+  std::function<void(int)> onFill_;
+};
+
+TEST_F(CutShortTest, StopWhileDisc2IsCopied) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  const QString second = secondOfDisc2();
+  ASSERT_FALSE(second.isEmpty());
+  // Stop while the second file of disc 2 is copied, after its first chunk.
+  onFill_ = [&](int) {
+    if (host->progressCaption.startsWith(QStringLiteral("Copying - ")) &&
+        host->progressCaption.endsWith(u'/' + second))
+      state.gCancel = true;
+  };
+  const RestoreOutcome outcome = restoreAll();
+
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(taskResults(), QStringList({"Success", "Stop"}));
+  EXPECT_EQ(host->errorSummaries(target()), QStringList{"2|Write interrupted|" + item() + second});
+  expectDiscs2And3Named();
+}
+
+TEST_F(CutShortTest, TheTargetFillsUpWhileDisc2IsCopied) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  // Room for disc 1, the split file and the first whole file of disc 2, not for the second.
+  const SmallFileSystem small(target(), 4 * kMiB + kMiB / 2, false);
+  if (!small.mounted()) GTEST_SKIP() << small.reason();
+  const RestoreOutcome outcome = restoreAll();
+
+  EXPECT_EQ(outcome.endCode, 7);
+  EXPECT_TRUE(host->hasEvent(QStringLiteral("Task stopped by insufficient drive space.")));
+  EXPECT_EQ(taskResults(), QStringList({"Success", "Error"}));
+  EXPECT_EQ(host->errorSummaries(target()),
+            QStringList{"2|There is not enough space on the disk.|" + item() + secondOfDisc2()});
+  expectDiscs2And3Named();
+}
+
 TEST_F(RestoreTest, AMissingPieceLeavesTheOldTargetUntouched) {
   writeThreeDiscTree(source_);
   const BackupDiscs discs = burn();
