@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "backup/engine/backup_log.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/restore/restore_texts.h"
+#include "backup/restore/target_files.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
@@ -21,6 +23,7 @@
 #include "framework/prompt.h"
 #include "framework/tasks/disc_detection.h"
 #include "framework/tasks/task_run.h"
+#include "platform/own_temporary.h"
 
 namespace backup {
 namespace {
@@ -409,10 +412,21 @@ bool IsRestoreTarget(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool CanWriteInto(const QString& path) {
+  const Descriptor folder(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A file of the restore's own kind, dropped again at once: whatever would refuse the
+  // restore's files refuses it.
+  return folder.valid() && platform::OwnTemporaryFile::create(folder.get()).has_value();
+}
+
 RestoreOutcome doRestoreBackup(RestoreHost& host, const RestoreRequest& request) {
-  if (!IsRestoreTarget(request.copy.targetFolder)) {
-    host.doAddEvent(GetLangText(kPass.eventErrorColon) + u' ' +
-                    GetLangText(t::kTargetNotFolder, request.copy.targetFolder));
+  const QString& target = request.copy.targetFolder;
+  const framework::LangRef* refusal = !IsRestoreTarget(target) ? &t::kTargetNotFolder
+                                      : !CanWriteInto(target)  ? &t::kTargetNotWritable
+                                                               : nullptr;
+  if (refusal) {
+    host.doAddEvent(GetLangText(kPass.eventErrorColon) + u' ' + GetLangText(*refusal, target));
     return {};
   }
   RestoreRequest run = request;

@@ -16,7 +16,8 @@
 // blank or unknown disc, 9 backup log missing or invalid on the first disc.
 //
 // A disc on which copies failed counts as an error, not as restored. A target that is not an
-// existing folder is refused before any disc is loaded.
+// existing folder, or one that this process cannot write into, is refused before any disc is
+// loaded.
 // Thread: UI; returns when the task has ended. Pumps events throughout and blocks on every
 // loader command and copy.
 #include <QString>
@@ -54,6 +55,10 @@ struct RestoreOutcome {
 
 /// Whether `path` names an existing folder (not a file) that can be restored into.
 bool IsRestoreTarget(const QString& path);
+
+/// Whether this process can make a file in the folder `path`: its permissions, its file
+/// system and its flags allow it. Blocks on the file system; leaves nothing behind.
+bool CanWriteInto(const QString& path);
 
 /// Runs the task on the loader and burner that the host's drive list names.
 RestoreOutcome doRestoreBackup(RestoreHost& host, const RestoreRequest& request);

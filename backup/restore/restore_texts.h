@@ -55,6 +55,8 @@ inline const framework::LangRef kSetNotWhole =
     eventMessage(48, "The backup set is not restored whole: % disc(s) not restored.");
 inline const framework::LangRef kDiscNotRestored = eventMessage(49, "% not restored:");
 inline const framework::LangRef kFileCount = eventMessage(50, "% file(s)");
+inline const framework::LangRef kTargetNotWritable =
+    eventMessage(51, "The target '%' cannot be written.");
 
 // Error list.
 inline const framework::LangRef kWriteInterrupted = errorList(15, "Write interrupted");

@@ -727,6 +727,26 @@ TEST_F(RestoreTest, ATargetThatIsAFileIsRefused) {
   EXPECT_EQ(readFile(file), "data\n");
 }
 
+// A target folder the restore cannot write into is refused before the first disc is loaded,
+// not found out file by file on every disc of the set.
+TEST_F(RestoreTest, ATargetThatCannotBeWrittenIsRefusedBeforeAnyDiscIsLoaded) {
+  const UnwritableFolder folder;
+  if (!folder.ready()) GTEST_SKIP() << folder.reason();
+  writeFile(source_ / "a.txt", "a\n");
+  const BackupDiscs discs = burn();
+  Machine machine({written("r1", discs.images[0])});
+  host = std::make_unique<RestoreTestHost>();
+  host->loader = {1, QChar(machine.driveLetter())};
+  request.copy.targetFolder = folder.path();
+  const RestoreOutcome outcome = doRestoreBackup(*host, request);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_EQ(host->events, QStringList{"Error: The target '" + folder.path() + "' cannot be written."});
+  EXPECT_TRUE(host->rows.empty());
+  EXPECT_TRUE(host->errorRows.empty());
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "no disc is loaded";
+  EXPECT_TRUE(fs::is_empty(folder.path().toStdString()));
+}
+
 /// The permission bits and modification second of every file and folder under `root`.
 std::map<std::string, std::pair<fs::perms, std::int64_t>> LooksOf(const fs::path& root) {
   std::map<std::string, std::pair<fs::perms, std::int64_t>> looks;
