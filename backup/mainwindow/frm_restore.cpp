@@ -220,6 +220,9 @@ bool frmRestore::doCheckTargetFolder() {
     // A file of that name is no place to restore into.
     message = GetLangText(kRestoreBackup, 14, QStringLiteral("'%' is not a folder."), target) +
               QStringLiteral("\n\n") + pickExisting;
+  } else if (!CanWriteInto(target)) {
+    message = GetLangText(kRestoreBackup, 15, QStringLiteral("'%' cannot be written."), target) +
+              QStringLiteral("\n\n") + pickExisting;
   }
   if (message.isEmpty()) {
     framework::WriteIniValue(QStringLiteral("Restore"), QStringLiteral("Folder"), target,

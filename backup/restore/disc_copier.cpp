@@ -57,6 +57,13 @@ PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) 
   return look;
 }
 
+/// The text of the row of a file that is not restored: that the existing file is kept only
+/// where a file of its name is there.
+QString notRestoredText(const std::optional<struct stat>& existing, const framework::LangRef& kept,
+                        const framework::LangRef& nothingKept) {
+  return GetLangText(existing && S_ISREG(existing->st_mode) ? kept : nothingKept);
+}
+
 }  // namespace
 
 /// A split file being joined: its pieces are appended to a temporary file beside the target,
@@ -76,11 +83,12 @@ struct DiscCopier::Join {
   std::int64_t fileSize = 0;
   std::int64_t written = 0;
   std::vector<std::int64_t> pieceSizes;  // of pieces 1..pieceCount, from the log's positions
+  std::vector<int> pieceLines;           // the log lines of pieces 1..pieceCount
 };
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
     : host_(host), state_(StowmateG()), choices_(choices), log_(log),
-      folder_(choices.targetFolder) {
+      folder_(choices.targetFolder), restoredLines_(log.items.size(), false) {
   // The time zone as it stands now: every file's time is then converted without reading the
   // zone files again.
   ::tzset();
@@ -120,7 +128,7 @@ void DiscCopier::visitLine(int line) {
   if (item.disc != disc_->position) return;
   tally_->next = tally_->done;
   if (item.type == '1') restoreFolder(item);
-  else if (item.type == '2') restoreFile(item);
+  else if (item.type == '2') restoreFile(line);
   else if (item.type == '3') restoreSplitFile(line);
 }
 
@@ -183,7 +191,8 @@ std::optional<DiscCopier::Existing> DiscCopier::existingAt(const QString& relati
   return existing;
 }
 
-void DiscCopier::restoreFile(const BackupLogItem& item) {
+void DiscCopier::restoreFile(int line) {
+  const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
   const auto relative = relativeTargetOf(item);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
@@ -193,24 +202,28 @@ void DiscCopier::restoreFile(const BackupLogItem& item) {
     addError(GetLangText(t::kSourceNotFound), target);
     return;
   }
+  const auto existing = existingAt(*relative, target);
+  if (!existing) return;
   // Another size than the log's is another file: a disc of another backup, or a source that
   // changed while it was burned.
   if (entry->size != item.size) {
-    addError(GetLangText(t::kFileSize), target);
+    addError(notRestoredText(existing->status, t::kFileSize, t::kFileSizeNotRestored), target);
     return;
   }
   tally_->next = SaturatingSum(tally_->next, entry->size);
-  const auto existing = existingAt(*relative, target);
-  if (!existing) return;
   bool write = true;
   if (choices_.mode != kReplaceAll && existing->status)
     write = shouldWrite(target, *existing->status, source, entry->size, item.modified);
   if (ending()) return;
   if (write) {
     host_.setProgressCaption(GetLangText(t::kCopying) + QStringLiteral(" - ") + target);
-    if (copyOver(*entry, *existing, target, item.modified)) ++tally_->filesAccessed;
+    if (copyOver(*entry, *existing, target, item.modified)) {
+      ++tally_->filesAccessed;
+      restoredLines_[static_cast<std::size_t>(line)] = true;
+    }
   } else {
     ++tally_->filesSkipped;
+    restoredLines_[static_cast<std::size_t>(line)] = true;
   }
   tally_->done = tally_->next;
   progress(0);
@@ -302,6 +315,7 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
   if (count > pieceLines.end() - first) return std::nullopt;
   std::int64_t end = 0;  // never negative: every piece ends after the one before
   for (auto at = first; at != first + count; ++at) {
+    join.pieceLines.push_back(*at);
     const BackupLogItem& piece = items[static_cast<std::size_t>(*at)];
     const std::int64_t pieceEnd = piece.endPos;
     // startPos - 1 rather than end + 1: an end at the largest number has no next position.
@@ -403,19 +417,28 @@ void DiscCopier::appendPiece(int piece, const QString& discPath, std::int64_t si
 
 void DiscCopier::finishJoin() {
   Join& join = *join_;
+  bool restored = !join.write;
   if (join.write && !join.broken) {
     int why = 0;
     if (join.written != join.fileSize)
-      addError(GetLangText(t::kJoinIncomplete), join.target);
+      addError(notRestoredText(join.place->status, t::kJoinIncomplete,
+                               t::kJoinIncompleteNotRestored),
+               join.target);
     else if (!join.file->place(lookOf(join.firstPiece, join.stamp), why))
       copyFailed(join.target, why);
+    else
+      restored = true;
   }
+  if (restored)
+    for (const int line : join.pieceLines) restoredLines_[static_cast<std::size_t>(line)] = true;
   dropJoin();
 }
 
 void DiscCopier::abandonJoin() {
   if (join_->write && !join_->broken && !state_.gCancel)
-    addError(GetLangText(t::kJoinIncomplete), join_->target);
+    addError(notRestoredText(join_->place->status, t::kJoinIncomplete,
+                             t::kJoinIncompleteNotRestored),
+             join_->target);
   dropJoin();
 }
 
@@ -447,6 +470,11 @@ void DiscCopier::finishFolders() {
     disc_ = nullptr;
   }
   stampFolders();
+}
+
+bool DiscCopier::restored(int line) const {
+  return line >= 0 && static_cast<std::size_t>(line) < restoredLines_.size() &&
+         restoredLines_[static_cast<std::size_t>(line)];
 }
 
 void DiscCopier::progress(std::int64_t chunks) {

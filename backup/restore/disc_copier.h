@@ -99,13 +99,16 @@ class DiscCopier {
   /// At the end of the task: the errors beyond those that the error list shows are counted in
   /// one row, given the last disc's position and label.
   void listUnlistedErrors(const DiscInHand& lastDisc);
+  /// Whether the file or piece of log line `line` (its index in the log's items) is restored:
+  /// written, or kept out by the restore mode's choice; a piece only with its whole split file.
+  bool restored(int line) const;
 
  private:
   struct Join;
 
   void visitLine(int line);
   void restoreFolder(const BackupLogItem& item);
-  void restoreFile(const BackupLogItem& item);
+  void restoreFile(int line);
   void restoreSplitFile(int line);
   /// The join of the split-file line `line` from its pieces' lines; nullopt when they do not
   /// agree.
@@ -163,6 +166,7 @@ class DiscCopier {
   // The lines of every piece by its name, in log order: a split-file line finds its pieces
   // without reading the lines after it.
   QHash<QString, std::vector<int>> pieceLines_;
+  std::vector<bool> restoredLines_;  // by log line
   std::int64_t listedErrors_ = 0;
   std::int64_t unlistedErrors_ = 0;
   QElapsedTimer sinceEvents_;

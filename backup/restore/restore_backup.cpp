@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "backup/engine/backup_log.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/restore/restore_texts.h"
+#include "backup/restore/target_files.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
@@ -21,6 +23,7 @@
 #include "framework/prompt.h"
 #include "framework/tasks/disc_detection.h"
 #include "framework/tasks/task_run.h"
+#include "platform/own_temporary.h"
 
 namespace backup {
 namespace {
@@ -327,8 +330,8 @@ class RestoreRun {
   }
 
   /// The discs of the set that were not restored to their end (never loaded, refused, stopped
-  /// or cut short), each with the files, pieces and bytes the log gives it: a restore of part
-  /// of a set may be meant, but it never reads as the whole set.
+  /// or cut short), each with its files and pieces that were not restored and their bytes: a
+  /// restore of part of a set may be meant, but it never reads as the whole set.
   void nameDiscsNotRestored() {
     const auto notRestored = static_cast<std::int64_t>(discCount_) -
                              static_cast<std::int64_t>(restoredDiscs_.size());
@@ -338,10 +341,11 @@ class RestoreRun {
       std::int64_t bytes = 0;
     };
     std::map<std::int64_t, Held> held;
-    for (const BackupLogItem& item : log_->items) {
+    for (int line = 0; line < static_cast<int>(log_->items.size()); ++line) {
+      const BackupLogItem& item = log_->items[static_cast<std::size_t>(line)];
       if (item.disc < 1 || item.disc > discCount_ || restoredDiscs_.contains(item.disc)) continue;
       Held& disc = held[item.disc];
-      if (item.type != '2' && item.type != '4') continue;
+      if ((item.type != '2' && item.type != '4') || copier_->restored(line)) continue;
       ++disc.files;
       disc.bytes = SaturatingSum(disc.bytes, std::max<std::int64_t>(0, item.size));
     }
@@ -408,10 +412,21 @@ bool IsRestoreTarget(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool CanWriteInto(const QString& path) {
+  const Descriptor folder(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A file of the restore's own kind, dropped again at once: whatever would refuse the
+  // restore's files refuses it.
+  return folder.valid() && platform::OwnTemporaryFile::create(folder.get()).has_value();
+}
+
 RestoreOutcome doRestoreBackup(RestoreHost& host, const RestoreRequest& request) {
-  if (!IsRestoreTarget(request.copy.targetFolder)) {
-    host.doAddEvent(GetLangText(kPass.eventErrorColon) + u' ' +
-                    GetLangText(t::kTargetNotFolder, request.copy.targetFolder));
+  const QString& target = request.copy.targetFolder;
+  const framework::LangRef* refusal = !IsRestoreTarget(target) ? &t::kTargetNotFolder
+                                      : !CanWriteInto(target)  ? &t::kTargetNotWritable
+                                                               : nullptr;
+  if (refusal) {
+    host.doAddEvent(GetLangText(kPass.eventErrorColon) + u' ' + GetLangText(*refusal, target));
     return {};
   }
   RestoreRequest run = request;

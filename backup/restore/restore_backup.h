@@ -8,14 +8,16 @@
 // told apart by its label as an incorrect disc or one without data) and its data copied back
 // (disc_copier.h). Each disc gets one result row and is ejected, rejected or left for the next
 // disc change; the task ends with an end code, its text and the totals, and names every disc
-// of the set that was not restored to its end, with the files and bytes it holds.
+// of the set that was not restored to its end, with the files of it that were not restored and
+// their bytes.
 //
 // End codes: 0 complete (also when the tank runs empty after the first disc), 1 stopped by the
 // user, 2 device error, 3 input tank empty at the first disc, 7 target drive full, 8 wrong,
 // blank or unknown disc, 9 backup log missing or invalid on the first disc.
 //
 // A disc on which copies failed counts as an error, not as restored. A target that is not an
-// existing folder is refused before any disc is loaded.
+// existing folder, or one that this process cannot write into, is refused before any disc is
+// loaded.
 // Thread: UI; returns when the task has ended. Pumps events throughout and blocks on every
 // loader command and copy.
 #include <QString>
@@ -53,6 +55,10 @@ struct RestoreOutcome {
 
 /// Whether `path` names an existing folder (not a file) that can be restored into.
 bool IsRestoreTarget(const QString& path);
+
+/// Whether this process can make a file in the folder `path`: its permissions, its file
+/// system and its flags allow it. Blocks on the file system; leaves nothing behind.
+bool CanWriteInto(const QString& path);
 
 /// Runs the task on the loader and burner that the host's drive list names.
 RestoreOutcome doRestoreBackup(RestoreHost& host, const RestoreRequest& request);

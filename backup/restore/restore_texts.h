@@ -55,6 +55,8 @@ inline const framework::LangRef kSetNotWhole =
     eventMessage(48, "The backup set is not restored whole: % disc(s) not restored.");
 inline const framework::LangRef kDiscNotRestored = eventMessage(49, "% not restored:");
 inline const framework::LangRef kFileCount = eventMessage(50, "% file(s)");
+inline const framework::LangRef kTargetNotWritable =
+    eventMessage(51, "The target '%' cannot be written.");
 
 // Error list.
 inline const framework::LangRef kWriteInterrupted = errorList(15, "Write interrupted");
@@ -72,5 +74,10 @@ inline const framework::LangRef kSplitLineDamaged =
 inline const framework::LangRef kFileSize =
     errorList(22, "File size differs from the Backup Log: the existing file is kept");
 inline const framework::LangRef kErrorsNotListed = errorList(30, "% more error(s), not listed");
+// The same two, where no file of the name is in the target folder.
+inline const framework::LangRef kJoinIncompleteNotRestored =
+    errorList(31, "Split file incomplete: not restored");
+inline const framework::LangRef kFileSizeNotRestored =
+    errorList(32, "File size differs from the Backup Log: not restored");
 
 }  // namespace backup::restore_texts

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 #include "backup/engine/backup_helpers.h"
 #include "backup/engine/backup_log.h"
@@ -269,6 +270,12 @@ class BackupDiscBurn {
                   true);
       return;
     }
+    // A write that met the end of a source cut short meanwhile fails on that source; one that
+    // took the logged bytes of a source grown meanwhile ends well. Either source changed while
+    // the disc was burned.
+    const bool sourceFault =
+        doneCode() != 0 && do_GetErrorNumber() == disclib::kErrorSourceFile;
+    if (sourceFault && failedOnSourcesChangedWhileBurned(pass, plan)) return;
     if (doneCode() == 0) {
       host_.setProgressFill(100);
       const bool wrote = !framework::tasks::burnLeftNothing();
@@ -307,6 +314,7 @@ class BackupDiscBurn {
     for (const QString& source : now.changedSources)
       if (!before.contains(source)) changed << source;
     if (changed.isEmpty()) return false;
+    changedWhileBurned_ = QSet<QString>(changed.begin(), changed.end());
     const QString text = ChangedWhileBurnedText();
     pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kErrorColon) + u' ' + text,
                 ResultTotal::Failed, true);
@@ -317,13 +325,18 @@ class BackupDiscBurn {
 
   /// The sources that were gone or changed at the layout and the files the burn skipped:
   /// counted in the disc's note (not after Stop) and listed in the error list, always.
+  /// A file named as changed while the disc was burned is not counted or listed again for
+  /// what the write found of it.
   void listFilesLeftOff(DiscPass& pass, const DiscLayoutPlan& plan) {
     std::atomic<std::int32_t>& skipped = StowmateG().gSkippedFileCount;
-    const std::int64_t leftOff = plan.missingSources.size() + plan.changedSources.size() +
-                                 skipped.load(std::memory_order_acquire);
-    const std::vector<FileError> logged =
+    std::vector<FileError> logged =
         errorLog_.isEmpty() ? std::vector<FileError>{} : ReadBurnErrorLog(errorLog_);
     if (!errorLog_.isEmpty()) QFile::remove(errorLog_);
+    const auto named = static_cast<std::int64_t>(std::erase_if(
+        logged, [this](const FileError& error) { return changedWhileBurned_.contains(error.path); }));
+    const std::int64_t leftOff =
+        plan.missingSources.size() + plan.changedSources.size() +
+        std::max<std::int64_t>(0, skipped.load(std::memory_order_acquire) - named);
     skipped.store(0, std::memory_order_relaxed);
     if (leftOff == 0 && logged.empty()) return;
     if (!state_.gCancel) {
@@ -349,6 +362,7 @@ class BackupDiscBurn {
   std::int16_t medium_ = 0;
   QString errorLog_;
   std::vector<FileRefusal> refused_;
+  QSet<QString> changedWhileBurned_;
 };
 
 ProjectRowSummary summaryOf(const BackupBurnRequest& request, const TaskRun& run,

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include "backup/engine/backup_log.h"
 #include "framework/app_state.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
@@ -100,7 +101,9 @@ void showTotals(BackupTaskHost& host, const BackupAnalysis& analysis, const QStr
   const auto line = [&](const framework::LangRef& label, const QString& value) {
     host.addBoldEvent(GetLangText(label) + u' ' + value);
   };
-  line(kTotalFiles, framework::FormatGrouped(analysis.summary.fileCount));
+  // A split file is one of the set's files, as the restore's question counts them.
+  line(kTotalFiles, framework::FormatGrouped(
+                        SaturatingSum(analysis.summary.fileCount, analysis.summary.splitCount)));
   line(kSplitFiles, framework::FormatGrouped(analysis.summary.splitCount));
   line(kTotalSize, framework::FormatSize(3, true, analysis.summary.totalBytes));
   line(kRequiredDiscs,

@@ -139,6 +139,24 @@ TEST_F(RestoreWindowTest, TheTargetCheckRefusesWhatIsNoFolderAndOpensThePicker) 
   }
 }
 
+// Step 1 refuses a folder the restore cannot write into as it refuses a missing one.
+TEST_F(RestoreWindowTest, TheTargetCheckRefusesAFolderThatCannotBeWritten) {
+  const UnwritableFolder unwritable;
+  if (!unwritable.ready()) GTEST_SKIP() << unwritable.reason();
+  frmRestore& window = openRestore();
+  window.options().vsPH->setText(unwritable.path());
+  window.page().controls().PBNext->click();
+  EXPECT_EQ(window.page().currentStep(), 0);
+  ASSERT_EQ(prompt.asked.size(), 2u);
+  EXPECT_EQ(prompt.asked[0].text,
+            u'\'' + unwritable.path() +
+                QStringLiteral("' cannot be written.\n\nPlease select an existing folder for "
+                               "restoring backup data."));
+  EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Restore Backup"));
+  EXPECT_EQ(prompt.asked[1].kind, QStringLiteral("folder")) << "the picker opens";
+  EXPECT_TRUE(savedFolder().isEmpty());
+}
+
 TEST_F(RestoreWindowTest, TheSavedFolderIsTakenOnlyWhenItStillExists) {
   for (const bool exists : {true, false}) {
     const QString saved = exists ? folder.path() : folder.filePath(QStringLiteral("deleted"));

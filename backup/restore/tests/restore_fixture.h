@@ -1,15 +1,21 @@
 #pragma once
 // What the restore tests share: real backup discs made by the backup burn on the simulator
 // (their images kept for the restores), a restore host that records what the restore shows and
-// answers its questions from a script, and comparisons of restored trees.
+// answers its questions from a script, comparisons of restored trees, and target folders on a
+// small or a read-only file system.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,5 +148,69 @@ inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
   }
   return tree;
 }
+
+/// A file system of its own mounted on an empty folder while the object lives: a tmpfs of
+/// `bytes`, read-only when asked. Mounting needs root: `reason()` says why there is none.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const QString& folder, std::int64_t bytes, bool readOnly)
+      : folder_(QFile::encodeName(folder)) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("mirabant-test", folder_.constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                options.c_str()) != 0) {
+      reason_ = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  const QByteArray folder_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+/// A folder that this process cannot write into: as root, who writes into any folder of a
+/// writable file system, a read-only file system of its own; as another user, a folder of
+/// mode 0555.
+class UnwritableFolder {
+ public:
+  UnwritableFolder() {
+    if (!folder_.isValid()) {
+      reason_ = "no temporary folder";
+    } else if (::geteuid() == 0) {
+      mount_.emplace(folder_.path(), 1048576, true);
+      if (!mount_->mounted()) reason_ = mount_->reason();
+    } else if (!QFile::setPermissions(folder_.path(), kReadAndEnter)) {
+      reason_ = "no folder of mode 0555";
+    }
+  }
+  ~UnwritableFolder() {
+    mount_.reset();
+    QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+  bool ready() const { return reason_.empty(); }
+  const std::string& reason() const { return reason_; }
+  QString path() const { return folder_.path(); }
+
+ private:
+  static constexpr QFile::Permissions kReadAndEnter{
+      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+      QFile::ReadOther | QFile::ExeOther};
+  QTemporaryDir folder_;
+  std::optional<SmallFileSystem> mount_;
+  std::string reason_;
+};
 
 }  // namespace backup

@@ -128,6 +128,50 @@ TEST_F(RestoreTest, ASetOfThreeDiscsRestoresByteForByte) {
   EXPECT_EQ(leftoverTemporaries(), 0);
 }
 
+/// The regular files under `root`.
+std::int64_t FilesUnder(const fs::path& root) {
+  std::int64_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) files += entry.is_regular_file();
+  return files;
+}
+
+/// The number after `caption` in the first of `lines` that starts with it; -1 when none does.
+std::int64_t NumberAfter(const QStringList& lines, const QString& caption) {
+  for (const QString& line : lines)
+    if (line.startsWith(caption)) return line.mid(caption.size()).trimmed().remove(u',').toLongLong();
+  return -1;
+}
+
+// The backup's analysis and the restore's question count the files of one set alike: every
+// file of the source, a split file as one.
+TEST_F(RestoreTest, TheAnalysisAndTheRestoreCountTheFilesOfASetAlike) {
+  writeThreeDiscTree(source_);
+  BackupTaskTestHost backup;
+  backup.source = source_;
+  backup.workFolder = workDir_.path() + u'/';
+  backup.wholeSet = true;
+  std::vector<sim::Disc> tank;
+  {
+    Machine burner({blank("b1"), blank("b2"), blank("b3")});
+    backup.loader = {1, QChar(burner.driveLetter())};
+    std::optional<BackupAnalysis> analysis;
+    doBackupTask(backup, DvdProject(QStringLiteral("Count"), backup.workFolder), analysis);
+    ASSERT_EQ(backup.rows.size(), 3u);
+    for (const char* disc : {"b1", "b2", "b3"}) {
+      const fs::path image = fs::path(keepDir_.path().toStdString()) / disc;
+      fs::copy_file(burner.disc("tub", disc), image);
+      tank.push_back(written(disc, image));
+    }
+  }
+  Machine machine(tank);
+  restore(machine);
+  const QString caption = QStringLiteral("Total File(s):");
+  EXPECT_EQ(NumberAfter(backup.boldEvents, caption), FilesUnder(source_));
+  EXPECT_EQ(NumberAfter(host->boldEvents, caption), FilesUnder(source_));
+  EXPECT_EQ(NumberAfter(backup.boldEvents, QStringLiteral("Split file(s):")), 1);
+  EXPECT_EQ(NumberAfter(host->boldEvents, QStringLiteral("Split File(s):")), 1);
+}
+
 // Folders whose names were shortened on the disc, a project item among them, come back under
 // their own names, holding their files, and under no other.
 TEST_F(RestoreTest, ShortenedFoldersComeBackUnderTheirOwnNames) {
@@ -432,6 +476,127 @@ TEST_F(RestoreTest, TheEndNamesEveryDiscOfTheSetThatWasNotRestored) {
   }
 }
 
+/// Eight files of 700 KiB, whole on their discs, and one of 2 MiB split over discs 1 and 2: disc
+/// 2 holds the last piece of the split file and three whole files, disc 3 the last three.
+void writeCutShortTree(const fs::path& source) {
+  writeFile(source / "f03-big.bin", bytesOf(2 * kMiB, 'z'));
+  for (int k = 1; k <= 8; ++k)
+    writeFile(source / QStringLiteral("f%1.bin").arg(k, 2, 10, QChar(u'0')).toStdString(),
+              bytesOf(700 * 1024 + static_cast<std::size_t>(k), static_cast<char>('a' + k)));
+}
+
+/// The file and piece rows of backup disc `disc` whose file is not in `restored` with the bytes
+/// of its source under `source`: their count and bytes.
+std::pair<std::int64_t, std::int64_t> LeftOn(const BackupAnalysis& analysis, std::int64_t disc,
+                                             const fs::path& source, const fs::path& restored) {
+  std::pair<std::int64_t, std::int64_t> left;
+  for (const LayoutRow& row : analysis.rows.mid(1)) {
+    if (row.disc != disc || (row.type != RowType::File && row.type != RowType::Piece)) continue;
+    const fs::path from = row.sourcePath.toStdString();
+    const fs::path to = restored / fs::relative(from, source);
+    const auto bytes = [](const fs::path& path) { return readFile(QString::fromStdString(path.string())); };
+    if (!fs::exists(to) || bytes(to) != bytes(from)) {
+      ++left.first;
+      left.second += row.size;
+    }
+  }
+  return left;
+}
+
+// A disc cut short while its files are copied, by Stop or by a full target, is among the discs
+// the end names, with what it did not restore; the discs after it with all they hold.
+class CutShortTest : public RestoreTest {
+ protected:
+  CutShortTest() {
+    writeCutShortTree(source_);
+    discs_ = burn();
+  }
+
+  /// The whole file of disc 2 that is copied second.
+  QString secondOfDisc2() const {
+    QStringList names;
+    for (const LayoutRow& row : discs_.analysis.rows.mid(1))
+      if (row.disc == 2 && row.type == RowType::File)
+        names << QString::fromStdString(fs::path(row.sourcePath.toStdString()).filename().string());
+    return names.size() >= 2 ? names[1] : QString();
+  }
+
+  /// Restores the whole set, `onFill_` watching the progress bar.
+  RestoreOutcome restoreAll() {
+    Machine machine({written("r1", discs_.images[0]), written("r2", discs_.images[1]),
+                     written("r3", discs_.images[2])});
+    host = std::make_unique<RestoreTestHost>();
+    host->loader = {1, QChar(machine.driveLetter())};
+    host->onFill = onFill_;
+    request.copy.targetFolder = target();
+    return doRestoreBackup(*host, request);
+  }
+
+  /// The task result of each row.
+  QStringList taskResults() const {
+    QStringList all;
+    for (const auto& row : host->rows) all << row[Field::TaskResult];
+    return all;
+  }
+
+  /// Disc 2 came back in part, and the end names it and disc 3 with what they left.
+  void expectDiscs2And3Named() {
+    const std::int64_t heldOn2 = HeldOn(discs_.analysis, 2).first;
+    const std::int64_t leftOn2 = LeftOn(discs_.analysis, 2, source_, restored()).first;
+    EXPECT_GT(leftOn2, 0) << "disc 2 was cut short";
+    EXPECT_LT(leftOn2, heldOn2) << "disc 2 was cut short inside its copying";
+    QStringList lines{QStringLiteral("The backup set is not restored whole: 2 disc(s) not restored.")};
+    for (const std::int64_t disc : {2, 3}) {
+      const auto [files, bytes] = LeftOn(discs_.analysis, disc, source_, restored());
+      lines << QStringLiteral("Backup %1/3 not restored: %2 file(s), %3")
+                   .arg(disc)
+                   .arg(files)
+                   .arg(framework::FormatSize(3, true, bytes));
+    }
+    EXPECT_EQ(host->events.filter(QStringLiteral("not restored")), lines);
+    EXPECT_EQ(LeftOn(discs_.analysis, 3, source_, restored()), HeldOn(discs_.analysis, 3));
+    EXPECT_EQ(leftoverTemporaries(), 0);
+  }
+
+  QString item() const { return u'/' + QString::fromStdString(source_.filename().string()) + u'/'; }
+
+  BackupDiscs discs_;
+  std::function<void(int)> onFill_;
+};
+
+TEST_F(CutShortTest, StopWhileDisc2IsCopied) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  const QString second = secondOfDisc2();
+  ASSERT_FALSE(second.isEmpty());
+  // Stop while the second file of disc 2 is copied, after its first chunk.
+  onFill_ = [&](int) {
+    if (host->progressCaption.startsWith(QStringLiteral("Copying - ")) &&
+        host->progressCaption.endsWith(u'/' + second))
+      state.gCancel = true;
+  };
+  const RestoreOutcome outcome = restoreAll();
+
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(taskResults(), QStringList({"Success", "Stop"}));
+  EXPECT_EQ(host->errorSummaries(target()), QStringList{"2|Write interrupted|" + item() + second});
+  expectDiscs2And3Named();
+}
+
+TEST_F(CutShortTest, TheTargetFillsUpWhileDisc2IsCopied) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  // Room for disc 1, the split file and the first whole file of disc 2, not for the second.
+  const SmallFileSystem small(target(), 4 * kMiB + kMiB / 2, false);
+  if (!small.mounted()) GTEST_SKIP() << small.reason();
+  const RestoreOutcome outcome = restoreAll();
+
+  EXPECT_EQ(outcome.endCode, 7);
+  EXPECT_TRUE(host->hasEvent(QStringLiteral("Task stopped by insufficient drive space.")));
+  EXPECT_EQ(taskResults(), QStringList({"Success", "Error"}));
+  EXPECT_EQ(host->errorSummaries(target()),
+            QStringList{"2|There is not enough space on the disk.|" + item() + secondOfDisc2()});
+  expectDiscs2And3Named();
+}
+
 TEST_F(RestoreTest, AMissingPieceLeavesTheOldTargetUntouched) {
   writeThreeDiscTree(source_);
   const BackupDiscs discs = burn();
@@ -560,6 +725,26 @@ TEST_F(RestoreTest, ATargetThatIsAFileIsRefused) {
   EXPECT_TRUE(host->rows.empty());
   EXPECT_FALSE(host->hasEvent(QStringLiteral("Load Disc #1"))) << "no disc is loaded";
   EXPECT_EQ(readFile(file), "data\n");
+}
+
+// A target folder the restore cannot write into is refused before the first disc is loaded,
+// not found out file by file on every disc of the set.
+TEST_F(RestoreTest, ATargetThatCannotBeWrittenIsRefusedBeforeAnyDiscIsLoaded) {
+  const UnwritableFolder folder;
+  if (!folder.ready()) GTEST_SKIP() << folder.reason();
+  writeFile(source_ / "a.txt", "a\n");
+  const BackupDiscs discs = burn();
+  Machine machine({written("r1", discs.images[0])});
+  host = std::make_unique<RestoreTestHost>();
+  host->loader = {1, QChar(machine.driveLetter())};
+  request.copy.targetFolder = folder.path();
+  const RestoreOutcome outcome = doRestoreBackup(*host, request);
+  EXPECT_FALSE(outcome.started);
+  EXPECT_EQ(host->events, QStringList{"Error: The target '" + folder.path() + "' cannot be written."});
+  EXPECT_TRUE(host->rows.empty());
+  EXPECT_TRUE(host->errorRows.empty());
+  EXPECT_EQ(machine.loader().tankCount(), 1u) << "no disc is loaded";
+  EXPECT_TRUE(fs::is_empty(folder.path().toStdString()));
 }
 
 /// The permission bits and modification second of every file and folder under `root`.
@@ -821,6 +1006,47 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
     if (!c.errors.isEmpty()) {
       EXPECT_EQ(host->rows[0][Field::TaskResult], QStringLiteral("Error"));
     }
+  }
+}
+
+// A file that is not restored keeps an existing file of its name, and its error row says so
+// only where there is one.
+TEST_F(RestoreTest, AnErrorRowSaysAnExistingFileIsKeptOnlyWhereThereIsOne) {
+  writeFile(source_ / "a.txt", "new a\n");
+  writeFile(source_ / "split.bin", bytesOf(3 * kMiB + kMiB / 2, 's'));
+  // The log gives a.txt a size its disc does not hold; the second disc, with the last piece of
+  // split.bin, never comes.
+  const BackupDiscs discs = burn([](const QString& path) {
+    EditLogLines(path, [](QList<QStringList>& lines) {
+      QStringList& line = lines[LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"))];
+      line[3] = QString::number(line[3].toLongLong() + 1);
+    });
+  });
+  ASSERT_EQ(discs.images.size(), 2u);
+  const QString item = QStringLiteral("/") + QString::fromStdString(source_.filename().string());
+
+  const std::pair<const char*, const char*> oldFiles[] = {{"a.txt", "old a\n"},
+                                                          {"split.bin", "old split\n"}};
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "old files in the target" : "nothing in the target");
+    fs::remove_all(restored());
+    if (existing)
+      for (const auto& [name, bytes] : oldFiles) writeFile(restored() / name, bytes);
+    Machine machine({written("r1", discs.images[0])});
+    restore(machine);
+    const QString outcome = existing ? QStringLiteral("the existing file is kept")
+                                     : QStringLiteral("not restored");
+    EXPECT_EQ(host->errorSummaries(target() + item),
+              QStringList({"1|File size differs from the Backup Log: " + outcome + "|/a.txt",
+                           "1|Split file incomplete: " + outcome + "|/split.bin"}));
+    for (const auto& [name, bytes] : oldFiles) {
+      const fs::path file = restored() / name;
+      EXPECT_EQ(fs::exists(file), existing) << name;
+      if (existing) {
+        EXPECT_EQ(readFile(QString::fromStdString(file.string())), bytes) << name;
+      }
+    }
+    EXPECT_EQ(leftoverTemporaries(), 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "backup/tasks/backup_task.h"
 #include "backup/tasks/tests/burn_fixture.h"
 #include "disclib/tests/iso_reader.h"
+#include "sim/source_change.h"
 
 namespace backup {
 namespace {
@@ -272,6 +274,60 @@ TEST_F(BackupSetReadbackTest, ASourceChangedWhileItsDiscIsBurnedFailsThatDisc) {
   std::set<std::string> onDisc;
   for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
   EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+}
+
+// A source that changes while its disc is written, once every look before the write found it
+// as the log gives it: the write either meets the end of a shorter file or takes the logged
+// bytes of a longer one. Either way that disc fails with the file named as changed while the
+// disc was burned, and the next disc of the tank takes the set without it.
+TEST_F(BackupSetReadbackTest, ASourceChangedDuringTheWriteFailsThatDiscWithTheFileNamed) {
+  struct Case {
+    const char* name;
+    std::string later;
+  };
+  const Case cases[] = {{"shrinks", "six\n"}, {"grows", "six bytes and then some\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir parentDir, workDir;
+    const fs::path parent(parentDir.path().toStdString());
+    writeFile(parent / "Set" / "steady.txt", "steady\n");
+    const fs::path changing = parent / "Set" / "changing.txt";
+    writeFile(changing, "six b\n");
+
+    SetHost host;
+    host.items = {parent / "Set"};
+    host.workFolder = workDir.path() + u'/';
+    std::unique_ptr<sim::FileChangeAfterFirstOpen> change;
+    host.onEvent = [&](const QString& line) {
+      // The write speed is set once the disc is laid out and prepared: the next to open the
+      // file is the write itself.
+      if (!change && line.endsWith(QStringLiteral(" KB/s)")))
+        change = std::make_unique<sim::FileChangeAfterFirstOpen>(changing, c.later);
+    };
+    Machine machine({blank("d1"), blank("d2")});
+    host.loader = {1, QChar(machine.driveLetter())};
+    BackupTaskProject project = DvdProject(QStringLiteral("Changes"), host.workFolder, 2);
+    project.separateBadDisc = true;
+    std::optional<BackupAnalysis> analysis;
+    doBackupTask(host, project, analysis);
+    ASSERT_TRUE(change && change->changed()) << "the write opened the file";
+
+    using Row = framework::tasks::TaskResultRow;
+    ASSERT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
+    EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
+    EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
+    EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
+    const std::vector<ErrorListRow> expectedErrors = {
+        {"*", "Backup 1/1", "Changed while the disc was burned",
+         QString::fromStdString(changing.string())}};
+    EXPECT_EQ(host.errorRows, expectedErrors);
+    const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
+    ASSERT_TRUE(disc);
+    std::set<std::string> onDisc;
+    for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
+    EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+  }
 }
 
 }  // namespace
