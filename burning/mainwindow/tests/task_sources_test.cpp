@@ -1,5 +1,7 @@
 // The sources of the burning tasks on the window, with the real engines, disc library and
-// loader library on a simulated loader: names as the files have them on the disc.
+// loader library on a simulated loader: names as the files have them on the disc, and sources
+// that cannot be read, found before the first disc is loaded, with the discs of the tank
+// counted in the simulated loader's tank folder.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -8,15 +10,29 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "burning/mainwindow/tests/task_frame_fixture.h"
 #include "framework/loader_control.h"
 #include "framework/settings.h"
+#include "framework/testing/ordinary_user.h"
 #include "framework/windows/file_list.h"
 #include "framework/windows/frm_browse.h"
 
 namespace mainwindow::testing {
 namespace {
+
+enum Task { kBurnData, kBuildIso, kBurnImage };
+
+const char* nameOf(Task task) {
+  switch (task) {
+    case kBurnData: return "BurnData";
+    case kBuildIso: return "BuildIso";
+    case kBurnImage: return "BurnImage";
+  }
+  return "";
+}
 
 class TaskSourcesTest : public TaskFrameTest {
  protected:
@@ -48,6 +64,38 @@ class TaskSourcesTest : public TaskFrameTest {
     return path;
   }
 
+  /// A data disc titled `title` with `sources` (files or folders), on the Burn Data page.
+  void addDataDisc(const QString& title, const QStringList& sources) {
+    burning::DataDiscList& discs = window->dataDiscList();
+    discs.doNewDisc(title);
+    for (const QString& source : sources)
+      discs.addContent({discs.lastDiscKey(), QFileInfo(source).isDir(),
+                        QFileInfo(source).fileName(), source, 4096});
+    window->doShowDataDiscs();
+  }
+
+  /// Fills `task`'s page with `sources` as a person would and goes to its last step.
+  void fillPage(Task task, const QStringList& sources) {
+    if (task == kBurnImage) {
+      window->doTask(106);
+      prompt.openFileNames.push_back(sources);
+      named<QPushButton>("PBSelect", 6)->click();
+      page(6).PBNext->click();
+      page(6).PBNext->click();
+      return;
+    }
+    window->doTask(101);
+    addDataDisc(QStringLiteral("SOURCES"), sources);
+    if (task == kBuildIso) named<QRadioButton>("DataMode", 1)->click();
+    page(1).PBNext->click();
+    if (task == kBuildIso) {
+      SetCellText(*named<QTableWidget>("vsPH", 1), 0, 0, images.path());
+      window->doCheckDataPage();
+    }
+    page(1).PBNext->click();
+  }
+  static int pageOf(Task task) { return task == kBurnImage ? 6 : 1; }
+
   QStringList messages() const {
     QStringList texts;
     for (const auto& question : prompt.asked)
@@ -56,6 +104,7 @@ class TaskSourcesTest : public TaskFrameTest {
   }
 
   QTemporaryDir files;
+  QTemporaryDir images;
 };
 
 // A backslash is an ordinary character of a name: items chosen in the browser of the page's
@@ -108,6 +157,63 @@ TEST_F(TaskSourcesTest, NamesHoldingABackslashReachTheDiscWhole) {
   QStringList found = QString::fromUtf8(xorriso.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   found.sort();
   EXPECT_EQ(found, (QStringList{"'/a\\b/inner.txt'", "'/a\\x'", "'/b\\x'", "'/report\\2024.txt'"}));
+}
+
+// A source gone before Run: no disc is loaded, and the message names it.
+class MissingBeforeRunTest : public TaskSourcesTest, public ::testing::WithParamInterface<Task> {};
+
+TEST_P(MissingBeforeRunTest, TheRunDoesNotStartAndNamesIt) {
+  const Task task = GetParam();
+  openWithTank(3);
+  const QString kept = makeFile(task == kBurnImage ? QStringLiteral("kept.iso")
+                                                   : QStringLiteral("folder/kept.txt"));
+  const QString gone = makeFile(task == kBurnImage ? QStringLiteral("gone.iso")
+                                                   : QStringLiteral("gone.txt"));
+  fillPage(task, {task == kBurnImage ? kept : QFileInfo(kept).path(), gone});
+  QFile::remove(gone);
+  const int number = pageOf(task);
+  prompt.asked.clear();
+  page(number).PBNext->click();  // Burn, Build or Burn Image
+
+  const QString expected =
+      task == kBurnImage
+          ? "Error: The image file: " + gone + " could not be read. Put it back or take it out of the list."
+          : "Error: The file or folder: " + gone +
+                " could not be read. Put it back or take it out of the disc content.";
+  EXPECT_EQ(messages(), QStringList{expected});
+  EXPECT_EQ(discsIn("tank").size(), 3) << "no disc was loaded";
+  EXPECT_TRUE(page(number).vsDiscLOG->rowCount() == 0);
+  EXPECT_FALSE(events(number).contains(QStringLiteral("Check device...")));
+  EXPECT_TRUE(QDir(images.path()).isEmpty()) << "no image was built";
+  EXPECT_TRUE(!page(number).PBNext->isHidden() && page(number).PBNext->isEnabled());
+  EXPECT_FALSE(state.gTaskBusy || state.gCommandBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, MissingBeforeRunTest,
+                         ::testing::Values(kBurnData, kBuildIso, kBurnImage),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// As an ordinary user (root may read anything): a file of a folder on the disc that the user
+// may not read is named before any disc is loaded.
+TEST_F(TaskSourcesTest, ASourceTheUserMayNotReadStopsTheRunBeforeAnyDisc) {
+  QString output;
+  if (const auto child = framework::testing::RerunAsOrdinaryUser(output)) {
+    EXPECT_EQ(*child, 0) << output.toStdString();
+    return;
+  }
+  openWithTank(3);
+  makeFile(QStringLiteral("folder/readable.txt"));
+  const QString locked = makeFile(QStringLiteral("folder/deep/locked.txt"));
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+  fillPage(kBurnData, {files.filePath(QStringLiteral("folder"))});
+  prompt.asked.clear();
+  page(1).PBNext->click();  // Burn
+
+  EXPECT_EQ(messages(), QStringList{"Error: The file or folder: " + locked +
+                                    " could not be read. Put it back or take it out of the disc "
+                                    "content."});
+  EXPECT_EQ(discsIn("tank").size(), 3);
+  EXPECT_EQ(page(1).vsDiscLOG->rowCount(), 0);
 }
 
 }  // namespace
