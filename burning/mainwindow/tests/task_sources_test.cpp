@@ -1,7 +1,7 @@
 // The sources of the burning tasks on the window, with the real engines, disc library and
 // loader library on a simulated loader: names as the files have them on the disc, and sources
-// that cannot be read, found before the first disc is loaded, with the discs of the tank
-// counted in the simulated loader's tank folder.
+// that cannot be read, found before the first disc is loaded or when they go while the task
+// runs, with the discs of the tank counted in the simulated loader's tank folder.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -95,6 +95,23 @@ class TaskSourcesTest : public TaskFrameTest {
     page(1).PBNext->click();
   }
   static int pageOf(Task task) { return task == kBurnImage ? 6 : 1; }
+
+  /// Runs `action` once, when `page`'s event list first shows a line beginning with `start`.
+  void onEventLine(int number, const QString& start, std::function<void()> action) {
+    QTableWidget& log = *page(number).vsEventLOG;
+    auto done = std::make_shared<bool>(false);
+    const auto look = [&log, start, action, done] {
+      if (*done) return;
+      for (int row = 0; row < log.rowCount(); ++row)
+        if (CellText(log, row, 1).startsWith(start)) {
+          *done = true;
+          action();
+          return;
+        }
+    };
+    QObject::connect(log.model(), &QAbstractItemModel::dataChanged, &log, look);
+    QObject::connect(log.model(), &QAbstractItemModel::rowsInserted, &log, look);
+  }
 
   QStringList messages() const {
     QStringList texts;
@@ -215,6 +232,46 @@ TEST_F(TaskSourcesTest, ASourceTheUserMayNotReadStopsTheRunBeforeAnyDisc) {
   EXPECT_EQ(discsIn("tank").size(), 3);
   EXPECT_EQ(page(1).vsDiscLOG->rowCount(), 0);
 }
+
+// A source gone once the first disc is in the burner: that disc's row names it, the task ends,
+// and the other two discs stay in the tank.
+struct GoneDuringRunCase {
+  Task task;
+  const char* namedLine;  // before the path
+  const char* result;
+  const char* note;
+};
+
+class GoneDuringRunTest : public TaskSourcesTest,
+                          public ::testing::WithParamInterface<GoneDuringRunCase> {};
+
+TEST_P(GoneDuringRunTest, EndsTheTaskWithItsRowAndLeavesTheTank) {
+  const GoneDuringRunCase& c = GetParam();
+  openWithTank(3);
+  const QString gone = makeFile(c.task == kBurnImage ? QStringLiteral("gone.iso")
+                                                     : QStringLiteral("gone.txt"));
+  fillPage(c.task, {gone});
+  const int number = pageOf(c.task);
+  named<QComboBox>("DiscNum", number)->setCurrentIndex(2);  // three copies
+  onEventLine(number, QStringLiteral("Load disc #1"), [gone] { QFile::remove(gone); });
+  page(number).PBNext->click();
+
+  EXPECT_EQ(column(*page(number).vsDiscLOG, 3), QStringList{c.result});
+  EXPECT_EQ(column(*page(number).vsDiscLOG, 6), QStringList{c.note});
+  EXPECT_TRUE(events(number).contains(QLatin1String(c.namedLine) + ' ' + gone))
+      << events(number).join('\n').toStdString();
+  EXPECT_TRUE(events(number).contains(QStringLiteral("Error: Task interrupted by read error.")));
+  EXPECT_EQ(discsIn("tub").size(), 1);
+  EXPECT_EQ(discsIn("tank").size(), 2) << "the other discs stay in the tank";
+  EXPECT_FALSE(state.gTaskBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, GoneDuringRunTest,
+    ::testing::Values(
+        GoneDuringRunCase{kBurnData, "Data access error.", "Error", "Data access error."},
+        GoneDuringRunCase{kBurnImage, "ISO file not found.", "Error", "ISO file not found."}),
+    [](const auto& info) { return std::string(nameOf(info.param.task)); });
 
 }  // namespace
 }  // namespace mainwindow::testing
