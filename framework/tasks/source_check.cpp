@@ -58,7 +58,8 @@ QStringList UnreadableSources(const QStringList& sources, SourceKinds kinds) {
   Findings findings;
   for (const QString& source : sources) {
     struct stat facts {};
-    const bool found = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &facts) == 0;
+    const bool found =
+        !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &facts) == 0;
     const bool isFile = found && S_ISREG(facts.st_mode);
     const bool isFolder = found && S_ISDIR(facts.st_mode) && kinds == SourceKinds::FilesAndFolders;
     if ((!isFile && !isFolder) || !mayRead(source, isFolder)) {
@@ -79,8 +80,11 @@ bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKi
     unreadable = RunOffTheWindow([&] { return UnreadableSources(sources, kinds); });
   }
   if (unreadable.isEmpty()) return true;
-  prompt.showMessage(GetLangText(message, unreadable.join(QStringLiteral("\r\n"))),
-                     GetLangText(title), MessageButtons::Ok, MessageIcon::Critical);
+  // The paths stand on lines of their own: the blank after "%" does not begin the next line.
+  const QString lineEnd = QStringLiteral("\r\n");
+  const QString text =
+      GetLangText(message, unreadable.join(lineEnd) + lineEnd).replace(lineEnd + u' ', lineEnd);
+  prompt.showMessage(text, GetLangText(title), MessageButtons::Ok, MessageIcon::Critical);
   return false;
 }
 

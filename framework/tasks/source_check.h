@@ -26,9 +26,10 @@ enum class SourceKinds {
 QStringList UnreadableSources(const QStringList& sources, SourceKinds kinds);
 
 /// The check before a run. True when every source can be read; otherwise one critical message
-/// names them (`message`, whose "%" stands for their paths, one a line) under `title`, and
-/// false. The trees are walked off the window, under the wait pointer, with gCommandBusy set
-/// so that no command acts meanwhile. Thread: UI; pumps events.
+/// names them under `title`, and false: `message`, whose "%" stands for their paths, each on a
+/// line of its own, the text after them beginning a new line. The trees are walked off the
+/// window, under the wait pointer, with gCommandBusy set so that no command acts meanwhile.
+/// Thread: UI; pumps events.
 bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKinds kinds,
                             const LangRef& message, const LangRef& title);
 

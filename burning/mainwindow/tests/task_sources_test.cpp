@@ -116,7 +116,8 @@ class TaskSourcesTest : public TaskFrameTest {
   QStringList messages() const {
     QStringList texts;
     for (const auto& question : prompt.asked)
-      if (question.kind == QStringLiteral("message")) texts << question.title + ": " + question.text;
+      if (question.kind == QStringLiteral("message"))
+        texts << question.title + ": " + question.text;
     return texts;
   }
 
@@ -162,41 +163,50 @@ TEST_F(TaskSourcesTest, NamesHoldingABackslashReachTheDiscWhole) {
   page(1).PBNext->click();
   page(1).PBNext->click();
   page(1).PBNext->click();  // Burn
-  EXPECT_EQ(column(*page(1).vsDiscLOG, 3), QStringList{"Success"}) << events(1).join('\n').toStdString();
+  EXPECT_EQ(column(*page(1).vsDiscLOG, 3), QStringList{"Success"})
+      << events(1).join('\n').toStdString();
   ASSERT_EQ(discsIn("tub").size(), 1);
-  const QString disc = QString::fromStdString((system->root() / "sim" / "loader1" / "tub").string()) +
-                       '/' + discsIn("tub").front();
+  const QString tub = QString::fromStdString((system->root() / "sim" / "loader1" / "tub").string());
+  const QString disc = tub + '/' + discsIn("tub").front();
   QProcess xorriso;
   xorriso.start(QStringLiteral("xorriso"), {QStringLiteral("-indev"), disc, QStringLiteral("-find"),
                                             QStringLiteral("/"), QStringLiteral("-type"),
                                             QStringLiteral("f")});
   ASSERT_TRUE(xorriso.waitForFinished(20000));
-  QStringList found = QString::fromUtf8(xorriso.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  QStringList found =
+      QString::fromUtf8(xorriso.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   found.sort();
   EXPECT_EQ(found, (QStringList{"'/a\\b/inner.txt'", "'/a\\x'", "'/b\\x'", "'/report\\2024.txt'"}));
 }
 
-// A source gone before Run: no disc is loaded, and the message names it.
+// Sources gone before Run: no disc is loaded, and one message names them, a line each.
 class MissingBeforeRunTest : public TaskSourcesTest, public ::testing::WithParamInterface<Task> {};
 
-TEST_P(MissingBeforeRunTest, TheRunDoesNotStartAndNamesIt) {
+TEST_P(MissingBeforeRunTest, TheRunDoesNotStartAndNamesThem) {
   const Task task = GetParam();
   openWithTank(3);
-  const QString kept = makeFile(task == kBurnImage ? QStringLiteral("kept.iso")
-                                                   : QStringLiteral("folder/kept.txt"));
-  const QString gone = makeFile(task == kBurnImage ? QStringLiteral("gone.iso")
-                                                   : QStringLiteral("gone.txt"));
-  fillPage(task, {task == kBurnImage ? kept : QFileInfo(kept).path(), gone});
+  const bool imageTask = task == kBurnImage;
+  const QString kept =
+      makeFile(imageTask ? QStringLiteral("kept.iso") : QStringLiteral("folder/kept.txt"));
+  const QString gone =
+      makeFile(imageTask ? QStringLiteral("gone.iso") : QStringLiteral("gone.txt"));
+  const QString alsoGone =
+      makeFile(imageTask ? QStringLiteral("also gone.iso") : QStringLiteral("gone folder/in.txt"));
+  const QString alsoGoneSource = imageTask ? alsoGone : QFileInfo(alsoGone).path();
+  fillPage(task, {gone, imageTask ? kept : QFileInfo(kept).path(), alsoGoneSource});
   QFile::remove(gone);
+  QDir(alsoGoneSource).removeRecursively();
+  QFile::remove(alsoGoneSource);
   const int number = pageOf(task);
   prompt.asked.clear();
   page(number).PBNext->click();  // Burn, Build or Burn Image
 
+  const QString named = gone + "\r\n" + alsoGoneSource + "\r\n";
   const QString expected =
-      task == kBurnImage
-          ? "Error: The image file: " + gone + " could not be read. Put it back or take it out of the list."
-          : "Error: The file or folder: " + gone +
-                " could not be read. Put it back or take it out of the disc content.";
+      imageTask ? "Error: The image file: " + named +
+                   "could not be read. Put it back or take it out of the list."
+             : "Error: The file or folder: " + named +
+                   "could not be read. Put it back or take it out of the disc content.";
   EXPECT_EQ(messages(), QStringList{expected});
   EXPECT_EQ(discsIn("tank").size(), 3) << "no disc was loaded";
   EXPECT_TRUE(page(number).vsDiscLOG->rowCount() == 0);
@@ -227,8 +237,8 @@ TEST_F(TaskSourcesTest, ASourceTheUserMayNotReadStopsTheRunBeforeAnyDisc) {
   page(1).PBNext->click();  // Burn
 
   EXPECT_EQ(messages(), QStringList{"Error: The file or folder: " + locked +
-                                    " could not be read. Put it back or take it out of the disc "
-                                    "content."});
+                                    "\r\ncould not be read. Put it back or take it out of the "
+                                    "disc content."});
   EXPECT_EQ(discsIn("tank").size(), 3);
   EXPECT_EQ(page(1).vsDiscLOG->rowCount(), 0);
 }

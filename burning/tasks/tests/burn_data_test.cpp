@@ -318,8 +318,8 @@ TEST_P(VanishingSourceTest, IsNamedAndEndsTheTaskWithItsDisc) {
 INSTANTIATE_TEST_SUITE_P(
     GoneAt, VanishingSourceTest,
     ::testing::Values(
-        VanishingSourceCase{"BeforeTheLayout", "Load disc #1", "1|Error|%1|Holes|Data access error.",
-                            DiscState::Blank},
+        VanishingSourceCase{"BeforeTheLayout", "Load disc #1",
+                            "1|Error|%1|Holes|Data access error.", DiscState::Blank},
         // The layout took it; the write finds it gone and fails before writing anything.
         VanishingSourceCase{"BeforeTheWrite", "Write speed:", "1|Failed|%1|Holes|Error: ",
                             DiscState::Blank}),

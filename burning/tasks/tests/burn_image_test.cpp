@@ -118,7 +118,8 @@ TEST_F(BurnImageTest, AMissingImageIsFoundBeforeTheDiscIsErasedAndEndsTheTask) {
   burn(machine);
 
   EXPECT_FALSE(host.hasEvent("Quick erase non-empty disc..."));
-  EXPECT_TRUE(host.hasEvent("ISO file not found. " + QString::fromStdString(image("one").string())));
+  const QString gone = QString::fromStdString(image("one").string());
+  EXPECT_TRUE(host.hasEvent("ISO file not found. " + gone));
   EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Error|Untouched||ISO file not found."}));
   EXPECT_EQ(stateOf(machine.discFile("tub", "rw1")), DiscState::Appendable);
   EXPECT_FALSE(machine.discFile("tank", "rw2").empty()) << "the next disc stays in the tank";
