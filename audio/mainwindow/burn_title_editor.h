@@ -57,8 +57,8 @@ class BurnTitleEditor final : public QObject {
   /// "|", and those that are no regular file. Nothing when both lists are empty.
   void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles);
   /// Before a burn starts: true when every track's file can be read. Otherwise the files that
-  /// cannot (moved away, on a stick that was pulled out, no regular file) are named in one
-  /// message, and false: a CD burned without them would lack tracks.
+  /// cannot (moved away, on a stick that was pulled out, no regular file, one the user may not
+  /// read) are named in one message, and false: a CD burned without them would lack tracks.
   bool doCheckTrackFiles();
   /// Removes every track of the current title.
   void doClearDiscContent();
