@@ -211,7 +211,8 @@ std::int32_t do_SetFileError_Skip(std::int16_t on);
 /// of its own).
 std::int32_t do_ImportSession(std::int32_t session, const std::string& folder);
 /// Creates folder `name` inside `parent` ("\" root, "\a\b" or "\a\b\"). 1 when it exists
-/// afterwards (also when it did already); 0 for a missing parent or an empty or bad name.
+/// afterwards (also when it did already); 0 for a missing parent or an empty or bad name. A name
+/// given on its own may hold "\", an ordinary character of a local name; "/" is bad.
 std::int32_t do_CreateDir(const std::string& parent, const std::string& name);
 /// do_CreateDir of a folder that records the permissions, owner and times of the local folder
 /// `sourceFolder`, read when the image is composed (a source gone by then leaves the defaults
@@ -226,6 +227,11 @@ std::int32_t do_CreateDirLike(const std::string& parent, const std::string& name
 /// the layout is written). 1 done; 0 when the source is missing, is not a folder or has no disc.
 std::int32_t do_InsertDir(const std::string& destination, const std::string& sourcePath,
                           const std::string& mask, std::int16_t recurse, std::int16_t wholeDisc);
+/// do_InsertDir (without a disc) into folder `name` of layout folder `parent`, which must exist:
+/// the form that reaches a folder whose name holds "\", which a layout path would split.
+std::int32_t do_InsertDirWithName(const std::string& parent, const std::string& name,
+                                  const std::string& sourcePath, const std::string& mask,
+                                  std::int16_t recurse);
 /// Puts one source file into layout folder `folder` under `name`. Whole file: isPiece 0 (the
 /// other numbers 0). A piece: isPiece -1, the bytes from startBlock x 2,048 of length
 /// gibibytes x 1,073,741,824 + restBytes (cut at the file's end). `reserved` is not used.

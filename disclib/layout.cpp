@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 bool isValidEntryName(std::string_view name) {
   if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '\\' || c == '/' || static_cast<unsigned char>(c) < 0x20;
+    return c == '/' || static_cast<unsigned char>(c) < 0x20;
   });
 }
 

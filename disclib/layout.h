@@ -23,8 +23,9 @@ using LayoutPath = std::vector<std::string>;
 
 /// "\" is the root; "\a\b", "\a\b\", "a/b" name folder a\b. Empty when a name in it is bad.
 std::optional<LayoutPath> parseLayoutPath(std::string_view text);
-/// A name that can stand in a folder: not empty, not "." or "..", no separator, no control
-/// character, at most 255 bytes.
+/// A name that can stand in a folder: not empty, not "." or "..", no "/", no control
+/// character, at most 255 bytes. A "\" is an ordinary character of a local name, so a name
+/// given on its own may hold one (a layout path cannot name it: it splits there).
 bool isValidEntryName(std::string_view name);
 
 struct WriteOptions {

@@ -22,6 +22,16 @@ std::int32_t setFlag(bool WriteOptions::*option, std::int16_t on) {
   return 1;
 }
 
+/// The contents of a local source folder into the known layout folder `target`.
+std::int32_t insertLocalFolder(const LayoutPath& target, const std::string& sourcePath,
+                               const std::string& mask, std::int16_t recurse) {
+  std::error_code ec;
+  if (!fs::exists(sourcePath, ec)) return fail(kErrorSourceFile);
+  return state().layout.addFolderContents(target, sourcePath, mask, recurse != 0)
+             ? 1
+             : fail(kErrorBadArgument);
+}
+
 }  // namespace
 
 std::int32_t do_ClearAll() {
@@ -88,11 +98,18 @@ std::int32_t do_InsertDir(const std::string& destination, const std::string& sou
     if (!tree) return fail(kErrorNotReady);
     return s.layout.addDiscContents(*target, std::move(tree)) ? 1 : fail(kErrorDevice);
   }
-  std::error_code ec;
-  if (!fs::exists(sourcePath, ec)) return fail(kErrorSourceFile);
-  return s.layout.addFolderContents(*target, sourcePath, mask, recurse != 0)
-             ? 1
-             : fail(kErrorBadArgument);
+  return insertLocalFolder(*target, sourcePath, mask, recurse);
+}
+
+std::int32_t do_InsertDirWithName(const std::string& parent, const std::string& name,
+                                  const std::string& sourcePath, const std::string& mask,
+                                  std::int16_t recurse) {
+  auto& s = state();
+  auto target = parseLayoutPath(parent);
+  if (!target || !isValidEntryName(name)) return fail(kErrorBadArgument);
+  target->emplace_back(name);
+  if (!s.layout.folderKnown(*target, s.options.importSession)) return fail(kErrorBadArgument);
+  return insertLocalFolder(*target, sourcePath, mask, recurse);
 }
 
 std::int32_t do_InsertFileWithName(const std::string& folder, const std::string& sourcePath,

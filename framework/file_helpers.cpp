@@ -13,8 +13,6 @@
 namespace framework {
 namespace {
 
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
-
 QString withFinalSeparator(QString folder) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
@@ -39,14 +37,13 @@ void DeleteFileIfExists(const QString& path) {
 }
 
 QString FileNameOfPath(const QString& path) {
-  qsizetype last = path.size() - 1;
-  while (last >= 0 && !isSeparator(path[last])) --last;
+  const qsizetype last = path.lastIndexOf(u'/');
   return last < 0 ? QString() : path.mid(last + 1);
 }
 
 void MakeFolder(const QString& path) {
   QString folder = path;
-  if (!folder.isEmpty() && isSeparator(folder.back())) folder.chop(1);
+  if (folder.endsWith(u'/')) folder.chop(1);
   if (folder.isEmpty() || FolderExists(folder)) return;
   QDir().mkdir(folder);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Small routines on files, folders, paths and names. Stateless but for FileExists, which reads
 // the application's profile; thread: UI. None raises an error: a failure gives the neutral
-// result each one states. Paths use '/'; routines that split paths accept '\' too, since paths
-// stored in older list and project files hold it.
+// result each one states. Paths use '/' alone: a backslash is an ordinary character of a name.
 #include <QString>
 
 namespace framework {
@@ -19,9 +18,9 @@ bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 /// Deletes the file when FileExists says it is there; a file that cannot go stays, silently.
 void DeleteFileIfExists(const QString& path);
-/// The part after the last separator; empty when there is none or the path ends in one.
+/// The part after the last '/'; empty when there is none or the path ends in one.
 QString FileNameOfPath(const QString& path);
-/// Creates the last level of `path` (one trailing separator dropped) when nothing exists
+/// Creates the last level of `path` (one trailing '/' dropped) when nothing exists
 /// there; a missing parent is not created, and every error is ignored.
 void MakeFolder(const QString& path);
 /// How many characters of `text` equal `character`; 0 unless `character` is one character.

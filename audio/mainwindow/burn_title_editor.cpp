@@ -18,6 +18,7 @@
 #include "framework/prompt.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/text_filters.h"
+#include "framework/tasks/source_check.h"
 #include "framework/wait_pointer.h"
 
 namespace tunemate {
@@ -389,15 +390,16 @@ void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
 }
 
 bool BurnTitleEditor::doCheckTrackFiles() {
-  QStringList unreadable;
+  QStringList paths;
   for (const QStringList& title : titleRows())
     for (const audio::TrackEntry& track : audio::ParseTrackEntryList(title.value(kFiles)))
-      if (!framework::IsRegularFile(track.path) && !unreadable.contains(track.path))
-        unreadable.append(track.path);
-  if (unreadable.isEmpty()) return true;
-  window_.prompt->showMessage(notFoundMessage(pathLines(unreadable)), text(31, "Error"),
-                              MessageButtons::Ok, MessageIcon::Critical);
-  return false;
+      paths.append(track.path);
+  return framework::tasks::SourcesReadableOrNamed(
+      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly,
+      {kSection, 58,
+       QStringLiteral("The audio file: % could not be found. Put it back or take it out of the CD "
+                      "content.")},
+      {kSection, 31, QStringLiteral("Error")});
 }
 
 void BurnTitleEditor::doClearDiscContent() {

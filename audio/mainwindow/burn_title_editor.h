@@ -59,8 +59,8 @@ class BurnTitleEditor final : public QObject {
   void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles,
                            const QStringList& missingFiles);
   /// Before a burn starts: true when every track's file can be read. Otherwise the files that
-  /// cannot (moved away, on a stick that was pulled out, no regular file) are named in one
-  /// message, and false: a CD burned without them would lack tracks.
+  /// cannot (moved away, on a stick that was pulled out, no regular file, one the user may not
+  /// read) are named in one message, and false: a CD burned without them would lack tracks.
   bool doCheckTrackFiles();
   /// Removes every track of the current title.
   void doClearDiscContent();

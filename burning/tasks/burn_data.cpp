@@ -93,6 +93,7 @@ class DataDiscBurn final : public WritingPass {
     if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
       pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
                   ResultTotal::Failed, false);
+      pass.endsTaskWith = kTaskReadError;  // the next disc would meet the same sources
       return false;
     }
     do_SetVolumeID(disc_.title.toStdString());
@@ -109,8 +110,9 @@ class DataDiscBurn final : public WritingPass {
     WatchedRun run;
     if (!runBurn(pass, [&] { return framework::tasks::doStartBurn(fileErrors.path()); }, run))
       return;
-    for (const QString& source : fileErrors.failedSources())
-      host_.doAddEvent(unreadableSourceLine(source));
+    const QStringList unreadable = fileErrors.failedSources();
+    for (const QString& source : unreadable) host_.doAddEvent(unreadableSourceLine(source));
+    if (!unreadable.isEmpty()) pass.endsTaskWith = kTaskReadError;
     judgeBurn(pass, run, texts::kError);
   }
 

@@ -2,6 +2,7 @@
 
 #include "burning/tasks/disc_source.h"
 #include "framework/tasks/operation_starters.h"
+#include "framework/tasks/source_check.h"
 #include "burning/tasks/pressmate_tasks.h"
 #include "burning/tasks/task_texts.h"
 #include "burning/tasks/writing_pass.h"
@@ -30,13 +31,17 @@ class ImageBurn final : public WritingPass {
 
  private:
   void write(DiscPass& pass) override {
-    // Looked for first: a rewritable disc must not be erased for an image that is gone.
-    if (!isRegularFile(imagePath_)) {
+    // Looked for first: a rewritable disc must not be erased for an image that is gone. No
+    // later disc can take it either, so the task ends with this disc.
+    if (!framework::tasks::UnreadableSources({imagePath_}, framework::tasks::SourceKinds::FilesOnly)
+             .isEmpty()) {
       state_.gDone.store(false, std::memory_order_relaxed);
       state_.gDoneCode.store(0, std::memory_order_relaxed);
+      const QString notFound = GetLangText(texts::kIsoFileNotFound);
+      host_.doAddEvent(notFound + ' ' + imagePath_);
       pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
-      pass.settle(GetLangText(texts::kError), GetLangText(texts::kIsoFileNotFound),
-                  ResultTotal::Failed, false);
+      pass.settle(GetLangText(texts::kError), notFound, ResultTotal::Failed, false);
+      pass.endsTaskWith = kTaskReadError;
       return;
     }
     if (!passesMediumChecks(texts::kWriteChecks, pass, medium(), imageSize_,

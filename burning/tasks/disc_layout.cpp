@@ -18,7 +18,8 @@ bool addRow(framework::tasks::TaskHost& host, const DiscContentRow& row) {
   if (row.isFolder) {
     if (do_CreateDir(kRoot, name) == 0) return false;
     host.yieldOnce();
-    return do_InsertDir(kRoot + name, source, kAllFiles, disclib::kOn, 0) != 0;
+    // By its name: a folder's name may hold a backslash, where a layout path would split it.
+    return do_InsertDirWithName(kRoot, name, source, kAllFiles, disclib::kOn) != 0;
   }
   return do_InsertFileWithName(kRoot, source, name, std::string(), 0, 0, 0, 0) != 0;
 }

@@ -37,7 +37,7 @@ mode_t currentUmask() {
 }  // namespace
 
 QString withTrailingSeparator(const QString& folder) {
-  if (folder.endsWith('/') || folder.endsWith('\\')) return folder;
+  if (folder.endsWith('/')) return folder;
   return folder + '/';
 }
 

@@ -7,7 +7,7 @@
 
 namespace burning {
 
-/// `folder` ending in a separator ('/' added unless it ends in '/' or '\').
+/// `folder` ending in '/' (a backslash is part of the folder's name).
 QString withTrailingSeparator(const QString& folder);
 
 /// Removes what killed builds left in `folder` (ending in a separator): the partial images of

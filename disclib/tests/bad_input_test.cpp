@@ -44,7 +44,7 @@ TEST_F(BadInputTest, LayoutCallsRefuseWhatTheyCannotTake) {
       {"folder as file",
        [&] { return do_InsertFileWithName("\\", folder, "n", "", 0, 0, 0, 0); },
        kErrorSourceFile},
-      {"bad name", [&] { return do_InsertFileWithName("\\", file, "a\\b", "", 0, 0, 0, 0); },
+      {"bad name", [&] { return do_InsertFileWithName("\\", file, "a/b", "", 0, 0, 0, 0); },
        kErrorBadArgument},
       {"negative piece",
        [&] { return do_InsertFileWithName("\\", file, "p", "", -1, -1, 0, 0); },

@@ -615,5 +615,32 @@ TEST_F(DiscWriteTest, NamesThatDifferInCaseAloneAreFoundEachByItsOwnName) {
   EXPECT_EQ(readFile(restored), "upper");
 }
 
+// A backslash is an ordinary character of a local name: a folder or file named with one keeps
+// its whole name on the disc, and the folder is filled by its name rather than by a path.
+TEST_F(DiscWriteTest, NamesHoldingABackslashAreKeptWhole) {
+  system_.insertDisc(0x11, DiscState::Blank, 5'000);
+  const fs::path report = source("report\\2024.txt", "the year");
+  source("tree\\x/inner.txt", "inside");
+  ASSERT_EQ(do_InsertFileWithName("\\", report.string(), "report\\2024.txt", "", 0, 0, 0, 0), 1);
+  ASSERT_EQ(do_CreateDir("\\", "a\\b"), 1);
+  ASSERT_EQ(do_InsertDirWithName("\\", "a\\b", (system_.scratch() / "src/tree\\x").string(), "*.*",
+                                 -1),
+            1);
+  EXPECT_EQ(do_InsertDirWithName("\\", "never made", (system_.scratch() / "src").string(), "*.*",
+                                 -1),
+            0);
+  EXPECT_EQ(do_GetErrorNumber(), kErrorBadArgument);
+  EXPECT_EQ(do_InsertDirWithName("\\", "a/b", (system_.scratch() / "src").string(), "*.*", -1), 0);
+  EXPECT_EQ(do_GetErrorNumber(), kErrorBadArgument);
+  ASSERT_GT(do_Prepare(), 0);
+  ASSERT_TRUE(burn());
+
+  const auto disc = readIsoFile(system_.node());
+  ASSERT_TRUE(disc);
+  EXPECT_EQ(disc->files, (std::map<std::string, std::string>{{"/report\\2024.txt", "the year"},
+                                                              {"/a\\b/inner.txt", "inside"}}));
+  EXPECT_EQ(xorrisoFindFiles(system_.node()), "'/a\\b/inner.txt'\n'/report\\2024.txt'\n");
+}
+
 }  // namespace
 }  // namespace disclib::test

@@ -34,7 +34,7 @@ QString endTextOf(const EndTexts& texts, std::int16_t endCode, int discNumber) {
 SortingDecision decideSorting(const SortingFacts& facts) {
   if (facts.failed && facts.separateBadDisc)
     return {DiscExit::ToReject, facts.closeAfterRemove || facts.doneCode != 0 || facts.cancel};
-  if (!facts.planReached && !facts.cancel && facts.doneCode == 0)
+  if (!facts.planReached && !facts.lastDisc && !facts.cancel && facts.doneCode == 0)
     return {DiscExit::StaysInBurner, false};
   return {DiscExit::Eject, false};
 }
@@ -211,20 +211,23 @@ void TaskRun::sortDisc(const DiscPass& pass) {
   // A task that judges its limit before the sorting knows that this disc ends the run.
   const bool endsAtLimit = design_.endRule == PassEndRule::LoaderOverStopOverLimit &&
                            pass.failed && failureCount_ == choices_.failureLimit;
+  const bool lastDisc = pass.endsTaskWith != kTaskComplete;
   const std::int32_t command = moveDisc(decideSorting(
       {.failed = pass.failed,
        .separateBadDisc = choices_.separateBadDisc,
        .planReached = counted >= choices_.plannedCount,
-       .closeAfterRemove = counted == choices_.plannedCount || endsAtLimit,
+       .closeAfterRemove = counted == choices_.plannedCount || endsAtLimit || lastDisc,
        .cancel = state.gCancel,
-       .doneCode = state.gDoneCode.load(std::memory_order_acquire)}));
+       .doneCode = state.gDoneCode.load(std::memory_order_acquire),
+       .lastDisc = lastDisc}));
+  // Stop, a loader failure and the limit still win over the disc's own end, as the rule says.
   const PassVerdict verdict = judgePassEnd(
-      design_.endRule, endCode_,
+      design_.endRule, lastDisc ? pass.endsTaskWith : endCode_,
       {state.gCancel, command == 1, pass.failed, failureCount_, choices_.failureLimit, counted,
        choices_.plannedCount});
   if (verdict.redLamp) host_.doLedRedOn();
   endCode_ = verdict.endCode;
-  stop_ = stop_ || verdict.stop;
+  stop_ = stop_ || verdict.stop || lastDisc;
 }
 
 void TaskRun::finish() {

@@ -53,6 +53,7 @@ struct SortingFacts {
   bool closeAfterRemove = false; // the plan is reached, or this disc ends the task at its limit
   bool cancel = false;           // gCancel
   std::int16_t doneCode = 0;     // gDoneCode as it stands, possibly left by an earlier disc
+  bool lastDisc = false;         // the task ends after this disc: eject, do not keep
 };
 
 struct SortingDecision {
@@ -108,6 +109,9 @@ struct DiscPass {
   ResultTotal total = ResultTotal::None;
   QString rowEvent;        // the event line written with the row; empty: the note
   QStringList rowEvents;   // when not empty: the event lines written with the row instead
+  /// Not 0: what failed this disc fails every disc alike (a source that cannot be read), so
+  /// the task ends after it with this code and the discs still in the tank stay there.
+  std::int16_t endsTaskWith = kTaskComplete;
 
   /// Sets the result and note cells and the total; `markFailed` marks the disc failed.
   void settle(const QString& result, const QString& note, ResultTotal countIn, bool markFailed);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app_state_fixture.h"
@@ -65,13 +66,26 @@ TEST_F(FileHelpersTest, DeleteAndMakeFolder) {
   EXPECT_FALSE(QDir(root() + "/absent").exists());
   MakeFolder(root() + "/new");  // already there: nothing happens
   EXPECT_TRUE(QDir(root() + "/new").exists());
+  MakeFolder(root() + "/odd\\");  // the backslash belongs to the name
+  EXPECT_TRUE(QDir(root() + "/odd\\").exists());
+  EXPECT_FALSE(QFileInfo::exists(root() + "/odd"));
 }
 
 TEST(PathTexts, NamesCountsAndReplacements) {
-  EXPECT_EQ(FileNameOfPath("/home/user/Data/report.txt"), "report.txt");
-  EXPECT_EQ(FileNameOfPath("C:\\Data\\image.iso"), "image.iso");
-  EXPECT_EQ(FileNameOfPath("report.txt"), "");
-  EXPECT_EQ(FileNameOfPath("/home/user/"), "");
+  // A backslash is an ordinary character of a name here: only '/' separates.
+  const struct {
+    QString path;
+    QString name;
+  } names[] = {
+      {"/home/user/Data/report.txt", "report.txt"},
+      {"/home/user/Data/report\\2024.txt", "report\\2024.txt"},
+      {"/home/a\\b", "a\\b"},
+      {"/home/user/name\\", "name\\"},
+      {"C:\\Data\\image.iso", ""},
+      {"report.txt", ""},
+      {"/home/user/", ""},
+  };
+  for (const auto& c : names) EXPECT_EQ(FileNameOfPath(c.path), c.name) << c.path.toStdString();
 
   EXPECT_EQ(CountChar("C:\\One\\Two\\file.txt", "\\"), 3);
   EXPECT_EQ(CountChar("aAaa", "a"), 3);

@@ -441,14 +441,16 @@ TEST_F(ProjectWindowTest, ADropOnTheListAddsItsFilesThroughTheAddFilesWindow) {
   activateProject(project);
   QMimeData dropped;
   dropped.setUrls({QUrl::fromLocalFile(source(QStringLiteral("x.txt"))),
-                   QUrl::fromLocalFile(source(QStringLiteral("y.txt")))});
+                   QUrl::fromLocalFile(source(QStringLiteral("y.txt"))),
+                   QUrl::fromLocalFile(source(QStringLiteral("report\\2024.txt")))});
   QWidget& target = *project.contents().grid().viewport();
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &enter);
   EXPECT_TRUE(enter.isAccepted()) << "a list of files is taken";
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&target, &drop);
-  EXPECT_EQ(names(project), (QStringList{"x.txt", "y.txt"}));
+  EXPECT_EQ(names(project), (QStringList{"x.txt", "y.txt", "report\\2024.txt"}))
+      << "a backslash is part of a name";
   EXPECT_TRUE(state.gDropData.isEmpty()) << "the drop is released after the add";
   EXPECT_EQ(state.gAddFilesMode, 0);
   EXPECT_TRUE(project.changed());

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,13 +130,17 @@ class TaskFrameTest : public WindowTest {
     return control<T>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
   }
 
-  /// Adds a data disc with one file of `bytes` (none when 0) to the Burn Data page.
+  /// Adds a data disc with one file counted as `bytes` (none when 0) to the Burn Data page;
+  /// the file exists, empty, so that a run finds its source.
   void addDataDisc(const QString& title, std::int64_t bytes) {
     burning::DataDiscList& discs = window->dataDiscList();
     discs.doNewDisc(title);
-    if (bytes > 0)
-      discs.addContent({discs.lastDiscKey(), false, title + QStringLiteral(".txt"),
-                        QStringLiteral("/data/") + title, bytes});
+    if (bytes > 0) {
+      const QString source = dataFiles.filePath(title);
+      QFile file(source);
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << source.toStdString();
+      discs.addContent({discs.lastDiscKey(), false, title + QStringLiteral(".txt"), source, bytes});
+    }
     window->doShowDataDiscs();
   }
 
@@ -152,6 +157,7 @@ class TaskFrameTest : public WindowTest {
   }
 
   QTemporaryDir emptyRoot;
+  QTemporaryDir dataFiles;
   ScriptedBurn burn;
   ScriptedEngine engine;
 };

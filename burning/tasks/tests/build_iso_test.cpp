@@ -100,6 +100,17 @@ TEST_F(BuildIsoTest, SameTitlesAndPathTitlesStayApartInTheFolder) {
   EXPECT_EQ(escaped->volumeId, "../escape");
 }
 
+TEST_F(BuildIsoTest, AFolderWhoseNameEndsInABackslashTakesTheImages) {
+  const fs::path odd = output_ / "iso\\";
+  fs::create_directory(odd);
+  host.options.outputFolder = QString::fromStdString(odd.string());
+  addDisc("Odd", {sources_ / "notes.txt"});
+  doBuildISO(host);
+
+  EXPECT_EQ(outputFiles(), std::vector<std::string>{"iso\\"});
+  EXPECT_TRUE(testing::readIsoFile(odd / "Odd.iso").has_value());
+}
+
 TEST_F(BuildIsoTest, NotEnoughSpaceEndsTheTaskWithCodeTwo) {
   addDisc("Big", {sources_ / "docs"});
   addDisc("Never", {sources_ / "notes.txt"});

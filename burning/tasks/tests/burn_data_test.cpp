@@ -277,27 +277,53 @@ INSTANTIATE_TEST_SUITE_P(
                       UsedDiscCase{"ImportSessions", 0x1B, false, true, "Import previous sessions...", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BurnDataTest, UnreadableItemsAreNamedAndNeverReportedGood) {
+// A source that goes away while the task runs fails every disc alike: its disc is named with
+// the source and the task ends there, leaving the other blank discs in the tank.
+struct VanishingSourceCase {
+  const char* name;
+  const char* goneAt;  // the event line at which the source goes
+  QString row;         // without the note's details
+  DiscState discLeft;
+};
+
+class VanishingSourceTest : public BurnDataTest,
+                            public ::testing::WithParamInterface<VanishingSourceCase> {};
+
+TEST_P(VanishingSourceTest, IsNamedAndEndsTheTaskWithItsDisc) {
+  const VanishingSourceCase& c = GetParam();
   const fs::path victim = sources_ / "victim.txt";
-  testing::writeFile(victim, "read at the layout, gone at the burn");
+  testing::writeFile(victim, "there when the task starts");
   addDisc("Holes", {sources_ / "readme.txt", victim});
-  // The first disc loses the file between its layout and its burn; the second finds it missing.
+  host.options.copies = 3;
+  host.options.plannedCount = 3;
   host.onEvent = [&](const QString& line) {
-    if (line.startsWith("Write speed:")) fs::remove(victim);
+    if (line.startsWith(c.goneAt)) fs::remove(victim);
   };
-  testing::Machine machine(tankOf({blank("first"), blank("second")}));
+  testing::Machine machine(tankOf({blank("first"), blank("second"), blank("third")}));
   burn(machine);
 
   const QString named = "Data access error. " + QString::fromStdString(victim.string());
-  EXPECT_EQ(host.events.count(named), 2);
+  EXPECT_EQ(host.events.count(named), 1);
   const QStringList rows = host.rowSummaries();
-  ASSERT_EQ(rows.size(), 2);
-  EXPECT_TRUE(rows[0].startsWith("1|Failed|" + dvdRType() + "|Holes|Error: ")) << rows[0].toStdString();
-  EXPECT_EQ(rows[1], "2|Error|" + dvdRType() + "|Holes|Data access error.");
-  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(stateOf(machine.discFile("tub", "second")), DiscState::Blank);
-  EXPECT_EQ(host.events.mid(host.events.size() - 2), (QStringList{"Task complete.", "2 disc(s) failed."}));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_TRUE(rows[0].startsWith(QString(c.row).arg(dvdRType()))) << rows[0].toStdString();
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"first"}));
+  EXPECT_EQ(stateOf(machine.discFile("tub", "first")), c.discLeft);
+  for (const char* disc : {"second", "third"})
+    EXPECT_FALSE(machine.discFile("tank", disc).empty()) << disc << " is still in the tank";
+  EXPECT_EQ(host.events.mid(host.events.size() - 2),
+            (QStringList{"Error: Task interrupted by read error.", "1 disc(s) failed."}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GoneAt, VanishingSourceTest,
+    ::testing::Values(
+        VanishingSourceCase{"BeforeTheLayout", "Load disc #1",
+                            "1|Error|%1|Holes|Data access error.", DiscState::Blank},
+        // The layout took it; the write finds it gone and fails before writing anything.
+        VanishingSourceCase{"BeforeTheWrite", "Write speed:", "1|Failed|%1|Holes|Error: ",
+                            DiscState::Blank}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace burning

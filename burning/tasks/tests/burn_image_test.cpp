@@ -107,21 +107,24 @@ TEST_F(BurnImageTest, TwoImagesTwiceGoOntoFourDiscsInListOrder) {
   EXPECT_TRUE(state.gPlayChime);
 }
 
-TEST_F(BurnImageTest, AMissingImageIsFoundBeforeTheDiscIsErased) {
+// An image gone while the task runs (here: before its first disc) fails every disc alike: it is
+// named, its disc leaves unerased and unburned, and the task ends with the rest of the tank.
+TEST_F(BurnImageTest, AMissingImageIsFoundBeforeTheDiscIsErasedAndEndsTheTask) {
   list("one");
   fs::remove(image("one"));
   host.options.autoErase = true;
-  host.options.failureLimit = 1;
+  host.options.failureLimit = 5;
   testing::Machine machine(tankOf({used("rw1", kDvdRwSequential), used("rw2", kDvdRwSequential)}));
   burn(machine);
 
   EXPECT_FALSE(host.hasEvent("Quick erase non-empty disc..."));
-  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Error|Untouched||ISO file not found.",
-                                              "2|Error|Untouched||ISO file not found."}));
-  for (const char* disc : {"rw1", "rw2"})
-    EXPECT_EQ(stateOf(machine.discFile("tub", disc)), DiscState::Appendable) << disc;
-  // Not counted toward the failure limit of 1: the tank runs empty instead.
-  EXPECT_EQ(host.events.mid(host.events.size() - 2), (QStringList{"Task complete.", "2 disc(s) failed."}));
+  const QString gone = QString::fromStdString(image("one").string());
+  EXPECT_TRUE(host.hasEvent("ISO file not found. " + gone));
+  EXPECT_EQ(host.rowSummaries(), (QStringList{"1|Error|Untouched||ISO file not found."}));
+  EXPECT_EQ(stateOf(machine.discFile("tub", "rw1")), DiscState::Appendable);
+  EXPECT_FALSE(machine.discFile("tank", "rw2").empty()) << "the next disc stays in the tank";
+  EXPECT_EQ(host.events.mid(host.events.size() - 2),
+            (QStringList{"Error: Task interrupted by read error.", "1 disc(s) failed."}));
 }
 
 TEST_F(BurnImageTest, AnImageGoesOnlyOntoABlankDisc) {

@@ -91,12 +91,22 @@ TEST(GrabTargetListTest, ButtonsFollowTheRowsAndTheFolder) {
   EXPECT_EQ(list.outputFolder(), "/srv/images");
 }
 
+// Only '/' separates: a backslash at the end belongs to the folder's name.
 TEST(GrabTargetListTest, AFolderEndingInASeparatorGetsNoSecondOne) {
   GrabTargetList list;
   list.add("disc");
-  for (const char* folder : {"/", "/srv/images/", "D:\\"}) {
-    list.setOutputFolder(folder);
-    EXPECT_EQ(list.imagePath(1), QString(folder) + "disc.iso");
+  const struct {
+    QString folder;
+    QString image;
+  } cases[] = {
+      {"/", "/disc.iso"},
+      {"/srv/images/", "/srv/images/disc.iso"},
+      {"/srv/images", "/srv/images/disc.iso"},
+      {"/srv/iso\\", "/srv/iso\\/disc.iso"},
+  };
+  for (const auto& c : cases) {
+    list.setOutputFolder(c.folder);
+    EXPECT_EQ(list.imagePath(1), c.image) << c.folder.toStdString();
   }
 }
 

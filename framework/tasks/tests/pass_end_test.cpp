@@ -47,7 +47,7 @@ const PassTexts kTexts{
             .tankEmpty = english("Disc input tank empty!"),
             .noTargetDisc = {},
             .noTargetAfterReadError = {},
-            .readError = {},
+            .readError = english("Error: Task interrupted by read error."),
             .copyError = {},
             .failureLimit = english("Task stop by disc burning error.")}};
 
@@ -72,10 +72,11 @@ std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-/// One loader with one blank disc, found; a pass on it whose disc fails, then the task's end.
+/// One loader with `discs` blank discs, found; a pass on it whose disc fails, then the task's
+/// end.
 class OneFailedPass : public framework::testing::AppStateTest {
  protected:
-  OneFailedPass() {
+  explicit OneFailedPass(int discs = 1) : machine{sim::loadersWithDiscs(1, discs)} {
     SilentLoaderHost loaders;
     ScanLoaders(loaders, false);
     host.loader = {1, QChar(u'D')};
@@ -104,7 +105,7 @@ class OneFailedPass : public framework::testing::AppStateTest {
     return run.endCode();
   }
 
-  framework::testing::MachineInForce machine{sim::loadersWithDiscs(1, 1)};
+  framework::testing::MachineInForce machine;
   testing::RecordingHost host;
 };
 
@@ -178,6 +179,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TrayCase{"Backup", PassEndRule::LoaderOverStopOverLimit, false},
                       TrayCase{"Burn Data", PassEndRule::LimitOverLoaderOverStop, true}),
     nameOf<TrayCase>);
+
+// A disc whose source cannot be read: every disc would fail alike, so the task ends after it
+// with a read error. The disc leaves as the last disc of a task does, and the next disc stays
+// in the tank.
+struct UnmendableCase {
+  const char* what;
+  bool separate;
+  bool failed;  // the engine marked the disc failed (its write failed on the source)
+  std::size_t tub;
+  std::size_t reject;
+};
+
+class UnmendableSourceTest : public OneFailedPass,
+                             public ::testing::WithParamInterface<UnmendableCase> {
+ protected:
+  UnmendableSourceTest() : OneFailedPass(2) {}
+};
+
+TEST_P(UnmendableSourceTest, EndsTheTaskAfterItsDisc) {
+  const UnmendableCase& c = GetParam();
+  ASSERT_EQ(state.gLoaderCount, 1);
+  TaskRun run(host,
+              {.taskName = english("Burn Data"),
+               .page = 1,
+               .texts = &kTexts,
+               .removeDiscText = english("Remove disc #%..."),
+               .goodTotalLine = english("% disc(s) burnt."),
+               .endRule = PassEndRule::LimitOverLoaderOverStop},
+              {.loader = host.loader, .separateBadDisc = c.separate, .plannedCount = 3,
+               .failureLimit = 5, .playChime = true});
+  RunPasses(run, host, {.copies = 1, .itemCount = 3, .retryUntilGood = true}, [&](int) {
+    return run.runPass({}, [&](DiscPass& pass) {
+      pass.settle(QStringLiteral("Error"), QStringLiteral("Data access error."),
+                  ResultTotal::Failed, c.failed);
+      pass.endsTaskWith = kTaskReadError;
+    });
+  });
+
+  EXPECT_EQ(run.endCode(), kTaskReadError);
+  EXPECT_EQ(run.loadNumber(), 1);
+  EXPECT_EQ(host.events.mid(host.events.size() - 2),
+            (QStringList{"Error: Task interrupted by read error.", "1 disc(s) failed."}));
+  EXPECT_EQ(machine.loader(0).tubDiscs().size(), c.tub);
+  EXPECT_EQ(machine.loader(0).rejectDiscs().size(), c.reject);
+  EXPECT_FALSE(machine.loader(0).trayDisc().has_value());
+  EXPECT_FALSE(machine.loader(0).doorOpen());
+  EXPECT_EQ(machine.loader(0).tankCount(), 1u);
+  EXPECT_TRUE(state.gPlayChime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sorting, UnmendableSourceTest,
+    ::testing::Values(UnmendableCase{"untouched", true, false, 1, 0},
+                      UnmendableCase{"failed, separated", true, true, 0, 1},
+                      UnmendableCase{"failed, not separated", false, true, 1, 0}),
+    [](const ::testing::TestParamInfo<UnmendableCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace framework::tasks

@@ -34,7 +34,7 @@ TEST_P(SortingTest, DecidesWhereTheDiscGoes) {
   EXPECT_EQ(decision.closeTrayAfterRemove, c.closeTray) << c.what;
 }
 
-// Facts: failed, separate, plan reached, close after removal, cancel, gDoneCode.
+// Facts: failed, separate, plan reached, close after removal, cancel, gDoneCode, last disc.
 INSTANTIATE_TEST_SUITE_P(
     Table, SortingTest,
     ::testing::Values(
@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortingCase{"good disc, the last one", {false, false, true, true, false, 0}, DiscExit::Eject, false},
         SortingCase{"good disc, Stop pressed", {false, true, false, false, true, 0}, DiscExit::Eject, false},
         SortingCase{"unfailed error row, stale failure code", {false, true, false, false, false, 1}, DiscExit::Eject, false},
-        SortingCase{"stopped before any disc succeeded", {false, false, false, false, true, 0}, DiscExit::Eject, false}),
+        SortingCase{"stopped before any disc succeeded", {false, false, false, false, true, 0}, DiscExit::Eject, false},
+        SortingCase{"unfailed error row that ends the task", {false, true, false, true, false, 0, true}, DiscExit::Eject, false}),
     nameOf<::testing::TestParamInfo<SortingCase>>);
 
 struct VerdictCase {

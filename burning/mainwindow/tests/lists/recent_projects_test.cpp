@@ -48,13 +48,13 @@ TEST_F(RecentProjectsTest, NewestProjectComesOnTopOncePerExactPath) {
 
 TEST_F(RecentProjectsTest, RowTextsFollowTheNameAndTheLanguage) {
   useLanguageFile({"[Task_Type]", "08=Image brûler"});
-  list_->update("C:\\Projects\\Old disc.BIP");  // a path with backslashes, as older lists hold
+  list_->update("/p/Old\\disc.BIP");  // a backslash is part of the file's name
   list_->update("/p/.BIP");
   list_->update("/p/ab");
   EXPECT_EQ(allRows(*grid_), QList<QStringList>({{"", "Image brûler", "/p/ab"},
                                                  {"", "Image brûler", "/p/.BIP"},
-                                                 {"Old disc", "Image brûler",
-                                                  "C:\\Projects\\Old disc.BIP"}}));
+                                                 {"Old\\disc", "Image brûler",
+                                                  "/p/Old\\disc.BIP"}}));
 }
 
 TEST_F(RecentProjectsTest, FiftyProjectsAtMost) {
