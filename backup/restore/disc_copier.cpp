@@ -86,7 +86,7 @@ DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const Back
   ::tzset();
   for (int line = 0; line < static_cast<int>(log.items.size()); ++line)
     if (const BackupLogItem& item = log.items[static_cast<std::size_t>(line)]; item.type == '4')
-      pieceLines_[item.name].push_back(line);
+      pieceLines_[item.name].lines.push_back(line);
   sinceEvents_.start();
 }
 
@@ -100,6 +100,7 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
   disc_ = &disc;
   tally_ = &tally;
   openElsewhere_.reset();
+  listedOnDisc_.clear();
   host_.doAddEvent(GetLangText(t::kStartRestoring));
   if (join_ && join_->pending > 0) {
     host_.setProgressCaption(GetLangText(t::kAppending) + QStringLiteral(" - ") + join_->target);
@@ -131,6 +132,17 @@ std::optional<QString> DiscCopier::relativeTargetOf(const BackupLogItem& item) {
   const auto relative = SafeRelativePath(name);
   if (!relative) addError(GetLangText(t::kUnsafeName), name);
   return relative;
+}
+
+bool DiscCopier::firstListing(const QString& relative, const QString& target) {
+  const auto listing = listedOnDisc_.find(relative);
+  if (listing == listedOnDisc_.end()) {
+    listedOnDisc_.insert(relative, false);
+    return true;
+  }
+  if (!listing.value()) addError(GetLangText(t::kListedAgain), target);
+  listing.value() = true;
+  return false;
 }
 
 void DiscCopier::addError(const QString& errorText, const QString& target) {
@@ -187,6 +199,7 @@ void DiscCopier::restoreFile(const BackupLogItem& item) {
   const auto relative = relativeTargetOf(item);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
+  if (!firstListing(*relative, target)) return;
   const QString& source = item.name;
   const auto entry = disc_->reader->find(discPath(source));
   if (!entry || entry->isFolder) {
@@ -281,7 +294,7 @@ void DiscCopier::copyFailed(const QString& target, int errorNumber) {
   }
 }
 
-std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& target) const {
+std::optional<DiscCopier::Join> DiscCopier::claimJoin(int line, const QString& target) {
   const auto& items = log_.items;
   const BackupLogItem& item = items[static_cast<std::size_t>(line)];
   Join join;
@@ -293,15 +306,19 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
       static_cast<int>(std::clamp<std::int64_t>(item.endPos, 0, log_.summary.discCount));
   const std::int64_t count = item.splitNumber;
   if (join.fileSize <= 0 || count < 1) return std::nullopt;
-  // The pieces' lines follow the split-file line, in order: each piece needs a line of its
-  // own, so the count is bounded by the piece lines of that name that follow.
-  const auto named = pieceLines_.constFind(join.base + QStringLiteral("Split"));
-  if (named == pieceLines_.cend()) return std::nullopt;
-  const std::vector<int>& pieceLines = named.value();
-  const auto first = std::upper_bound(pieceLines.begin(), pieceLines.end(), line);
-  if (count > pieceLines.end() - first) return std::nullopt;
+  // The pieces' lines follow the split-file line, in order, and serve it alone: each piece
+  // needs a line of its own, so the count is bounded by the unclaimed piece lines of that name
+  // that follow. The lines read are claimed whether they agree or not.
+  const auto named = pieceLines_.find(join.base + QStringLiteral("Split"));
+  if (named == pieceLines_.end()) return std::nullopt;
+  PieceLines& pieces = named.value();
+  const auto claimed = pieces.lines.begin() + static_cast<std::ptrdiff_t>(pieces.claimed);
+  const auto first =
+      std::max(std::upper_bound(pieces.lines.begin(), pieces.lines.end(), line), claimed);
+  if (count > pieces.lines.end() - first) return std::nullopt;
   std::int64_t end = 0;  // never negative: every piece ends after the one before
   for (auto at = first; at != first + count; ++at) {
+    pieces.claimed = static_cast<std::size_t>(at - pieces.lines.begin()) + 1;
     const BackupLogItem& piece = items[static_cast<std::size_t>(*at)];
     const std::int64_t pieceEnd = piece.endPos;
     // startPos - 1 rather than end + 1: an end at the largest number has no next position.
@@ -318,13 +335,15 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
 }
 
 void DiscCopier::restoreSplitFile(int line) {
-  // A split file waiting for its next disc cannot go on once another one begins.
-  if (join_) abandonJoin();
   const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
   const auto relative = relativeTargetOf(item);
+  const QString target = relative ? choices_.targetFolder + *relative : QString();
+  // A line that lists a path again leaves the split file in hand alone.
+  if (relative && !firstListing(*relative, target)) return;
+  // A split file waiting for its next disc cannot go on once another one begins.
+  if (join_) abandonJoin();
   if (!relative) return;
-  const QString target = choices_.targetFolder + *relative;
-  auto join = joinOf(line, target);
+  auto join = claimJoin(line, target);
   if (!join) {
     addError(GetLangText(t::kSplitLineDamaged), target);
     return;

@@ -107,9 +107,12 @@ class DiscCopier {
   void restoreFolder(const BackupLogItem& item);
   void restoreFile(const BackupLogItem& item);
   void restoreSplitFile(int line);
-  /// The join of the split-file line `line` from its pieces' lines; nullopt when they do not
-  /// agree.
-  std::optional<Join> joinOf(int line, const QString& target) const;
+  /// The join of the split-file line `line` from its pieces' lines, which no other split-file
+  /// line may claim afterwards; nullopt when they do not agree.
+  std::optional<Join> claimJoin(int line, const QString& target);
+  /// True the first time this disc lists the target `relative`; after that false, the second
+  /// time with an error row: a path that a log lists again is not written again.
+  bool firstListing(const QString& relative, const QString& target);
   void runPieces(int firstPiece);
   void appendPiece(int piece, const QString& discPath, std::int64_t size);
   void finishJoin();
@@ -160,9 +163,17 @@ class DiscCopier {
     DiscInHand disc;  // where its line was, without the disc's reader, gone by the task's end
   };
   std::vector<RestoredFolder> folders_;
-  // The lines of every piece by its name, in log order: a split-file line finds its pieces
-  // without reading the lines after it.
-  QHash<QString, std::vector<int>> pieceLines_;
+  // The lines of every piece by its name, in log order, and how many of them split-file lines
+  // have claimed: a split-file line finds its pieces without reading the lines after it, and
+  // each piece line is read for one split-file line only, whatever the log holds.
+  struct PieceLines {
+    std::vector<int> lines;
+    std::size_t claimed = 0;
+  };
+  QHash<QString, PieceLines> pieceLines_;
+  // The targets of the files and split files that this disc's lines listed so far, each with
+  // whether a line listed it again.
+  QHash<QString, bool> listedOnDisc_;
   std::int64_t listedErrors_ = 0;
   std::int64_t unlistedErrors_ = 0;
   QElapsedTimer sinceEvents_;
