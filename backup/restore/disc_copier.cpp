@@ -43,16 +43,17 @@ int chunkDone(std::int32_t chunks, void* context) {
   return framework::G().gCancel ? -1 : 0;
 }
 
-/// The look a restored file or folder takes from its disc entry: the permissions and (from the
-/// log) the time; when root restores, also the owner and group the disc records, and only then
+/// The look a restored file takes from its disc entry: the permissions and (from the log) the
+/// time; when root restores, also the owner and group the disc records, and only then
 /// set-user-id and set-group-id, which without their owner would hand another user's rights to
-/// whoever owns the copy.
-PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) {
+/// whoever owns the copy. A disc that records no permissions gives the usual ones, and no owner.
+PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp, bool byRoot) {
   PendingFile::Look look;
   look.stamp = stamp;
-  look.mode = entry.mode != 0 ? static_cast<mode_t>(entry.mode) & kModeBits : kModeWithoutRecord;
-  static const bool restoredByRoot = ::geteuid() == 0;
-  if (restoredByRoot) look.owner = std::make_pair(entry.owner, entry.group);
+  look.mode = kModeWithoutRecord;
+  if (!entry.permissionsRecorded) return look;
+  look.mode = static_cast<mode_t>(entry.mode) & kModeBits;
+  if (byRoot) look.owner = std::make_pair(entry.owner, entry.group);
   else look.mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   return look;
 }
@@ -80,7 +81,7 @@ struct DiscCopier::Join {
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
     : host_(host), state_(StowmateG()), choices_(choices), log_(log),
-      folder_(choices.targetFolder) {
+      folder_(choices.targetFolder), byRoot_(::geteuid() == 0) {
   // The time zone as it stands now: every file's time is then converted without reading the
   // zone files again.
   ::tzset();
@@ -170,8 +171,10 @@ void DiscCopier::restoreFolder(const BackupLogItem& item) {
   if (folder_.makeFolder(*relative, why)) {
     RestoredFolder folder{*relative, item.modified, std::nullopt,
                           {nullptr, disc_->position, disc_->label}};
-    if (const auto entry = disc_->reader->find(discPath(item.name)); entry && entry->isFolder)
-      folder.look = lookOf(*entry, item.modified);
+    // A folder whose disc records no permissions keeps those it was made with.
+    if (const auto entry = disc_->reader->find(discPath(item.name));
+        entry && entry->isFolder && entry->permissionsRecorded)
+      folder.look = lookOf(*entry, item.modified, byRoot_);
     folders_.push_back(std::move(folder));
     return;
   }
@@ -268,7 +271,7 @@ bool DiscCopier::copyOver(const disclib::DiscEntry& source, const Existing& targ
   }
   if (!disc_->reader->copyInto(source.path, file->fd(), kCopyChunkBytes, &chunkDone, this,
                                &why) ||
-      !file->place(lookOf(source, stamp), why)) {
+      !file->place(lookOf(source, stamp, byRoot_), why)) {
     copyFailed(targetPath, why);
     return false;
   }
@@ -426,7 +429,7 @@ void DiscCopier::finishJoin() {
     int why = 0;
     if (join.written != join.fileSize)
       addError(GetLangText(t::kJoinIncomplete), join.target);
-    else if (!join.file->place(lookOf(join.firstPiece, join.stamp), why))
+    else if (!join.file->place(lookOf(join.firstPiece, join.stamp, byRoot_), why))
       copyFailed(join.target, why);
   }
   dropJoin();

@@ -13,11 +13,12 @@
 // positions and the whole against the file's size, and replaces the target only when the join
 // is complete. A join that cannot go on is an error row.
 //
-// Files, replaced or new, and folders take the permissions that the disc records, and when
-// root restores, the owner and group it records (set-user-id and set-group-id only with
-// them). Files and folders take their backed-up times; a folder takes its time after its
-// contents, at the end of every disc, and its permissions and owner at the end of the task,
-// once no later disc writes into it.
+// Files, replaced or new, and folders take the permissions that the disc records, none at all
+// included, and when root restores, the owner and group it records (set-user-id and
+// set-group-id only with them); from a disc that records none (no Rock Ridge) files take 0644
+// and folders keep the permissions they were made with. Files and folders take their
+// backed-up times; a folder takes its time after its contents, at the end of every disc, and
+// its permissions and owner at the end of the task, once no later disc writes into it.
 //
 // Errors beyond the first ten thousand are counted rather than listed, and summed up in one
 // row at the end of the task.
@@ -150,6 +151,7 @@ class DiscCopier {
   const CopyChoices choices_;
   const BackupLog& log_;
   TargetFolder folder_;
+  const bool byRoot_;  // the restore gives files the owners their disc records
   const DiscInHand* disc_ = nullptr;
   DiscTally* tally_ = nullptr;
   std::unique_ptr<Join> join_;  // the split file in hand

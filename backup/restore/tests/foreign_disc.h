@@ -31,7 +31,7 @@ inline void MakeForeignDisc(const fs::path& folder, const QList<QStringList>& lo
   for (const auto& [path, bytes] : files) writeFile(folder / path, bytes);
   QStringList arguments{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-quiet"),
                         QStringLiteral("-J"),  QStringLiteral("-V"),      label};
-  if (rockRidge) arguments << QStringLiteral("-R");
+  arguments << (rockRidge ? QStringLiteral("-R") : QStringLiteral("--norock"));
   arguments << QStringLiteral("-o") << QString::fromStdString(image.string())
             << QString::fromStdString(folder.string());
   QProcess xorriso;
