@@ -134,9 +134,12 @@ struct DiscReader::Impl {
       entry.isFolder = type == LIBISO_DIR;
       if (!entry.isFolder)
         entry.size = iso_stream_get_size(iso_file_get_stream(reinterpret_cast<IsoFile*>(child)));
-      entry.mode = iso_node_get_permissions(child) & 07777;
-      entry.owner = iso_node_get_uid(child);
-      entry.group = iso_node_get_gid(child);
+      entry.permissionsRecorded = tree->recordsPermissions();
+      if (entry.permissionsRecorded) {
+        entry.mode = iso_node_get_permissions(child) & 07777;
+        entry.owner = iso_node_get_uid(child);
+        entry.group = iso_node_get_gid(child);
+      }
       byPath.emplace(entry.path, entries.size());
       byLowerPath.emplace(lowerAscii(entry.path), entries.size());
       entries.push_back(entry);

@@ -132,8 +132,9 @@ std::shared_ptr<const DiscTree> DiscTree::readSession(const DriveAddress& addres
   IsoImagePtr image(rawImage);
   IsoReadImageFeatures* features = nullptr;
   if (iso_image_import(image.get(), source.get(), opts.get(), &features) < 0) return nullptr;
+  const bool rockRidge = iso_read_image_features_has_rockridge(features) != 0;
   iso_read_image_features_destroy(features);
-  return std::shared_ptr<const DiscTree>(new DiscTree(std::move(image)));
+  return std::shared_ptr<const DiscTree>(new DiscTree(std::move(image), rockRidge));
 }
 
 std::string DiscTree::volumeId() const {

@@ -25,10 +25,15 @@ class DiscTree {
   IsoImage* image() const { return image_.get(); }
   std::string volumeId() const;
   std::string volumeSetId() const;
+  /// Whether the disc records permissions, owners and groups (Rock Ridge); without, the
+  /// tree's nodes carry made-up ones.
+  bool recordsPermissions() const { return recordsPermissions_; }
 
  private:
-  explicit DiscTree(IsoImagePtr image) : image_(std::move(image)) {}
+  DiscTree(IsoImagePtr image, bool recordsPermissions)
+      : image_(std::move(image)), recordsPermissions_(recordsPermissions) {}
   IsoImagePtr image_;
+  bool recordsPermissions_;
 };
 
 }  // namespace disclib::detail

@@ -86,6 +86,9 @@ struct DiscEntry {
   std::string path;        // "\folder\name" from the disc root
   bool isFolder = false;
   std::int64_t size = 0;   // bytes; 0 for folders
+  // Whether the disc records permissions, owner and group (Rock Ridge); when it does not, the
+  // three below are 0 and mean nothing: a mode of 0 recorded is no permission at all.
+  bool permissionsRecorded = false;
   std::uint32_t mode = 0;  // permission bits as the disc records them (07777)
   std::uint32_t owner = 0;  // user and group ids as the disc records them
   std::uint32_t group = 0;

@@ -43,16 +43,17 @@ int chunkDone(std::int32_t chunks, void* context) {
   return framework::G().gCancel ? -1 : 0;
 }
 
-/// The look a restored file or folder takes from its disc entry: the permissions and (from the
-/// log) the time; when root restores, also the owner and group the disc records, and only then
+/// The look a restored file takes from its disc entry: the permissions and (from the log) the
+/// time; when root restores, also the owner and group the disc records, and only then
 /// set-user-id and set-group-id, which without their owner would hand another user's rights to
-/// whoever owns the copy.
-PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp) {
+/// whoever owns the copy. A disc that records no permissions gives the usual ones, and no owner.
+PendingFile::Look lookOf(const disclib::DiscEntry& entry, const QString& stamp, bool byRoot) {
   PendingFile::Look look;
   look.stamp = stamp;
-  look.mode = entry.mode != 0 ? static_cast<mode_t>(entry.mode) & kModeBits : kModeWithoutRecord;
-  static const bool restoredByRoot = ::geteuid() == 0;
-  if (restoredByRoot) look.owner = std::make_pair(entry.owner, entry.group);
+  look.mode = kModeWithoutRecord;
+  if (!entry.permissionsRecorded) return look;
+  look.mode = static_cast<mode_t>(entry.mode) & kModeBits;
+  if (byRoot) look.owner = std::make_pair(entry.owner, entry.group);
   else look.mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   return look;
 }
@@ -88,13 +89,14 @@ struct DiscCopier::Join {
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
     : host_(host), state_(StowmateG()), choices_(choices), log_(log),
-      folder_(choices.targetFolder), restoredLines_(log.items.size(), false) {
+      folder_(choices.targetFolder), byRoot_(::geteuid() == 0),
+      restoredLines_(log.items.size(), false) {
   // The time zone as it stands now: every file's time is then converted without reading the
   // zone files again.
   ::tzset();
   for (int line = 0; line < static_cast<int>(log.items.size()); ++line)
     if (const BackupLogItem& item = log.items[static_cast<std::size_t>(line)]; item.type == '4')
-      pieceLines_[item.name].push_back(line);
+      pieceLines_[item.name].lines.push_back(line);
   sinceEvents_.start();
 }
 
@@ -108,6 +110,7 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
   disc_ = &disc;
   tally_ = &tally;
   openElsewhere_.reset();
+  listedOnDisc_.clear();
   host_.doAddEvent(GetLangText(t::kStartRestoring));
   if (join_ && join_->pending > 0) {
     host_.setProgressCaption(GetLangText(t::kAppending) + QStringLiteral(" - ") + join_->target);
@@ -141,6 +144,17 @@ std::optional<QString> DiscCopier::relativeTargetOf(const BackupLogItem& item) {
   return relative;
 }
 
+bool DiscCopier::firstListing(const QString& relative, const QString& target) {
+  const auto listing = listedOnDisc_.find(relative);
+  if (listing == listedOnDisc_.end()) {
+    listedOnDisc_.insert(relative, false);
+    return true;
+  }
+  if (!listing.value()) addError(GetLangText(t::kListedAgain), target);
+  listing.value() = true;
+  return false;
+}
+
 void DiscCopier::addError(const QString& errorText, const QString& target) {
   state_.gSkippedFileCount.fetch_add(1, std::memory_order_relaxed);
   if (listedErrors_ == kMostListedErrors) {
@@ -166,8 +180,10 @@ void DiscCopier::restoreFolder(const BackupLogItem& item) {
   if (folder_.makeFolder(*relative, why)) {
     RestoredFolder folder{*relative, item.modified, std::nullopt,
                           {nullptr, disc_->position, disc_->label}};
-    if (const auto entry = disc_->reader->find(discPath(item.name)); entry && entry->isFolder)
-      folder.look = lookOf(*entry, item.modified);
+    // A folder whose disc records no permissions keeps those it was made with.
+    if (const auto entry = disc_->reader->find(discPath(item.name));
+        entry && entry->isFolder && entry->permissionsRecorded)
+      folder.look = lookOf(*entry, item.modified, byRoot_);
     folders_.push_back(std::move(folder));
     return;
   }
@@ -196,6 +212,7 @@ void DiscCopier::restoreFile(int line) {
   const auto relative = relativeTargetOf(item);
   if (!relative) return;
   const QString target = choices_.targetFolder + *relative;
+  if (!firstListing(*relative, target)) return;
   const QString& source = item.name;
   const auto entry = disc_->reader->find(discPath(source));
   if (!entry || entry->isFolder) {
@@ -268,7 +285,7 @@ bool DiscCopier::copyOver(const disclib::DiscEntry& source, const Existing& targ
   }
   if (!disc_->reader->copyInto(source.path, file->fd(), kCopyChunkBytes, &chunkDone, this,
                                &why) ||
-      !file->place(lookOf(source, stamp), why)) {
+      !file->place(lookOf(source, stamp, byRoot_), why)) {
     copyFailed(targetPath, why);
     return false;
   }
@@ -294,7 +311,7 @@ void DiscCopier::copyFailed(const QString& target, int errorNumber) {
   }
 }
 
-std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& target) const {
+std::optional<DiscCopier::Join> DiscCopier::claimJoin(int line, const QString& target) {
   const auto& items = log_.items;
   const BackupLogItem& item = items[static_cast<std::size_t>(line)];
   Join join;
@@ -306,15 +323,19 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
       static_cast<int>(std::clamp<std::int64_t>(item.endPos, 0, log_.summary.discCount));
   const std::int64_t count = item.splitNumber;
   if (join.fileSize <= 0 || count < 1) return std::nullopt;
-  // The pieces' lines follow the split-file line, in order: each piece needs a line of its
-  // own, so the count is bounded by the piece lines of that name that follow.
-  const auto named = pieceLines_.constFind(join.base + QStringLiteral("Split"));
-  if (named == pieceLines_.cend()) return std::nullopt;
-  const std::vector<int>& pieceLines = named.value();
-  const auto first = std::upper_bound(pieceLines.begin(), pieceLines.end(), line);
-  if (count > pieceLines.end() - first) return std::nullopt;
+  // The pieces' lines follow the split-file line, in order, and serve it alone: each piece
+  // needs a line of its own, so the count is bounded by the unclaimed piece lines of that name
+  // that follow. The lines read are claimed whether they agree or not.
+  const auto named = pieceLines_.find(join.base + QStringLiteral("Split"));
+  if (named == pieceLines_.end()) return std::nullopt;
+  PieceLines& pieces = named.value();
+  const auto claimed = pieces.lines.begin() + static_cast<std::ptrdiff_t>(pieces.claimed);
+  const auto first =
+      std::max(std::upper_bound(pieces.lines.begin(), pieces.lines.end(), line), claimed);
+  if (count > pieces.lines.end() - first) return std::nullopt;
   std::int64_t end = 0;  // never negative: every piece ends after the one before
   for (auto at = first; at != first + count; ++at) {
+    pieces.claimed = static_cast<std::size_t>(at - pieces.lines.begin()) + 1;
     join.pieceLines.push_back(*at);
     const BackupLogItem& piece = items[static_cast<std::size_t>(*at)];
     const std::int64_t pieceEnd = piece.endPos;
@@ -332,13 +353,15 @@ std::optional<DiscCopier::Join> DiscCopier::joinOf(int line, const QString& targ
 }
 
 void DiscCopier::restoreSplitFile(int line) {
-  // A split file waiting for its next disc cannot go on once another one begins.
-  if (join_) abandonJoin();
   const BackupLogItem& item = log_.items[static_cast<std::size_t>(line)];
   const auto relative = relativeTargetOf(item);
+  const QString target = relative ? choices_.targetFolder + *relative : QString();
+  // A line that lists a path again leaves the split file in hand alone.
+  if (relative && !firstListing(*relative, target)) return;
+  // A split file waiting for its next disc cannot go on once another one begins.
+  if (join_) abandonJoin();
   if (!relative) return;
-  const QString target = choices_.targetFolder + *relative;
-  auto join = joinOf(line, target);
+  auto join = claimJoin(line, target);
   if (!join) {
     addError(GetLangText(t::kSplitLineDamaged), target);
     return;
@@ -424,7 +447,7 @@ void DiscCopier::finishJoin() {
       addError(notRestoredText(join.place->status, t::kJoinIncomplete,
                                t::kJoinIncompleteNotRestored),
                join.target);
-    else if (!join.file->place(lookOf(join.firstPiece, join.stamp), why))
+    else if (!join.file->place(lookOf(join.firstPiece, join.stamp, byRoot_), why))
       copyFailed(join.target, why);
     else
       restored = true;

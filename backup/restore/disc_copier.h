@@ -13,11 +13,12 @@
 // positions and the whole against the file's size, and replaces the target only when the join
 // is complete. A join that cannot go on is an error row.
 //
-// Files, replaced or new, and folders take the permissions that the disc records, and when
-// root restores, the owner and group it records (set-user-id and set-group-id only with
-// them). Files and folders take their backed-up times; a folder takes its time after its
-// contents, at the end of every disc, and its permissions and owner at the end of the task,
-// once no later disc writes into it.
+// Files, replaced or new, and folders take the permissions that the disc records, none at all
+// included, and when root restores, the owner and group it records (set-user-id and
+// set-group-id only with them); from a disc that records none (no Rock Ridge) files take 0644
+// and folders keep the permissions they were made with. Files and folders take their
+// backed-up times; a folder takes its time after its contents, at the end of every disc, and
+// its permissions and owner at the end of the task, once no later disc writes into it.
 //
 // Errors beyond the first ten thousand are counted rather than listed, and summed up in one
 // row at the end of the task.
@@ -110,9 +111,12 @@ class DiscCopier {
   void restoreFolder(const BackupLogItem& item);
   void restoreFile(int line);
   void restoreSplitFile(int line);
-  /// The join of the split-file line `line` from its pieces' lines; nullopt when they do not
-  /// agree.
-  std::optional<Join> joinOf(int line, const QString& target) const;
+  /// The join of the split-file line `line` from its pieces' lines, which no other split-file
+  /// line may claim afterwards; nullopt when they do not agree.
+  std::optional<Join> claimJoin(int line, const QString& target);
+  /// True the first time this disc lists the target `relative`; after that false, the second
+  /// time with an error row: a path that a log lists again is not written again.
+  bool firstListing(const QString& relative, const QString& target);
   void runPieces(int firstPiece);
   void appendPiece(int piece, const QString& discPath, std::int64_t size);
   void finishJoin();
@@ -150,6 +154,7 @@ class DiscCopier {
   const CopyChoices choices_;
   const BackupLog& log_;
   TargetFolder folder_;
+  const bool byRoot_;  // the restore gives files the owners their disc records
   const DiscInHand* disc_ = nullptr;
   DiscTally* tally_ = nullptr;
   std::unique_ptr<Join> join_;  // the split file in hand
@@ -163,9 +168,17 @@ class DiscCopier {
     DiscInHand disc;  // where its line was, without the disc's reader, gone by the task's end
   };
   std::vector<RestoredFolder> folders_;
-  // The lines of every piece by its name, in log order: a split-file line finds its pieces
-  // without reading the lines after it.
-  QHash<QString, std::vector<int>> pieceLines_;
+  // The lines of every piece by its name, in log order, and how many of them split-file lines
+  // have claimed: a split-file line finds its pieces without reading the lines after it, and
+  // each piece line is read for one split-file line only, whatever the log holds.
+  struct PieceLines {
+    std::vector<int> lines;
+    std::size_t claimed = 0;
+  };
+  QHash<QString, PieceLines> pieceLines_;
+  // The targets of the files and split files that this disc's lines listed so far, each with
+  // whether a line listed it again.
+  QHash<QString, bool> listedOnDisc_;
   std::vector<bool> restoredLines_;  // by log line
   std::int64_t listedErrors_ = 0;
   std::int64_t unlistedErrors_ = 0;

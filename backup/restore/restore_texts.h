@@ -73,6 +73,8 @@ inline const framework::LangRef kSplitLineDamaged =
     errorList(21, "Split file lines of the Backup Log disagree: not restored");
 inline const framework::LangRef kFileSize =
     errorList(22, "File size differs from the Backup Log: the existing file is kept");
+inline const framework::LangRef kListedAgain =
+    errorList(29, "Listed again on this disc in the Backup Log: not restored again");
 inline const framework::LangRef kErrorsNotListed = errorList(30, "% more error(s), not listed");
 // The same two, where no file of the name is in the target folder.
 inline const framework::LangRef kJoinIncompleteNotRestored =

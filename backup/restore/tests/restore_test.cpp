@@ -914,6 +914,7 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
   const QString incomplete = QStringLiteral("Split file incomplete: the existing file is kept");
   const QString disagree = QStringLiteral("Split file lines of the Backup Log disagree: not restored");
   const QString pieceSize = QStringLiteral("Piece size differs from the Backup Log");
+  const QString listedAgain = QStringLiteral("Listed again on this disc in the Backup Log: not restored again");
   struct Case {
     const char* name;
     std::function<void(Lines&)> edit;
@@ -957,14 +958,23 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
          std::swap(lines[first][6], lines[first + 1][6]);
        },
        {"1|" + disagree + "|split.bin"}, false},
-      {"a second split-file line while the first waits for its next disc",
+      {"a split-file line again while the first waits for its next disc",
        [&](Lines& lines) {
          const int at = splitLine(lines);
          Lines again{lines[at]};
          for (int k = at + 1; k < lines.size() && lines[k][4] == u"4"; ++k) again << lines[k];
          lines += again;
        },
-       {"1|" + incomplete + "|split.bin"}, true},
+       {"1|" + listedAgain + "|split.bin"}, true},
+      {"another split file while the first waits for its next disc",
+       [&](Lines& lines) {
+         const int at = splitLine(lines);
+         Lines another{lines[at]};
+         another[0][2] = QString(another[0][1]).replace(QStringLiteral("split.bin/"), QStringLiteral("other.bin"));
+         for (int k = at + 1; k < lines.size() && lines[k][4] == u"4"; ++k) another << lines[k];
+         lines += another;
+       },
+       {"1|" + incomplete + "|split.bin"}, false},
       {"a whole file's size that its disc does not hold",
        [](Lines& lines) {
          QStringList& line = lines[LogLineOf(lines, QStringLiteral("a.txt"), QStringLiteral("2"))];
@@ -980,7 +990,7 @@ TEST_F(RestoreTest, ACorruptLogEndsInErrorRowsAndLeavesEveryExistingFileIntact) 
          lines[0][2] = QStringLiteral("9223372036854775807");
        },
        {"1|File size differs from the Backup Log: the existing file is kept|a.txt",
-        "1|File size differs from the Backup Log: the existing file is kept|a.txt"},
+        "1|" + listedAgain + "|a.txt"},
        true, false},
   };
   for (const Case& c : cases) {
