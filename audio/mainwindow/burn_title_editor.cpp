@@ -42,9 +42,12 @@ QString text(int key, const char* english, const QString& parameter = {}) {
 
 /// A message about the file at `path`, the path on a line of its own: the blank that follows
 /// "%" in the text does not start the second line.
-QString aboutFile(int key, const char* english, const QString& path) {
+QString aboutFile(const framework::LangRef& message, const QString& path) {
   static const QString lineEnd = QStringLiteral("\r\n");
-  return text(key, english, path + lineEnd).replace(lineEnd + u' ', lineEnd);
+  return framework::GetLangText(message, path + lineEnd).replace(lineEnd + u' ', lineEnd);
+}
+QString aboutFile(int key, const char* english, const QString& path) {
+  return aboutFile({kSection, key, QString::fromUtf8(english)}, path);
 }
 
 /// The message about file names that hold "|": the track list separates its tracks with it.
@@ -66,11 +69,14 @@ void showAsMissing(QTableWidget& tracks, int row) {
   }
 }
 
-/// The message about track files that are gone: `paths` may be several, one a line.
-QString notFoundMessage(const QString& paths) {
-  return aboutFile(
-      58, "The audio file: % could not be found. Put it back or take it out of the CD content.", paths);
-}
+/// The message about track files that are gone or cannot be read, at Open and at Burn.
+const framework::LangRef kTrackFilesNotFound{
+    kSection, 58,
+    QStringLiteral(
+        "The audio file: % could not be found. Put it back or take it out of the CD content.")};
+
+/// That message for `paths`, which may be several, one a line.
+QString notFoundMessage(const QString& paths) { return aboutFile(kTrackFilesNotFound, paths); }
 
 /// Several paths in the place of one, one a line.
 QString pathLines(const QStringList& paths) { return paths.join(QStringLiteral("\r\n")); }
@@ -395,10 +401,7 @@ bool BurnTitleEditor::doCheckTrackFiles() {
     for (const audio::TrackEntry& track : audio::ParseTrackEntryList(title.value(kFiles)))
       paths.append(track.path);
   return framework::tasks::SourcesReadableOrNamed(
-      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly,
-      {kSection, 58,
-       QStringLiteral("The audio file: % could not be found. Put it back or take it out of the CD "
-                      "content.")},
+      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly, kTrackFilesNotFound,
       {kSection, 31, QStringLiteral("Error")});
 }
 

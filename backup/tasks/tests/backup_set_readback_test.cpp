@@ -79,6 +79,29 @@ class BackupSetReadbackTest : public ::testing::Test, protected BoundState {
     sources_[relative.generic_string()] = bytes;
   }
 
+  /// After a set of one folder whose file `changed` changed while disc d1 was written: d1
+  /// failed with the file named once as changed while the disc was burned, and d2 holds the
+  /// set without it.
+  static void expectFirstDiscFailedAndSecondWithout(const SetHost& host, Machine& machine,
+                                                    const fs::path& changed) {
+    using Row = framework::tasks::TaskResultRow;
+    ASSERT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
+    EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
+    EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
+    EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
+    // The next disc's row for the same file follows it directly and is not repeated.
+    const std::vector<ErrorListRow> expectedErrors = {
+        {"*", "Backup 1/1", "Changed while the disc was burned",
+         QString::fromStdString(changed.string())}};
+    EXPECT_EQ(host.errorRows, expectedErrors);
+    const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
+    ASSERT_TRUE(disc);
+    std::set<std::string> onDisc;
+    for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
+    EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+  }
+
   QTemporaryDir parentDir_;
   QTemporaryDir outsideDir_;
   QTemporaryDir workDir_;
@@ -258,22 +281,7 @@ TEST_F(BackupSetReadbackTest, ASourceChangedWhileItsDiscIsBurnedFailsThatDisc) {
   std::optional<BackupAnalysis> analysis;
   doBackupTask(host, project, analysis);
 
-  using Row = framework::tasks::TaskResultRow;
-  ASSERT_EQ(host.rows.size(), 2u);
-  EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
-  EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
-  EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
-  EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
-  // The next disc's row for the same file follows it directly and is not repeated.
-  const std::vector<ErrorListRow> expectedErrors = {
-      {"*", "Backup 1/1", "Changed while the disc was burned",
-       QString::fromStdString(shrinks.string())}};
-  EXPECT_EQ(host.errorRows, expectedErrors);
-  const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
-  ASSERT_TRUE(disc);
-  std::set<std::string> onDisc;
-  for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
-  EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+  expectFirstDiscFailedAndSecondWithout(host, machine, shrinks);
 }
 
 // A source that changes while its disc is written, once every look before the write found it
@@ -312,21 +320,7 @@ TEST_F(BackupSetReadbackTest, ASourceChangedDuringTheWriteFailsThatDiscWithTheFi
     doBackupTask(host, project, analysis);
     ASSERT_TRUE(change && change->changed()) << "the write opened the file";
 
-    using Row = framework::tasks::TaskResultRow;
-    ASSERT_EQ(host.rows.size(), 2u);
-    EXPECT_EQ(host.rows[0][Row::TaskResult], QStringLiteral("Failed"));
-    EXPECT_EQ(host.rows[0][Row::Note], QStringLiteral("Error: Changed while the disc was burned"));
-    EXPECT_EQ(host.rows[1][Row::TaskResult], QStringLiteral("Success"));
-    EXPECT_TRUE(host.rows[1][Row::Note].endsWith(QStringLiteral("Skipped error file(s): 1")));
-    const std::vector<ErrorListRow> expectedErrors = {
-        {"*", "Backup 1/1", "Changed while the disc was burned",
-         QString::fromStdString(changing.string())}};
-    EXPECT_EQ(host.errorRows, expectedErrors);
-    const auto disc = disclib::test::readIsoFile(machine.disc("tub", "d2"));
-    ASSERT_TRUE(disc);
-    std::set<std::string> onDisc;
-    for (const auto& [name, bytes] : disc->files) onDisc.insert(name);
-    EXPECT_EQ(onDisc, (std::set<std::string>{"/Mirabant_Backup.log", "/Set/steady.txt"}));
+    expectFirstDiscFailedAndSecondWithout(host, machine, changing);
   }
 }
 
