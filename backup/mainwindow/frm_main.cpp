@@ -24,6 +24,7 @@
 #include "framework/wait.h"
 #include "framework/wait_pointer.h"
 #include "framework/windows/app_main.h"
+#include "framework/windows/first_show.h"
 #include "framework/windows/frm_flash.h"
 #include "framework/windows/pictures.h"
 #include "framework/windows/windows_profile.h"
@@ -76,6 +77,7 @@ frmMain::frmMain(const StowmateServices& services, QWidget* parent)
   fillCommandTable();
   connectCommands();
   Form_Load();
+  framework::windows::RunWhenFirstShown(*this, [this] { Form_Activate(); });
 }
 
 frmMain::~frmMain() {
@@ -142,15 +144,7 @@ void frmMain::doLoadOutputLog() {
   record_->load();
 }
 
-bool frmMain::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
 void frmMain::Form_Activate() {
-  // An activation that arrives after a child window has hidden this one is not the first look.
-  if (WindowActivated_ || !isVisible()) return;
   WindowActivated_ = true;
   showMaximized();
   {

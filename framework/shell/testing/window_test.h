@@ -20,6 +20,7 @@
 #include "framework/prompt.h"
 #include "framework/shell/modal_windows.h"
 #include "framework/testing/window_activation.h"
+#include "framework/windows/app_main.h"
 #include "platform/program_folder.h"
 #include "sim/simulator.h"
 
@@ -85,6 +86,7 @@ class WindowTestBase : public ::testing::Test {
     services.showSplash = false;
   }
   ~WindowTestBase() override {
+    running.reset();
     window.reset();
     if (system) ::unsetenv("MIRABANT_SYSROOT");
     framework::unbindAppState();
@@ -99,6 +101,15 @@ class WindowTestBase : public ::testing::Test {
   Window& open() {
     window = std::make_unique<Window>(services);
     return *window;
+  }
+
+  /// Starts the application as its program does (framework::Main: the single-copy test, the
+  /// window made and shown, kept in `running`); its main window, nullptr when the start ended
+  /// at once.
+  Window* start() {
+    running = framework::Main(state, state.profile,
+                              [this] { return std::make_unique<Window>(services); });
+    return running ? static_cast<Window*>(&running->mainWindow()) : nullptr;
   }
 
   /// Shows the window and waits for its first activation to have run.
@@ -133,6 +144,7 @@ class WindowTestBase : public ::testing::Test {
   Services services;
   std::unique_ptr<sim::SimulatedSystem> system;
   std::unique_ptr<Window> window;
+  std::unique_ptr<framework::RunningApplication> running;
 };
 
 }  // namespace mainwindow::testing
