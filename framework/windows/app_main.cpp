@@ -1,25 +1,46 @@
 #include "framework/windows/app_main.h"
 
+#include <QApplication>
+#include <cstdio>
+
 #include "framework/windows/screen_pointer.h"
+#include "platform/message_folder.h"
 #include "platform/program_folder.h"
 
 namespace framework {
+namespace {
+
+void tellWhy(const std::string& reason) {
+  std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+               reason.c_str());
+}
+
+}  // namespace
 
 RunningApplication::RunningApplication(std::unique_ptr<platform::SingleInstanceLock> lock,
                                        std::unique_ptr<platform::bus::MessageListener> title,
                                        std::unique_ptr<QWidget> mainWindow)
     : lock_(std::move(lock)), title_(std::move(title)), mainWindow_(std::move(mainWindow)) {}
 
-std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& profile,
-                                         const MainWindowFactory& createMainWindow) {
+ApplicationStart Main(AppState& state, const AppProfile& profile,
+                      const MainWindowFactory& createMainWindow) {
   windows::UseScreenPointer();
   state.profile = profile;
   state.gAppTitle = profile.title;
   const std::string title = profile.title.toStdString();
 
+  const platform::MessageFolderChoice folder = platform::chooseMessageFolder();
+  if (!folder.problem.empty()) tellWhy(folder.problem);
   auto lock = std::make_unique<platform::SingleInstanceLock>(title);
-  if (lock->outcome() == platform::SingleInstanceLock::Outcome::HeldElsewhere) return nullptr;
-  if (platform::bus::isListening(title)) return nullptr;
+  switch (lock->outcome()) {
+    case platform::SingleInstanceLock::Outcome::HeldElsewhere: return {};
+    case platform::SingleInstanceLock::Outcome::Unavailable:
+      tellWhy("cannot tell whether another copy runs: no lock can be taken in a private "
+              "folder; not started");
+      return {nullptr, kExitNoPrivateFolder};
+    case platform::SingleInstanceLock::Outcome::Acquired: break;
+  }
+  if (platform::bus::isListening(title)) return {};
 
   state.gOptionsFile = QString::fromStdString(
       (platform::programFolder() / profile.settingsFileName.toStdString()).string());
@@ -30,8 +51,17 @@ std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& prof
   std::unique_ptr<QWidget> window = createMainWindow();
   state.gMain = window.get();
   window->show();
-  return std::make_unique<RunningApplication>(std::move(lock), std::move(titleListener),
-                                              std::move(window));
+  return {std::make_unique<RunningApplication>(std::move(lock), std::move(titleListener),
+                                               std::move(window)),
+          kExitDone};
+}
+
+int RunApplication(AppState& state, const AppProfile& profile,
+                   const MainWindowFactory& createMainWindow) {
+  const ApplicationStart start = Main(state, profile, createMainWindow);
+  if (!start.running) return start.exitStatus;
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+  return QApplication::exec();
 }
 
 void InstallMainWindowProc(QWidget& mainWindow) {

@@ -28,15 +28,34 @@ class RunningApplication {
 
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
 
+/// The exit status of a start that ends at once.
+enum StartExitStatus : int {
+  kExitDone = 0,             // another copy runs: said nothing, the running copy goes on
+  kExitNoPrivateFolder = 2,  // no folder in which the programs meet: whether another copy runs
+                             // cannot be told, and two copies would drive one loader
+};
+
+/// How a start went: the application that now runs, or the status to end with at once.
+struct ApplicationStart {
+  std::unique_ptr<RunningApplication> running;
+  int exitStatus = kExitDone;
+};
+
 /// Starts the application of `profile` on `state`: shows the wait pointer on the screen from now
-/// on (windows/screen_pointer.h), sets gAppTitle, ends (nullptr) when another
-/// copy of the program runs or something listens under the title already, sets gOptionsFile
-/// to the settings file in the program folder, then creates the main window, stores it in
-/// gMain and shows it. A second start thus ends silently, before any window exists. When the
-/// private message folder cannot be used, the test cannot be made and the start goes on.
+/// on (windows/screen_pointer.h), sets gAppTitle, ends silently when another copy of the
+/// program runs or something listens under the title already, ends with kExitNoPrivateFolder
+/// and the reason on stderr when there is no private folder in which to tell (a usual
+/// message folder passed over for the one in the home folder is named there too), sets
+/// gOptionsFile to the settings file in the program folder, then creates the main window,
+/// stores it in gMain and shows it. Every start that ends does so before any window exists.
 /// Thread: UI, after the QApplication exists and before its event loop runs.
-std::unique_ptr<RunningApplication> Main(AppState& state, const AppProfile& profile,
-                                         const MainWindowFactory& createMainWindow);
+ApplicationStart Main(AppState& state, const AppProfile& profile,
+                      const MainWindowFactory& createMainWindow);
+
+/// A program's whole life after its QApplication: Main, then the event loop until the main
+/// window has closed. The program's exit status. Thread: UI.
+int RunApplication(AppState& state, const AppProfile& profile,
+                   const MainWindowFactory& createMainWindow);
 
 /// The main window's lasting duties: it cannot be dragged smaller than 860 x 660 pixels
 /// (maximising is not limited). Linux desktops ask no window before they act on a newly

@@ -149,11 +149,12 @@ TEST_F(WindowTest, ASecondStartEndsAtOnce) {
     return std::make_unique<frmMain>(services);
   };
   auto first = framework::Main(state, framework::pressmateProfile(), factory);
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first.running, nullptr);
   auto second = framework::Main(state, framework::pressmateProfile(), factory);
-  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(second.running, nullptr);
+  EXPECT_EQ(second.exitStatus, framework::kExitDone) << "ends silently";
   EXPECT_EQ(windowsMade, 1);
-  first->mainWindow().close();
+  first.running->mainWindow().close();
 }
 
 TEST_F(WindowTest, StartOptionBoxesSetBothFlagsOnEveryClick) {

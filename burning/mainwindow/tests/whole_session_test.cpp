@@ -52,7 +52,8 @@ class WholeSessionTest : public TaskFrameTest {
   /// Starts the program as its main does; the fixture's helpers look at the window it made.
   void start() {
     running = framework::Main(state, framework::pressmateProfile(),
-                              [this] { return std::make_unique<frmMain>(services); });
+                              [this] { return std::make_unique<frmMain>(services); })
+                  .running;
     ASSERT_NE(running, nullptr);
     window.reset(&static_cast<frmMain&>(running->mainWindow()));
     activate();
@@ -125,7 +126,6 @@ class WholeSessionTest : public TaskFrameTest {
 
   QTemporaryDir sources;
   QTemporaryDir images;
-  std::unique_ptr<framework::RunningApplication> running;
 };
 
 TEST_F(WholeSessionTest, EachTaskOnceThenARestartShowsTheRecordAndTheProject) {

@@ -108,7 +108,8 @@ class WindowTestBase : public ::testing::Test {
   /// at once.
   Window* start() {
     running = framework::Main(state, state.profile,
-                              [this] { return std::make_unique<Window>(services); });
+                              [this] { return std::make_unique<Window>(services); })
+                  .running;
     return running ? static_cast<Window*>(&running->mainWindow()) : nullptr;
   }
 
