@@ -17,10 +17,14 @@ void tellWhy(const std::string& reason) {
 
 }  // namespace
 
-RunningApplication::RunningApplication(std::unique_ptr<platform::SingleInstanceLock> lock,
-                                       std::unique_ptr<platform::bus::MessageListener> title,
-                                       std::unique_ptr<QWidget> mainWindow)
-    : lock_(std::move(lock)), title_(std::move(title)), mainWindow_(std::move(mainWindow)) {}
+RunningApplication::RunningApplication(
+    std::unique_ptr<platform::SingleInstanceLock> lock, std::unique_ptr<QWidget> mainWindow,
+    std::unique_ptr<windows::CloseOnTermination> closeOnTermination,
+    std::unique_ptr<platform::bus::MessageListener> title)
+    : lock_(std::move(lock)),
+      mainWindow_(std::move(mainWindow)),
+      closeOnTermination_(std::move(closeOnTermination)),
+      title_(std::move(title)) {}
 
 ApplicationStart Main(AppState& state, const AppProfile& profile,
                       const MainWindowFactory& createMainWindow) {
@@ -45,14 +49,17 @@ ApplicationStart Main(AppState& state, const AppProfile& profile,
   state.gOptionsFile = QString::fromStdString(
       (platform::programFolder() / profile.settingsFileName.toStdString()).string());
 
-  // Nothing is asked of the main window by message; the title only has to be findable.
-  auto titleListener =
-      platform::bus::MessageListener::listen(title, [](platform::bus::Message) { return 0; });
   std::unique_ptr<QWidget> window = createMainWindow();
   state.gMain = window.get();
   window->show();
-  return {std::make_unique<RunningApplication>(std::move(lock), std::move(titleListener),
-                                               std::move(window)),
+  auto closeOnTermination = std::make_unique<windows::CloseOnTermination>(state, *window);
+  // Nothing is asked of the main window by message; the title only has to be findable, and
+  // whoever finds it finds a program that ends well when asked to.
+  auto titleListener =
+      platform::bus::MessageListener::listen(title, [](platform::bus::Message) { return 0; });
+  return {std::make_unique<RunningApplication>(std::move(lock), std::move(window),
+                                               std::move(closeOnTermination),
+                                               std::move(titleListener)),
           kExitDone};
 }
 

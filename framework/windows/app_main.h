@@ -5,25 +5,29 @@
 #include <memory>
 
 #include "framework/app_state.h"
+#include "framework/windows/close_on_termination.h"
 #include "platform/message_bus.h"
 #include "platform/single_instance.h"
 
 namespace framework {
 
-/// What keeps a started application the only one of its kind: the single-instance lock and
-/// its title on the message bus (where other programs find windows by title). Keep it, and
-/// the main window it holds, until the event loop has ended.
+/// What keeps a started application the only one of its kind, and ends it well when the
+/// desktop asks: the single-instance lock, the main window, its close on SIGTERM and SIGHUP,
+/// and its title on the message bus (where other programs find windows by title). Keep it
+/// until the event loop has ended.
 class RunningApplication {
  public:
   RunningApplication(std::unique_ptr<platform::SingleInstanceLock> lock,
-                     std::unique_ptr<platform::bus::MessageListener> title,
-                     std::unique_ptr<QWidget> mainWindow);
+                     std::unique_ptr<QWidget> mainWindow,
+                     std::unique_ptr<windows::CloseOnTermination> closeOnTermination,
+                     std::unique_ptr<platform::bus::MessageListener> title);
   QWidget& mainWindow() const { return *mainWindow_; }
 
  private:
   std::unique_ptr<platform::SingleInstanceLock> lock_;
-  std::unique_ptr<platform::bus::MessageListener> title_;
   std::unique_ptr<QWidget> mainWindow_;
+  std::unique_ptr<windows::CloseOnTermination> closeOnTermination_;
+  std::unique_ptr<platform::bus::MessageListener> title_;
 };
 
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
@@ -47,7 +51,8 @@ struct ApplicationStart {
 /// and the reason on stderr when there is no private folder in which to tell (a usual
 /// message folder passed over for the one in the home folder is named there too), sets
 /// gOptionsFile to the settings file in the program folder, then creates the main window,
-/// stores it in gMain and shows it. Every start that ends does so before any window exists.
+/// stores it in gMain and shows it, takes SIGTERM and SIGHUP over (close_on_termination.h)
+/// and lastly listens under its title. Every start that ends does so before any window exists.
 /// Thread: UI, after the QApplication exists and before its event loop runs.
 ApplicationStart Main(AppState& state, const AppProfile& profile,
                       const MainWindowFactory& createMainWindow);

@@ -51,19 +51,14 @@ class WholeSessionTest : public TaskFrameTest {
 
   /// Starts the program as its main does; the fixture's helpers look at the window it made.
   void start() {
-    running = framework::Main(state, framework::pressmateProfile(),
-                              [this] { return std::make_unique<frmMain>(services); })
-                  .running;
-    ASSERT_NE(running, nullptr);
-    window.reset(&static_cast<frmMain&>(running->mainWindow()));
+    ASSERT_NE(TaskFrameTest::start(), nullptr);
     activate();
   }
   /// Closes the window as its close box does and ends the program.
   void stop() {
     if (!running) return;
     EXPECT_TRUE(window->close());
-    (void)window.release();  // owned by the running program
-    running.reset();
+    endStarted();
   }
 
   const MainControls& c() const { return window->controls(); }

@@ -86,7 +86,7 @@ class WindowTestBase : public ::testing::Test {
     services.showSplash = false;
   }
   ~WindowTestBase() override {
-    running.reset();
+    endStarted();
     window.reset();
     if (system) ::unsetenv("MIRABANT_SYSROOT");
     framework::unbindAppState();
@@ -104,13 +104,20 @@ class WindowTestBase : public ::testing::Test {
   }
 
   /// Starts the application as its program does (framework::Main: the single-copy test, the
-  /// window made and shown, kept in `running`); its main window, nullptr when the start ended
-  /// at once.
+  /// window made and shown); the window is `window` but belongs to `running`. Nullptr when the
+  /// start ended at once.
   Window* start() {
     running = framework::Main(state, state.profile,
                               [this] { return std::make_unique<Window>(services); })
                   .running;
-    return running ? static_cast<Window*>(&running->mainWindow()) : nullptr;
+    if (running) window.reset(&static_cast<Window&>(running->mainWindow()));
+    return running ? window.get() : nullptr;
+  }
+  /// Ends what start() started (the window goes with it).
+  void endStarted() {
+    if (!running) return;
+    (void)window.release();
+    running.reset();
   }
 
   /// Shows the window and waits for its first activation to have run.

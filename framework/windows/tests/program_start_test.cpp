@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/message_bus.h"
@@ -20,15 +25,22 @@ struct Program {
   const char* name;
   const char* path;
   const char* title;
+  const char* settingsFile;
 };
 
 const Program kPrograms[] = {
-    {"MBPressmate", PRESSMATE_PROGRAM, "Mirabant Pressmate"},
-    {"MBStowmate", STOWMATE_PROGRAM, "Mirabant Stowmate"},
-    {"MBTunemate", TUNEMATE_PROGRAM, "Tunemate for Mirabant"},
+    {"MBPressmate", PRESSMATE_PROGRAM, "Mirabant Pressmate", "Options.mbf"},
+    {"MBStowmate", STOWMATE_PROGRAM, "Mirabant Stowmate", "Options.mbf"},
+    {"MBTunemate", TUNEMATE_PROGRAM, "Tunemate for Mirabant", "OptionsA.mbf"},
 };
 
 constexpr int kBoundMs = 30000;
+
+/// Lets events run until `done` is true, for at most kBoundMs; whether it became true.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int waited = 0; waited < kBoundMs && !done(); waited += 20) QTest::qWait(20);
+  return done();
+}
 
 /// One run of a program in a child process with the environment of this test program (its
 /// own program, message and home folders) changed by `environment`.
@@ -53,6 +65,8 @@ class ProgramRun {
     if (!ended || process_.exitStatus() != QProcess::NormalExit) return std::nullopt;
     return process_.exitCode();
   }
+  bool running() const { return process_.state() == QProcess::Running; }
+  void send(int signal) const { ::kill(static_cast<pid_t>(process_.processId()), signal); }
   /// Everything the program wrote to stderr so far.
   QString errors() {
     errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
@@ -72,6 +86,17 @@ class ProgramStartTest : public ::testing::Test {
   }
 
   QString folder(const QString& name) const { return top_.filePath(name); }
+
+  /// Starts `program` and waits until it runs: it listens under its title.
+  std::unique_ptr<ProgramRun> startRunning(const Program& program) {
+    auto run = std::make_unique<ProgramRun>(program, environment());
+    const bool up = WaitFor([&] {
+      return !run->running() || platform::bus::isListening(program.title);
+    });
+    EXPECT_TRUE(up && run->running()) << program.name << " did not start: "
+                                      << run->errors().toStdString();
+    return run;
+  }
 
   /// This test program's environment with the program folder and an empty simulated machine
   /// (no loader) of this test.
@@ -106,6 +131,31 @@ TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy)
                                                           << errors.toStdString();
     EXPECT_TRUE(errors.contains(QString::fromLatin1(program.name) + QStringLiteral(": ")))
         << errors.toStdString();
+  }
+}
+
+// A desktop that logs out ends its programs with SIGHUP or SIGTERM: the window closes as
+// Task > Close does, so that the settings are written and the language chosen stays chosen.
+TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
+  for (const Program& program : kPrograms) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(program.name) + " " + ::strsignal(signal));
+      const QString settings = QDir(folder(QStringLiteral("program"))).filePath(
+          QString::fromLatin1(program.settingsFile));
+      QFile::remove(settings);
+      {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Language]\r\nDefault=1\r\n");
+      }
+      const auto run = startRunning(program);
+      run->send(signal);
+      EXPECT_EQ(run->finish(), 0) << run->errors().toStdString();
+      const QSettings written(settings, QSettings::IniFormat);
+      EXPECT_EQ(written.value(QStringLiteral("Language/Default")).toString(), QStringLiteral("1"));
+      EXPECT_EQ(written.value(QStringLiteral("Task/PlaySound")).toString(), QStringLiteral("1"))
+          << "written as the window closed";
+    }
   }
 }
 
