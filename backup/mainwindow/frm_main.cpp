@@ -17,6 +17,7 @@
 #include "backup/mainwindow/stowmate_settings.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/program_folder_warning.h"
 #include "framework/shell/chime.h"
 #include "framework/shell/output_record.h"
 #include "framework/shell/panel.h"
@@ -152,6 +153,7 @@ void frmMain::Form_Activate() {
     QCoreApplication::processEvents();
     ScanLoaders();
   }
+  framework::WarnOfUnwritableProgramFolder(prompt());
   const int language = framework::G().gLangIndex;
   if (language == 0 || language > kHighestLanguage)
     doSelectLanguage();

@@ -107,8 +107,8 @@ class FramedTaskWindow : public TaskWindowBase {
 
   // TaskWindowBase.
   int shownPage() const final;
-  /// Maximised, laid out, the loaders scanned; then the language chooser when no language has
-  /// been chosen yet.
+  /// Maximised, laid out, the loaders scanned; a program folder that cannot be written is
+  /// said; then the language chooser when no language has been chosen yet.
   void Form_Activate() final;
   void resizeEvent(QResizeEvent* event) override;
 

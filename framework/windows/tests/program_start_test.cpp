@@ -2,6 +2,7 @@
 // against an empty simulated machine: how a start that cannot do its work ends, and what a
 // running program does when the desktop asks it to end.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +43,15 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
-/// One run of a program in a child process with the environment of this test program (its
-/// own program, message and home folders) changed by `environment`.
+/// One run of a program in a child process with `environment`; `asUser` runs in the child
+/// before the program (to become another user).
 class ProgramRun {
  public:
-  ProgramRun(const Program& program, const QProcessEnvironment& environment) {
+  ProgramRun(const Program& program, const QProcessEnvironment& environment,
+             const std::function<void()>& asUser = {}) {
     process_.setProgram(QString::fromLatin1(program.path));
     process_.setProcessEnvironment(environment);
+    if (asUser) process_.setChildProcessModifier(asUser);
     process_.start();
     process_.waitForStarted();
   }
@@ -156,6 +159,81 @@ TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
       EXPECT_EQ(written.value(QStringLiteral("Task/PlaySound")).toString(), QStringLiteral("1"))
           << "written as the window closed";
     }
+  }
+}
+
+/// Folders that an ordinary user reaches, where such a user can run a program: a home, a
+/// runtime and a temporary folder of the user's own, an empty simulated machine and a program
+/// folder that the user cannot write. Root runs the program as "nobody" (root writes anywhere),
+/// another user as itself.
+class OrdinaryUserFolders {
+ public:
+  OrdinaryUserFolders() {
+    char pattern[] = "/tmp/mirabant-start-XXXXXX";  // TMPDIR of the tests is root's alone
+    if (!::mkdtemp(pattern)) return;
+    top_ = QString::fromLocal8Bit(pattern);
+    ::chmod(pattern, 0755);
+    for (const char* own : {"home", "runtime", "tmp"}) {
+      const QByteArray path = folder(own).toLocal8Bit();
+      ::mkdir(path.constData(), 0700);
+      if (asNobody() && ::chown(path.constData(), kNobody, kNobody) != 0) return;
+    }
+    ::mkdir(folder("machine").toLocal8Bit().constData(), 0755);
+    ::mkdir(folder("program").toLocal8Bit().constData(), asNobody() ? 0755 : 0555);
+    ready_ = true;
+  }
+  ~OrdinaryUserFolders() {
+    if (top_.isEmpty()) return;
+    ::chmod(folder("program").toLocal8Bit().constData(), 0755);
+    QDir(top_).removeRecursively();
+  }
+
+  bool ready() const { return ready_; }
+  QString folder(const char* name) const { return top_ + u'/' + QLatin1String(name); }
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder("home"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
+    environment.insert(QStringLiteral("TMPDIR"), folder("tmp"));
+    environment.insert(QStringLiteral("MIRABANT_HOME"), folder("program"));
+    environment.insert(QStringLiteral("MIRABANT_SYSROOT"), folder("machine"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+  }
+
+  /// Becomes the ordinary user; runs in the child between fork and exec.
+  static std::function<void()> becomeUser() {
+    if (!asNobody()) return {};
+    return [] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(126);
+    };
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  static bool asNobody() { return ::geteuid() == 0; }
+
+  QString top_;
+  bool ready_ = false;
+};
+
+// Settings, lists and records that cannot be written are lost at each save; the user learns it
+// at start, not from the first task's failed record.
+TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const OrdinaryUserFolders user;
+    ASSERT_TRUE(user.ready());
+    const QString folder = user.folder("program");
+    ProgramRun run(program, user.environment(), OrdinaryUserFolders::becomeUser());
+    const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
+    ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
+        << "nothing said: " << run.errors().toStdString();
+    run.send(SIGTERM);
+    EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
+    EXPECT_EQ(run.errors().count(folder), 1) << run.errors().toStdString();
   }
 }
 
