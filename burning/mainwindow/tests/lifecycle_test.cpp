@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
@@ -75,6 +77,33 @@ TEST_F(WindowTest, TheFirstStartRunsWhenTheWindowIsShownThoughNeverActivated) {
   EXPECT_FALSE(system->loader(0).receivedFrames().empty()) << "the arm was reset";
   EXPECT_EQ(windows.languageChoosers, 1);
   EXPECT_TRUE(main->isMaximized());
+}
+
+// Root writes anywhere, but not where a file stands in the way of the program folder: the
+// folder that cannot be written is said in a box as the window first shows, and only then.
+TEST_F(WindowTest, AProgramFolderThatCannotBeWrittenIsSaidInABoxAtTheFirstStart) {
+  attachLoaders(1);
+  QTemporaryDir top;
+  const QString blocker = top.filePath(QStringLiteral("file"));
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString folder = blocker + QStringLiteral("/mirabant");
+  const QByteArray programFolder = qgetenv("MIRABANT_HOME");
+  qputenv("MIRABANT_HOME", folder.toLocal8Bit());
+  frmMain* main = start();
+  ASSERT_NE(main, nullptr);
+  const bool started = framework::testing::WaitForFirstStart(*main, 300);
+  qputenv("MIRABANT_HOME", programFolder);
+  ASSERT_TRUE(started);
+  const QString said = QStringLiteral("The folder %1 cannot be written: settings, lists and "
+                                      "records are not kept.").arg(folder);
+  EXPECT_EQ(std::count_if(prompt.asked.begin(), prompt.asked.end(),
+                          [&](const auto& asked) { return asked.text == said; }),
+            1);
+  main->doTask(199);  // Task > Close: the settings cannot be written, nothing more is said
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
 TEST_F(WindowTest, StoredLanguageTenCountsAsEnglishAndOpensNoChooser) {

@@ -43,6 +43,16 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+/// This test program's environment with `programFolder` as the program folder, `machine` (an
+/// empty folder) as a simulated machine without loaders, and Qt's offscreen platform.
+QProcessEnvironment ProgramEnvironment(const QString& programFolder, const QString& machine) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("MIRABANT_HOME"), programFolder);
+  environment.insert(QStringLiteral("MIRABANT_SYSROOT"), machine);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
 /// One run of a program in a child process with `environment`; `asUser` runs in the child
 /// before the program (to become another user).
 class ProgramRun {
@@ -53,7 +63,7 @@ class ProgramRun {
     process_.setProcessEnvironment(environment);
     if (asUser) process_.setChildProcessModifier(asUser);
     process_.start();
-    process_.waitForStarted();
+    EXPECT_TRUE(process_.waitForStarted()) << program.path << " did not start";
   }
   ~ProgramRun() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -69,7 +79,10 @@ class ProgramRun {
     return process_.exitCode();
   }
   bool running() const { return process_.state() == QProcess::Running; }
-  void send(int signal) const { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+  /// Whether `signal` could be sent.
+  bool send(int signal) const {
+    return ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
+  }
   /// Everything the program wrote to stderr so far.
   QString errors() {
     errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
@@ -101,14 +114,10 @@ class ProgramStartTest : public ::testing::Test {
     return run;
   }
 
-  /// This test program's environment with the program folder and an empty simulated machine
-  /// (no loader) of this test.
+  /// This test program's environment (its own message and home folders) with the program
+  /// folder and the simulated machine of this test.
   QProcessEnvironment environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIRABANT_HOME"), folder(QStringLiteral("program")));
-    environment.insert(QStringLiteral("MIRABANT_SYSROOT"), folder(QStringLiteral("machine")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
+    return ProgramEnvironment(folder(QStringLiteral("program")), folder(QStringLiteral("machine")));
   }
 
   QTemporaryDir top_;
@@ -149,10 +158,11 @@ TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
       {
         QFile file(settings);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Language]\r\nDefault=1\r\n");
+        const QByteArray english = "[Language]\r\nDefault=1\r\n";
+        ASSERT_EQ(file.write(english), english.size());
       }
       const auto run = startRunning(program);
-      run->send(signal);
+      ASSERT_TRUE(run->send(signal));
       EXPECT_EQ(run->finish(), 0) << run->errors().toStdString();
       const QSettings written(settings, QSettings::IniFormat);
       EXPECT_EQ(written.value(QStringLiteral("Language/Default")).toString(), QStringLiteral("1"));
@@ -172,15 +182,14 @@ class OrdinaryUserFolders {
     char pattern[] = "/tmp/mirabant-start-XXXXXX";  // TMPDIR of the tests is root's alone
     if (!::mkdtemp(pattern)) return;
     top_ = QString::fromLocal8Bit(pattern);
-    ::chmod(pattern, 0755);
+    if (::chmod(pattern, 0755) != 0) return;
     for (const char* own : {"home", "runtime", "tmp"}) {
       const QByteArray path = folder(own).toLocal8Bit();
-      ::mkdir(path.constData(), 0700);
+      if (::mkdir(path.constData(), 0700) != 0) return;
       if (asNobody() && ::chown(path.constData(), kNobody, kNobody) != 0) return;
     }
-    ::mkdir(folder("machine").toLocal8Bit().constData(), 0755);
-    ::mkdir(folder("program").toLocal8Bit().constData(), asNobody() ? 0755 : 0555);
-    ready_ = true;
+    ready_ = ::mkdir(folder("machine").toLocal8Bit().constData(), 0755) == 0 &&
+             ::mkdir(folder("program").toLocal8Bit().constData(), asNobody() ? 0755 : 0555) == 0;
   }
   ~OrdinaryUserFolders() {
     if (top_.isEmpty()) return;
@@ -192,13 +201,10 @@ class OrdinaryUserFolders {
   QString folder(const char* name) const { return top_ + u'/' + QLatin1String(name); }
 
   QProcessEnvironment environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ProgramEnvironment(folder("program"), folder("machine"));
     environment.insert(QStringLiteral("HOME"), folder("home"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
     environment.insert(QStringLiteral("TMPDIR"), folder("tmp"));
-    environment.insert(QStringLiteral("MIRABANT_HOME"), folder("program"));
-    environment.insert(QStringLiteral("MIRABANT_SYSROOT"), folder("machine"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
   }
 
@@ -231,7 +237,7 @@ TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
     const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
     ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
         << "nothing said: " << run.errors().toStdString();
-    run.send(SIGTERM);
+    ASSERT_TRUE(run.send(SIGTERM));
     EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
     EXPECT_EQ(run.errors().count(folder), 1) << run.errors().toStdString();
   }
