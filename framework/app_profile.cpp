@@ -5,10 +5,13 @@
 namespace framework {
 namespace {
 
-// The text of a failed export is newer than the section's other texts; a number far above
-// theirs keeps it from clashing with them.
+// The texts of a failed export and of a program folder that cannot be written are newer than
+// the section's other texts; numbers far above theirs keep them from clashing with them.
 constexpr int kSaveTextFailedNumber = 90;
 const QString kSaveTextFailedEnglish = QStringLiteral("The file % could not be written.");
+constexpr int kFolderNotWritableNumber = 91;
+const QString kFolderNotWritableEnglish =
+    QStringLiteral("The folder % cannot be written: settings, lists and records are not kept.");
 
 AppProfile commonProfile() {
   AppProfile profile;
@@ -24,6 +27,7 @@ void setExportTexts(AppProfile& profile, const QString& section, int titleNumber
   profile.saveTextTitle = {section, titleNumber, QStringLiteral("Save to Text File")};
   profile.saveTextFilter = {section, filterNumber, QStringLiteral("Text File")};
   profile.saveTextFailed = {section, kSaveTextFailedNumber, kSaveTextFailedEnglish};
+  profile.folderNotWritable = {section, kFolderNotWritableNumber, kFolderNotWritableEnglish};
 }
 
 }  // namespace

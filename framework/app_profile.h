@@ -22,6 +22,7 @@ struct AppProfile {
   LangRef saveTextTitle;     // the save dialog of a list export
   LangRef saveTextFilter;    // the description of the "*.txt" filter
   LangRef saveTextFailed;    // shown when an export could not be written
+  LangRef folderNotWritable;  // shown at start when the program folder cannot be written
   LangRef writeSpeedLabel;   // SetSpeedAndDescribe
   LangRef readSpeedLabel;
   int cdSpeedFactorBase = 50;  // CD speed-list index i stands for (base - 2i)x

@@ -23,11 +23,7 @@ int main(int argc, char** argv) {
   services.openUrl = mainwindow::DesktopUrlOpener();
   services.engines = &engines;
 
-  const auto running = framework::Main(state, framework::tunemateProfile(), [&services] {
+  return framework::RunApplication(state, framework::tunemateProfile(), [&services] {
     return std::make_unique<tunemate::frmMain>(services);
   });
-  if (!running) return 0;
-  QObject::connect(&application, &QApplication::lastWindowClosed, &application,
-                   &QApplication::quit);
-  return application.exec();
 }

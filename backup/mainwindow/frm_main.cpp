@@ -17,6 +17,7 @@
 #include "backup/mainwindow/stowmate_settings.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
+#include "framework/program_folder_warning.h"
 #include "framework/shell/chime.h"
 #include "framework/shell/output_record.h"
 #include "framework/shell/panel.h"
@@ -24,6 +25,7 @@
 #include "framework/wait.h"
 #include "framework/wait_pointer.h"
 #include "framework/windows/app_main.h"
+#include "framework/windows/first_show.h"
 #include "framework/windows/frm_flash.h"
 #include "framework/windows/pictures.h"
 #include "framework/windows/windows_profile.h"
@@ -76,6 +78,7 @@ frmMain::frmMain(const StowmateServices& services, QWidget* parent)
   fillCommandTable();
   connectCommands();
   Form_Load();
+  framework::windows::RunWhenFirstShown(*this, [this] { Form_Activate(); });
 }
 
 frmMain::~frmMain() {
@@ -142,15 +145,7 @@ void frmMain::doLoadOutputLog() {
   record_->load();
 }
 
-bool frmMain::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) Form_Activate();
-  return handled;
-}
-
 void frmMain::Form_Activate() {
-  // An activation that arrives after a child window has hidden this one is not the first look.
-  if (WindowActivated_ || !isVisible()) return;
   WindowActivated_ = true;
   showMaximized();
   {
@@ -158,6 +153,7 @@ void frmMain::Form_Activate() {
     QCoreApplication::processEvents();
     ScanLoaders();
   }
+  framework::WarnOfUnwritableProgramFolder(prompt());
   const int language = framework::G().gLangIndex;
   if (language == 0 || language > kHighestLanguage)
     doSelectLanguage();

@@ -130,18 +130,19 @@ class frmMain final : public QWidget, public framework::LoaderHost {
   mainwindow::StatusLamp& lamp() const { return *lamp_; }
   framework::Prompt& prompt() const { return *services_.prompt; }
   const StowmateServices& services() const { return services_; }
+  /// True once the first start (Form_Activate) has run.
   bool windowActivated() const { return WindowActivated_; }
   /// The open child window of `kind`, or nullptr.
   QWidget* childWindow(ChildWindow kind) const;
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Life cycle (frm_main.cpp).
   void Form_Load();
+  /// The first start, once the window was first shown (framework/windows/first_show.h).
   void Form_Activate();
   void Form_Unload();
   void doLoadInitData();

@@ -19,11 +19,7 @@ int main(int argc, char** argv) {
   services.windows = &windows;
   services.openUrl = mainwindow::DesktopUrlOpener();
 
-  const auto running = framework::Main(state, framework::stowmateProfile(), [&services] {
+  return framework::RunApplication(state, framework::stowmateProfile(), [&services] {
     return std::make_unique<backup::frmMain>(services);
   });
-  if (!running) return 0;
-  QObject::connect(&application, &QApplication::lastWindowClosed, &application,
-                   &QApplication::quit);
-  return application.exec();
 }

@@ -20,11 +20,7 @@ int main(int argc, char** argv) {
   services.windows = &windows;
   services.openUrl = mainwindow::DesktopUrlOpener();
 
-  const auto running = framework::Main(state, framework::pressmateProfile(), [&services] {
+  return framework::RunApplication(state, framework::pressmateProfile(), [&services] {
     return std::make_unique<mainwindow::frmMain>(services);
   });
-  if (!running) return 0;
-  QObject::connect(&application, &QApplication::lastWindowClosed, &application,
-                   &QApplication::quit);
-  return application.exec();
 }

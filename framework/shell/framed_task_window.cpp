@@ -11,6 +11,7 @@
 #include "framework/app_state.h"
 #include "framework/lang_text.h"
 #include "framework/loader_control.h"
+#include "framework/program_folder_warning.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/guarded_tabs.h"
 #include "framework/shell/layout_rules.h"
@@ -126,6 +127,7 @@ void FramedTaskWindow::Form_Activate() {
     QCoreApplication::processEvents();
     framework::ScanLoaders(*this, true);
   }
+  framework::WarnOfUnwritableProgramFolder(prompt());
   const int language = framework::G().gLangIndex;
   if (language == 0 || language > kHighestLanguage)
     doSelectLanguage();

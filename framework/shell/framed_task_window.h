@@ -4,7 +4,7 @@
 // one outer tab whose first page is the start page (task pane, option boxes, recent projects,
 // output record) and whose other pages are the task pages. This class owns what the frame does
 // the same in every application: its layout and colours, the menus' bases and enable rules, the
-// option boxes, the first activation, and the language, options and about windows. The
+// option boxes, the first start, and the language, options and about windows. The
 // application builds the controls, hands them over with attachFrame, fills the command table and
 // implements the hooks below.
 //
@@ -107,8 +107,8 @@ class FramedTaskWindow : public TaskWindowBase {
 
   // TaskWindowBase.
   int shownPage() const final;
-  /// Maximised, laid out, the loaders scanned; then the language chooser when no language has
-  /// been chosen yet.
+  /// Maximised, laid out, the loaders scanned; a program folder that cannot be written is
+  /// said; then the language chooser when no language has been chosen yet.
   void Form_Activate() final;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +20,7 @@
 #include "framework/tasks/task_timers.h"
 #include "framework/wait.h"
 #include "framework/wait_pointer.h"
+#include "framework/windows/first_show.h"
 #include "platform/desktop_discs.h"
 #include "platform/program_folder.h"
 
@@ -51,6 +51,10 @@ TaskWindowBase::TaskWindowBase(const TaskWindowDesign& design, QWidget* parent)
                                                        this);
   settleTimer_ = new framework::tasks::SettleTimer(framework::G().profile.settleDelayMs,
                                                    [this] { vars_.WaitElapsed = true; }, this);
+  framework::windows::RunWhenFirstShown(*this, [this] {
+    activated_ = true;
+    Form_Activate();
+  });
 }
 
 TaskWindowBase::~TaskWindowBase() = default;
@@ -164,15 +168,6 @@ void TaskWindowBase::setSettleTimerEnabled(bool enabled) {
 }
 
 void TaskWindowBase::yieldOnce() { QCoreApplication::processEvents(); }
-
-bool TaskWindowBase::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    Form_Activate();
-  }
-  return handled;
-}
 
 void TaskWindowBase::closeEvent(QCloseEvent* event) {
   const framework::AppState& state = framework::G();

@@ -131,7 +131,7 @@ class TaskWindowBase : public QWidget,
   StatusLamp& lamp() const { return *lamp_; }
   /// The task page `page`; nullptr when the window has none of that number.
   TaskPageFrame* frame(int page) const;
-  /// True once the window has been activated the first time (and has run Form_Activate).
+  /// True once the window has run Form_Activate, its first start.
   bool windowActivated() const { return activated_; }
 
  protected:
@@ -161,12 +161,12 @@ class TaskWindowBase : public QWidget,
   /// What the application tidies after each task, before the record is written.
   virtual void tidyAfterTask() {}
 
-  /// What the window does on its first activation (the desktop has shown it), once.
+  /// The window's first start, once: from the event loop after the window was first shown
+  /// (framework/windows/first_show.h), since a desktop may never activate it.
   virtual void Form_Activate() = 0;
   /// What the window does when it closes for good, once. Closing is refused while a loader
   /// command or a task runs.
   virtual void Form_Unload() = 0;
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -14,8 +14,10 @@ bool names(const PassedOver& entry, const TextReference& reference) {
 
 QList<TextReference> ProfileReferences(const AppProfile& profile) {
   QList<TextReference> references;
-  for (const LangRef* text : {&profile.commandError, &profile.saveTextTitle, &profile.saveTextFilter,
-                              &profile.saveTextFailed, &profile.writeSpeedLabel, &profile.readSpeedLabel})
+  for (const LangRef* text :
+       {&profile.commandError, &profile.saveTextTitle, &profile.saveTextFilter,
+        &profile.saveTextFailed, &profile.folderNotWritable, &profile.writeSpeedLabel,
+        &profile.readSpeedLabel})
     references.append({text->section, text->number, text->english, QStringLiteral("profile")});
   return references;
 }

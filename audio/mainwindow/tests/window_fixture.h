@@ -51,7 +51,10 @@ class WindowTest
     };
   }
   // The window goes before the engines and the chooser it was given.
-  ~WindowTest() override { window.reset(); }
+  ~WindowTest() override {
+    endStarted();
+    window.reset();
+  }
 
   ScriptedEngines engines;
   /// The track selection of the rip page; none keeps the selection.

@@ -61,6 +61,24 @@ TEST_F(WindowTest, FirstStartTakesTheDefaultsAsksForTheLanguageAndStoresThemAtCl
       << "the work folder is worked out at every start, never stored";
 }
 
+// A virtual X server without a window manager, or a desktop that opens windows unfocused,
+// never activates the main window: the first start runs once the program has shown it.
+TEST_F(WindowTest, TheFirstStartRunsWhenTheWindowIsShownThoughNeverActivated) {
+  attachLoaders(1);
+  windows.chosenLanguage = 4;
+  const framework::testing::DesktopWithoutFocus desktop;
+  frmMain* main = start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(framework::testing::WaitForFirstStart(*main, 300)) << "nothing scanned";
+  EXPECT_EQ(state.gLoaderCount, 1);
+  ASSERT_EQ(main->controls().DCombo->count(), 1);
+  EXPECT_EQ(main->controls().DCombo->itemText(0), QStringLiteral("D: MIRABANT DVDRW K47B3R KU44"));
+  EXPECT_EQ(main->lamp().shownBall(), 2) << "yellow: loaders ready";
+  EXPECT_EQ(windows.languageChoosers, 1);
+  EXPECT_EQ(state.gLangIndex, 4);
+  EXPECT_TRUE(main->isMaximized());
+}
+
 TEST_F(WindowTest, StoredValuesAreReadByTheirDigitRules) {
   struct Case {
     const char* section;

@@ -48,6 +48,7 @@ class WindowTest
  protected:
   WindowTest() : WindowTestBase(framework::stowmateProfile(), QStringLiteral("Options.mbf")) {}
   ~WindowTest() override {
+    endStarted();
     window.reset();
     if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
   }

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
@@ -56,6 +58,52 @@ TEST_F(WindowTest, FirstStartScansShowsEnglishAsksForLanguageAndStoresDefaultsAt
   EXPECT_EQ(stored(QStringLiteral("Folder"), QStringLiteral("TEMP")), framework::GetTempFolder());
   EXPECT_EQ(stored(QStringLiteral("Language"), QStringLiteral("Default")), QStringLiteral("4"));
   EXPECT_EQ(state.gMainForm, nullptr);
+}
+
+// A virtual X server without a window manager, or a desktop that opens windows unfocused,
+// never activates the main window: the first start runs once the program has shown it.
+TEST_F(WindowTest, TheFirstStartRunsWhenTheWindowIsShownThoughNeverActivated) {
+  attachLoaders(1);
+  windows.chosenLanguage = 4;
+  const framework::testing::DesktopWithoutFocus desktop;
+  frmMain* main = start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(framework::testing::WaitForFirstStart(*main, 300)) << "nothing scanned";
+  EXPECT_EQ(state.gLoaderCount, 1);
+  ASSERT_EQ(main->controls().DCombo->count(), 1);
+  EXPECT_EQ(main->controls().DCombo->itemText(0), QStringLiteral("D:"));
+  EXPECT_EQ(main->lamp().shownBall(), 2) << "yellow: loaders ready";
+  EXPECT_EQ(system->loader(0).armPosition(), sim::ArmPosition::Up);
+  EXPECT_FALSE(system->loader(0).receivedFrames().empty()) << "the arm was reset";
+  EXPECT_EQ(windows.languageChoosers, 1);
+  EXPECT_TRUE(main->isMaximized());
+}
+
+// Root writes anywhere, but not where a file stands in the way of the program folder: the
+// folder that cannot be written is said in a box as the window first shows, and only then.
+TEST_F(WindowTest, AProgramFolderThatCannotBeWrittenIsSaidInABoxAtTheFirstStart) {
+  attachLoaders(1);
+  QTemporaryDir top;
+  const QString blocker = top.filePath(QStringLiteral("file"));
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString folder = blocker + QStringLiteral("/mirabant");
+  const QByteArray programFolder = qgetenv("MIRABANT_HOME");
+  qputenv("MIRABANT_HOME", folder.toLocal8Bit());
+  frmMain* main = start();
+  ASSERT_NE(main, nullptr);
+  const bool started = framework::testing::WaitForFirstStart(*main, 300);
+  qputenv("MIRABANT_HOME", programFolder);
+  ASSERT_TRUE(started);
+  const QString said = QStringLiteral("The folder %1 cannot be written: settings, lists and "
+                                      "records are not kept.").arg(folder);
+  EXPECT_EQ(std::count_if(prompt.asked.begin(), prompt.asked.end(),
+                          [&](const auto& asked) { return asked.text == said; }),
+            1);
+  main->doTask(199);  // Task > Close: the settings cannot be written, nothing more is said
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
 TEST_F(WindowTest, StoredLanguageTenCountsAsEnglishAndOpensNoChooser) {
@@ -130,11 +178,12 @@ TEST_F(WindowTest, ASecondStartEndsAtOnce) {
     return std::make_unique<frmMain>(services);
   };
   auto first = framework::Main(state, framework::pressmateProfile(), factory);
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first.running, nullptr);
   auto second = framework::Main(state, framework::pressmateProfile(), factory);
-  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(second.running, nullptr);
+  EXPECT_EQ(second.exitStatus, framework::kExitDone) << "ends silently";
   EXPECT_EQ(windowsMade, 1);
-  first->mainWindow().close();
+  first.running->mainWindow().close();
 }
 
 TEST_F(WindowTest, StartOptionBoxesSetBothFlagsOnEveryClick) {

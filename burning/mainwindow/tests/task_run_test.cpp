@@ -3,8 +3,11 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
+#include <csignal>
+#include <cstring>
 
 #include "framework/shell/command_bases.h"
 #include "framework/shell/menu_button.h"
@@ -136,6 +139,48 @@ TEST_F(TaskRunTest, StopDuringABurnLogsStopWritingOnceAndAbortsOnce) {
   EXPECT_TRUE(page(4).PBNext->isVisible() && page(4).PBBack->isVisible());
   EXPECT_FALSE(state.gTaskBusy);
   EXPECT_FALSE(state.gPlayChime);
+}
+
+// A desktop that logs out ends the program with SIGTERM or SIGHUP while a task runs: the task
+// stops as Stop stops it, then the window closes as Task > Close does, which writes the
+// settings with the language chosen at the first start.
+TEST_F(TaskRunTest, ATerminationSignalStopsTheTaskThenClosesTheWindowAndKeepsTheSettings) {
+  ::setenv("MIRABANT_SYSROOT", emptyRoot.path().toLocal8Bit().constData(), 1);
+  windows.chosenLanguage = 4;
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    QFile::remove(state.gOptionsFile);
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(framework::testing::WaitForFirstStart(*main, 300));
+    struct sigaction handling {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &handling), 0);
+    ASSERT_NE(handling.sa_handler, SIG_DFL) << "the signal would end the program at once";
+    state.gLoaderCount = 1;
+    toRunStep(4);
+    burn.size = 1'000'000;
+    burn.step = 10;  // never ends by itself
+    burn.aborts = 0;
+    engine.watchBurn = true;
+    engine.discs = 3;
+    engine.whileRunning = [signal] { ::raise(signal); };
+    bool stoppedByTheTest = false;  // keeps a task that the signal did not stop from hanging
+    QTimer::singleShot(20000, main, [&] {
+      stoppedByTheTest = true;
+      page(4).PBStop->click();
+    });
+    page(4).PBNext->click();
+
+    EXPECT_FALSE(stoppedByTheTest) << "the signal did not stop the task";
+    EXPECT_EQ(burn.aborts, 1);
+    EXPECT_TRUE(events(4).contains(QStringLiteral("Task stop by user.")));
+    EXPECT_EQ(column(*page(4).vsDiscLOG, 3), QStringList{"Stop"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 10000))
+        << "the window stayed open";
+    const QSettings written(state.gOptionsFile, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Language/Default")).toString(), QStringLiteral("4"));
+    endStarted();
+  }
 }
 
 // Loader commands and scans let the window take clicks while they run; a run clicked then

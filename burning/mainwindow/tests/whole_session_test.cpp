@@ -51,18 +51,14 @@ class WholeSessionTest : public TaskFrameTest {
 
   /// Starts the program as its main does; the fixture's helpers look at the window it made.
   void start() {
-    running = framework::Main(state, framework::pressmateProfile(),
-                              [this] { return std::make_unique<frmMain>(services); });
-    ASSERT_NE(running, nullptr);
-    window.reset(&static_cast<frmMain&>(running->mainWindow()));
+    ASSERT_NE(TaskFrameTest::start(), nullptr);
     activate();
   }
   /// Closes the window as its close box does and ends the program.
   void stop() {
     if (!running) return;
     EXPECT_TRUE(window->close());
-    (void)window.release();  // owned by the running program
-    running.reset();
+    endStarted();
   }
 
   const MainControls& c() const { return window->controls(); }
@@ -125,7 +121,6 @@ class WholeSessionTest : public TaskFrameTest {
 
   QTemporaryDir sources;
   QTemporaryDir images;
-  std::unique_ptr<framework::RunningApplication> running;
 };
 
 TEST_F(WholeSessionTest, EachTaskOnceThenARestartShowsTheRecordAndTheProject) {

@@ -20,6 +20,7 @@
 #include "framework/prompt.h"
 #include "framework/shell/modal_windows.h"
 #include "framework/testing/window_activation.h"
+#include "framework/windows/app_main.h"
 #include "platform/program_folder.h"
 #include "sim/simulator.h"
 
@@ -85,6 +86,7 @@ class WindowTestBase : public ::testing::Test {
     services.showSplash = false;
   }
   ~WindowTestBase() override {
+    endStarted();
     window.reset();
     if (system) ::unsetenv("MIRABANT_SYSROOT");
     framework::unbindAppState();
@@ -99,6 +101,23 @@ class WindowTestBase : public ::testing::Test {
   Window& open() {
     window = std::make_unique<Window>(services);
     return *window;
+  }
+
+  /// Starts the application as its program does (framework::Main: the single-copy test, the
+  /// window made and shown); the window is `window` but belongs to `running`. Nullptr when the
+  /// start ended at once.
+  Window* start() {
+    running = framework::Main(state, state.profile,
+                              [this] { return std::make_unique<Window>(services); })
+                  .running;
+    if (running) window.reset(&static_cast<Window&>(running->mainWindow()));
+    return running ? window.get() : nullptr;
+  }
+  /// Ends what start() started (the window goes with it).
+  void endStarted() {
+    if (!running) return;
+    (void)window.release();
+    running.reset();
   }
 
   /// Shows the window and waits for its first activation to have run.
@@ -133,6 +152,7 @@ class WindowTestBase : public ::testing::Test {
   Services services;
   std::unique_ptr<sim::SimulatedSystem> system;
   std::unique_ptr<Window> window;
+  std::unique_ptr<framework::RunningApplication> running;
 };
 
 }  // namespace mainwindow::testing

@@ -26,23 +26,26 @@ class AppMainTest : public testing::AppStateTest {
 };
 
 TEST_F(AppMainTest, FirstStartShowsTheMainWindow) {
-  const auto running = Main(state, tunemateProfile(), countingFactory());
-  ASSERT_TRUE(running);
+  const auto start = Main(state, tunemateProfile(), countingFactory());
+  ASSERT_TRUE(start.running);
+  const RunningApplication& running = *start.running;
   EXPECT_EQ(windowsCreated_, 1);
   EXPECT_EQ(state.gAppTitle, "Tunemate for Mirabant");
   EXPECT_EQ(state.gOptionsFile,
             QString::fromStdString((platform::programFolder() / "OptionsA.mbf").string()));
-  EXPECT_EQ(state.gMain, &running->mainWindow());
-  EXPECT_TRUE(running->mainWindow().isVisible());
-  EXPECT_EQ(running->mainWindow().minimumSize(), QSize(860, 660));
+  EXPECT_EQ(state.gMain, &running.mainWindow());
+  EXPECT_TRUE(running.mainWindow().isVisible());
+  EXPECT_EQ(running.mainWindow().minimumSize(), QSize(860, 660));
   EXPECT_TRUE(platform::bus::isListening("Tunemate for Mirabant"));  // findable by title
 }
 
 TEST_F(AppMainTest, SecondStartEndsBeforeAnyWindow) {
   const auto first = Main(state, pressmateProfile(), countingFactory());
-  ASSERT_TRUE(first);
+  ASSERT_TRUE(first.running);
   AppState second;
-  EXPECT_FALSE(Main(second, pressmateProfile(), countingFactory()));
+  const auto secondStart = Main(second, pressmateProfile(), countingFactory());
+  EXPECT_FALSE(secondStart.running);
+  EXPECT_EQ(secondStart.exitStatus, kExitDone) << "a second start ends silently";
   EXPECT_EQ(windowsCreated_, 1);
   EXPECT_TRUE(second.gMain.isNull());
 }
@@ -52,15 +55,15 @@ TEST_F(AppMainTest, AnotherProgramsWindowWithTheTitleEndsTheStart) {
   const auto other = platform::bus::MessageListener::listen(
       "Mirabant Stowmate", [](platform::bus::Message) { return 0; });
   ASSERT_TRUE(other);
-  EXPECT_FALSE(Main(state, stowmateProfile(), countingFactory()));
+  EXPECT_FALSE(Main(state, stowmateProfile(), countingFactory()).running);
   EXPECT_EQ(windowsCreated_, 0);
 }
 
 TEST_F(AppMainTest, StartsAgainAfterTheFirstCopyEnded) {
   auto first = Main(state, pressmateProfile(), countingFactory());
-  ASSERT_TRUE(first);
-  first.reset();
-  EXPECT_TRUE(Main(state, pressmateProfile(), countingFactory()));
+  ASSERT_TRUE(first.running);
+  first.running.reset();
+  EXPECT_TRUE(Main(state, pressmateProfile(), countingFactory()).running);
   EXPECT_EQ(windowsCreated_, 2);
 }
 

@@ -1,0 +1,246 @@
+// The three disc programs themselves, each run in a child process on Qt's offscreen platform
+// against an empty simulated machine: how a start that cannot do its work ends, and what a
+// running program does when the desktop asks it to end.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/message_bus.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* path;
+  const char* title;
+  const char* settingsFile;
+};
+
+const Program kPrograms[] = {
+    {"MBPressmate", PRESSMATE_PROGRAM, "Mirabant Pressmate", "Options.mbf"},
+    {"MBStowmate", STOWMATE_PROGRAM, "Mirabant Stowmate", "Options.mbf"},
+    {"MBTunemate", TUNEMATE_PROGRAM, "Tunemate for Mirabant", "OptionsA.mbf"},
+};
+
+constexpr int kBoundMs = 30000;
+
+/// Lets events run until `done` is true, for at most kBoundMs; whether it became true.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int waited = 0; waited < kBoundMs && !done(); waited += 20) QTest::qWait(20);
+  return done();
+}
+
+/// This test program's environment with `programFolder` as the program folder, `machine` (an
+/// empty folder) as a simulated machine without loaders, and Qt's offscreen platform.
+QProcessEnvironment ProgramEnvironment(const QString& programFolder, const QString& machine) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("MIRABANT_HOME"), programFolder);
+  environment.insert(QStringLiteral("MIRABANT_SYSROOT"), machine);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
+/// One run of a program in a child process with `environment`; `asUser` runs in the child
+/// before the program (to become another user).
+class ProgramRun {
+ public:
+  ProgramRun(const Program& program, const QProcessEnvironment& environment,
+             const std::function<void()>& asUser = {}) {
+    process_.setProgram(QString::fromLatin1(program.path));
+    process_.setProcessEnvironment(environment);
+    if (asUser) process_.setChildProcessModifier(asUser);
+    process_.start();
+    EXPECT_TRUE(process_.waitForStarted()) << program.path << " did not start";
+  }
+  ~ProgramRun() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+  }
+  /// Waits for the program to end by itself; its exit code, or nullopt when it did not end
+  /// within the bound or was ended by a signal.
+  std::optional<int> finish() {
+    const bool ended =
+        process_.state() == QProcess::NotRunning || process_.waitForFinished(kBoundMs);
+    if (!ended || process_.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return process_.exitCode();
+  }
+  bool running() const { return process_.state() == QProcess::Running; }
+  /// Whether `signal` could be sent.
+  bool send(int signal) const {
+    return ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
+  }
+  /// Everything the program wrote to stderr so far.
+  QString errors() {
+    errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return errors_;
+  }
+
+ private:
+  QProcess process_;
+  QString errors_;
+};
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  ProgramStartTest() {
+    QDir().mkpath(folder(QStringLiteral("program")));
+    QDir().mkpath(folder(QStringLiteral("machine")));
+  }
+
+  QString folder(const QString& name) const { return top_.filePath(name); }
+
+  /// Starts `program` and waits until it runs: it listens under its title.
+  std::unique_ptr<ProgramRun> startRunning(const Program& program) {
+    auto run = std::make_unique<ProgramRun>(program, environment());
+    const bool up = WaitFor([&] {
+      return !run->running() || platform::bus::isListening(program.title);
+    });
+    EXPECT_TRUE(up && run->running()) << program.name << " did not start: "
+                                      << run->errors().toStdString();
+    return run;
+  }
+
+  /// This test program's environment (its own message and home folders) with the program
+  /// folder and the simulated machine of this test.
+  QProcessEnvironment environment() const {
+    return ProgramEnvironment(folder(QStringLiteral("program")), folder(QStringLiteral("machine")));
+  }
+
+  QTemporaryDir top_;
+};
+
+// Without a folder in which the programs meet, a copy could not tell whether another one runs
+// and two copies would drive one loader.
+TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy) {
+  const QString runtime = folder(QStringLiteral("runtime"));
+  const QString usual = runtime + QStringLiteral("/mirabant");
+  ASSERT_TRUE(QDir().mkpath(usual));
+  ASSERT_EQ(::chmod(runtime.toLocal8Bit().constData(), 0700), 0);
+  ASSERT_EQ(::chmod(usual.toLocal8Bit().constData(), 0777), 0);  // others may enter: unusable
+  for (const Program& program : kPrograms) {
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.remove(QStringLiteral("HOME"));
+    ProgramRun run(program, environment);
+    EXPECT_EQ(run.finish(), 2) << program.name;
+    const QString errors = run.errors();
+    EXPECT_TRUE(errors.contains(usual)) << program.name << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("HOME"))) << program.name << ": "
+                                                          << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromLatin1(program.name) + QStringLiteral(": ")))
+        << errors.toStdString();
+  }
+}
+
+// A desktop that logs out ends its programs with SIGHUP or SIGTERM: the window closes as
+// Task > Close does, so that the settings are written and the language chosen stays chosen.
+TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
+  for (const Program& program : kPrograms) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(program.name) + " " + ::strsignal(signal));
+      const QString settings = QDir(folder(QStringLiteral("program"))).filePath(
+          QString::fromLatin1(program.settingsFile));
+      QFile::remove(settings);
+      {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray english = "[Language]\r\nDefault=1\r\n";
+        ASSERT_EQ(file.write(english), english.size());
+      }
+      const auto run = startRunning(program);
+      ASSERT_TRUE(run->send(signal));
+      EXPECT_EQ(run->finish(), 0) << run->errors().toStdString();
+      const QSettings written(settings, QSettings::IniFormat);
+      EXPECT_EQ(written.value(QStringLiteral("Language/Default")).toString(), QStringLiteral("1"));
+      EXPECT_EQ(written.value(QStringLiteral("Task/PlaySound")).toString(), QStringLiteral("1"))
+          << "written as the window closed";
+    }
+  }
+}
+
+/// Folders that an ordinary user reaches, where such a user can run a program: a home, a
+/// runtime and a temporary folder of the user's own, an empty simulated machine and a program
+/// folder that the user cannot write. Root runs the program as "nobody" (root writes anywhere),
+/// another user as itself.
+class OrdinaryUserFolders {
+ public:
+  OrdinaryUserFolders() {
+    char pattern[] = "/tmp/mirabant-start-XXXXXX";  // TMPDIR of the tests is root's alone
+    if (!::mkdtemp(pattern)) return;
+    top_ = QString::fromLocal8Bit(pattern);
+    if (::chmod(pattern, 0755) != 0) return;
+    for (const char* own : {"home", "runtime", "tmp"}) {
+      const QByteArray path = folder(own).toLocal8Bit();
+      if (::mkdir(path.constData(), 0700) != 0) return;
+      if (asNobody() && ::chown(path.constData(), kNobody, kNobody) != 0) return;
+    }
+    ready_ = ::mkdir(folder("machine").toLocal8Bit().constData(), 0755) == 0 &&
+             ::mkdir(folder("program").toLocal8Bit().constData(), asNobody() ? 0755 : 0555) == 0;
+  }
+  ~OrdinaryUserFolders() {
+    if (top_.isEmpty()) return;
+    ::chmod(folder("program").toLocal8Bit().constData(), 0755);
+    QDir(top_).removeRecursively();
+  }
+
+  bool ready() const { return ready_; }
+  QString folder(const char* name) const { return top_ + u'/' + QLatin1String(name); }
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment environment = ProgramEnvironment(folder("program"), folder("machine"));
+    environment.insert(QStringLiteral("HOME"), folder("home"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
+    environment.insert(QStringLiteral("TMPDIR"), folder("tmp"));
+    return environment;
+  }
+
+  /// Becomes the ordinary user; runs in the child between fork and exec.
+  static std::function<void()> becomeUser() {
+    if (!asNobody()) return {};
+    return [] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(126);
+    };
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  static bool asNobody() { return ::geteuid() == 0; }
+
+  QString top_;
+  bool ready_ = false;
+};
+
+// Settings, lists and records that cannot be written are lost at each save; the user learns it
+// at start, not from the first task's failed record.
+TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const OrdinaryUserFolders user;
+    ASSERT_TRUE(user.ready());
+    const QString folder = user.folder("program");
+    ProgramRun run(program, user.environment(), OrdinaryUserFolders::becomeUser());
+    const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
+    ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
+        << "nothing said: " << run.errors().toStdString();
+    ASSERT_TRUE(run.send(SIGTERM));
+    EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
+    EXPECT_EQ(run.errors().count(folder), 1) << run.errors().toStdString();
+  }
+}
+
+}  // namespace
