@@ -231,10 +231,10 @@ bool listensAt(const std::filesystem::path& path) {
          ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-// The program ended by SIGTERM runs no clean-up and leaves its socket in the meeting folder;
-// the next start still comes up, finds no copy running and listens there itself. Run as an
-// ordinary user, as a person starts it.
-TEST(ProgramStartTest, AStartAfterACopyEndedBySigtermComesUp) {
+// A copy ended by SIGTERM closes its window and takes its socket with it; one killed outright
+// leaves the socket in the meeting folder. Either way the next start comes up, finds no copy
+// running and listens there itself. Run as an ordinary user, as a person starts it.
+TEST(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
   // Under the system's temporary folder: the test's own is closed to the other user.
   QTemporaryDir base(QStringLiteral("/tmp/tunemate-start-XXXXXX"));
   ASSERT_TRUE(base.isValid());
@@ -276,18 +276,25 @@ TEST(ProgramStartTest, AStartAfterACopyEndedBySigtermComesUp) {
     return program.state() == QProcess::Running && listensAt(socket);
   };
 
-  QProcess first;
-  ASSERT_TRUE(start(first)) << "the first start did not come up";
-  ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGTERM), 0);
-  ASSERT_TRUE(first.waitForFinished(30000));
-  EXPECT_TRUE(std::filesystem::exists(socket)) << "SIGTERM should leave the socket behind";
-  EXPECT_FALSE(listensAt(socket));
+  const struct {
+    int signal;
+    bool socketLeft;
+  } ends[] = {{SIGTERM, false}, {SIGKILL, true}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(::strsignal(end.signal));
+    QProcess first;
+    ASSERT_TRUE(start(first)) << "the first start did not come up";
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), end.signal), 0);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(std::filesystem::exists(socket), end.socketLeft);
+    EXPECT_FALSE(listensAt(socket));
 
-  QProcess second;
-  EXPECT_TRUE(start(second)) << "the start after SIGTERM did not come up";
-  EXPECT_EQ(second.state(), QProcess::Running);
-  second.terminate();
-  EXPECT_TRUE(second.waitForFinished(30000));
+    QProcess second;
+    EXPECT_TRUE(start(second)) << "the next start did not come up";
+    EXPECT_EQ(second.state(), QProcess::Running);
+    second.terminate();
+    EXPECT_TRUE(second.waitForFinished(30000));
+  }
 }
 
 }  // namespace
