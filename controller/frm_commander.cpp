@@ -353,8 +353,9 @@ void frmCommander::installRobotPlugin() {
   // Two lines in the width of the pane: the reason, and the folder shortened in its middle;
   // the whole sentence in the tip.
   const QFontMetrics metrics(note.font());
-  note.setText(metrics.elidedText(QStringLiteral("Plug-in not installed: ") + refusal->why,
-                                  Qt::ElideRight, note.width()) +
+  const QString heading =
+      GetLangText(kControllerSection, 6, QStringLiteral("Plug-in not installed:"));
+  note.setText(metrics.elidedText(heading + u' ' + refusal->why, Qt::ElideRight, note.width()) +
                u'\n' + metrics.elidedText(refusal->folder, Qt::ElideMiddle, note.width()));
   note.setToolTip(refusal->sentence());
 }
