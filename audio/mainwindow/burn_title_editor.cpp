@@ -58,9 +58,12 @@ QString cutNameMessage(const QString& paths) {
 /// The length of a track whose file is gone and whose length no list recorded.
 const QString kUnknownLength = QStringLiteral("--:--");
 
-/// Marks track `row` as one whose file is gone: red, with the reason over each of its cells.
-void showAsMissing(QTableWidget& tracks, int row) {
-  const QString reason = text(59, "The audio file could not be found.");
+/// Marks track `row` as one whose file at `path` is gone or is no regular file: red, with the
+/// reason over each of its cells.
+void showAsUnusable(QTableWidget& tracks, int row, const QString& path) {
+  const QString reason = framework::FolderExists(path)
+                             ? text(61, "The audio file could not be read.")
+                             : text(59, "The audio file could not be found.");
   for (int column = 0; column < tracks.columnCount(); ++column) {
     if (QTableWidgetItem* cell = tracks.item(row, column)) {
       cell->setForeground(QColor(255, 0, 0));
@@ -228,14 +231,15 @@ int BurnTitleEditor::doShowDiscContent(int row) {
   mainwindow::CutToTitleRow(tracks);
   for (const audio::TrackEntry& track : audio::ParseTrackEntryList(CellText(titles, row, kFiles))) {
     const int seconds = audio::SecondsOf(track.seconds);
-    // A track whose file is gone keeps its place and its seconds, so that neither a save nor a
-    // burn goes on without it unnoticed: the burn refuses it until it is back or taken out.
-    const bool missing = !framework::IsRegularFile(track.path);
+    // A track whose file is gone or is no regular file keeps its place and its seconds, so
+    // that neither a save nor a burn goes on without it unnoticed: the burn refuses it until it
+    // is back or taken out.
+    const bool unusable = !framework::IsRegularFile(track.path);
     const int shown = appendRow(tracks);
     setRow(tracks, shown,
            {QString::number(seconds), QString::number(shown + 1), track.path,
-            missing && seconds == 0 ? kUnknownLength : audio::FormatMMSS(seconds)});
-    if (missing) showAsMissing(tracks, shown);
+            unusable && seconds == 0 ? kUnknownLength : audio::FormatMMSS(seconds)});
+    if (unusable) showAsUnusable(tracks, shown, track.path);
   }
   tracks.setUpdatesEnabled(true);
   if (tracks.rowCount() > 0) tracks.setCurrentCell(0, std::max<int>(tracks.currentColumn(), kTrackNumber));

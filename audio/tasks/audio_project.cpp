@@ -61,22 +61,19 @@ std::optional<AudioProject> ReadAudioProject(const QString& path) {
       project.cutNames.append(cut.path);
       secondsLeftOut += SecondsOf(cut.seconds);
     }
-    QList<TrackEntry> kept;
+    // A track whose file is gone or is no regular file stays in its title, named: nothing
+    // reads it before a burn, which refuses it until it is back or taken out.
     for (const TrackEntry& track : entries.tracks) {
-      if (framework::FolderExists(track.path) && !framework::IsRegularFile(track.path)) {
-        project.notRegularFiles.append(track.path);
-        secondsLeftOut += SecondsOf(track.seconds);
-        continue;
-      }
-      if (!framework::FolderExists(track.path) && !project.missingFiles.contains(track.path))
-        project.missingFiles.append(track.path);
-      kept.append(track);
+      const bool there = framework::FolderExists(track.path);
+      QStringList& unusable = there ? project.notRegularFiles : project.missingFiles;
+      if ((!there || !framework::IsRegularFile(track.path)) && !unusable.contains(track.path))
+        unusable.append(track.path);
     }
-    if (kept.size() < entries.tracks.size() || !entries.cutNames.isEmpty()) {
+    if (!entries.cutNames.isEmpty()) {
       const int total = std::max(0, SecondsOf(title[kSecondsCell]) - secondsLeftOut);
       title[kSecondsCell] = QString::number(total);
       title[kDurationCell] = FormatMMSS(total);
-      title[kTracksCell] = FormatTrackEntryList(kept);
+      title[kTracksCell] = FormatTrackEntryList(entries.tracks);
     }
     title[kNumberCell] = QString::number(project.titles.size() + 1);
     project.titles.append(title.mid(0, kTitleCells));

@@ -29,15 +29,15 @@ struct AudioProject {
   framework::ListRows titles;
   /// Files whose name holds "|" (a list cannot keep it): their tracks were left out.
   QStringList cutNames;
-  /// Files that are there but are no regular file (a pipe, a socket, a device): reading one
-  /// could wait for ever, so their tracks were left out.
+  /// Files that are there but are no regular file (a pipe, a socket, a device), which nothing
+  /// may read, and files that are not there. Their tracks stay in their titles; each file is
+  /// named once.
   QStringList notRegularFiles;
-  /// Files that are not there: their tracks stay in their titles, each file named once.
   QStringList missingFiles;
 };
 
 /// The project at `path`. Rows without total seconds (titles that never had tracks) are left
-/// out; each title's total loses the seconds of the tracks left out. nullopt when the file is
+/// out; a title's total loses the seconds of the tracks left out for a cut name. nullopt when the file is
 /// not a project: missing, no regular file, unreadable, fewer than three rows, a row 1 whose
 /// first cell is not exactly the marker, or a title no CD could be: a length beyond
 /// kMostSeconds or more than kMostTracks tracks.

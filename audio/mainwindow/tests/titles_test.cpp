@@ -557,6 +557,45 @@ TEST_F(BurnStartTest, AProjectsTracksWhoseFilesAreGoneStayNamedAndStopTheBurn) {
   EXPECT_EQ(prompt.asked[0].text, named);
 }
 
+// A project whose track file is now a pipe: it is named as the project opens, and its track
+// stays in its title, shown as unreadable, as a track whose file is gone does; Save keeps it,
+// the burn does not start, and nothing ever opens the pipe.
+TEST_F(BurnStartTest, AProjectsTrackThatIsNoLongerARegularFileStaysNamedAndStopsTheBurn) {
+  const QString kept = song("kept.wav");
+  const QString pipe = folder.filePath(QStringLiteral("pipe.wav"));
+  ASSERT_TRUE(MakePipe(pipe));
+  const PipeRelease release(pipe, std::chrono::seconds(20));
+  const QString project = folder.filePath(QStringLiteral("Piped.bcp"));
+  const QString tracks = "2*" + kept + "|30*" + pipe + "|";
+  ASSERT_TRUE(framework::WriteListFile(project, {{"", "CD #", "Title", "Total duration", "Files"},
+                                                 {"Mirabant Burn Audio CD Project"},
+                                                 {"32", "1", "One", "00:32", tracks}}));
+
+  prompt.openFileNames = {{project}};
+  window->doTask(static_cast<int>(Command::OpenProject));
+  ASSERT_EQ(prompt.asked.size(), 2u) << "the dialog and one message";
+  EXPECT_EQ(prompt.asked[1].text, "The audio file: " + pipe + "\r\ncould not be read.");
+  burn().vsDisc->setCurrentCell(0, 1);
+  ASSERT_EQ(burn().vsContents->rowCount(), 2);
+  EXPECT_EQ(mainwindow::CellText(*burn().vsContents, 1, 2), pipe);
+  EXPECT_EQ(mainwindow::CellText(*burn().vsContents, 1, 3), QStringLiteral("00:30"));
+  EXPECT_EQ(burn().vsContents->item(1, 2)->toolTip(),
+            QStringLiteral("The audio file could not be read."));
+  EXPECT_EQ(mainwindow::CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:32"));
+
+  prompt.saveFileNames = {project};
+  window->doTask(static_cast<int>(Command::SaveProject));
+  EXPECT_EQ(framework::ReadListFile(project).value(2).value(4), tracks);
+
+  clickBurn();
+  EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text, "The audio file: " + pipe +
+                                      "\r\ncould not be found. Put it back or take it out of the "
+                                      "CD content.");
+  EXPECT_FALSE(release.released()) << "the window waited on the pipe";
+}
+
 // ---- the rip page -------------------------------------------------------------------------------------
 
 class RipTitlesTest : public TitlesTest {

@@ -84,9 +84,9 @@ TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
   EXPECT_FALSE(ReadAudioProject(path("garbage.BCP")).has_value());
 }
 
-// Tracks that cannot be burned are left out and named: a name cut at a "|" by an older
-// version, and a file that is no regular file; the title's total loses their seconds.
-TEST_F(AudioProjectTest, TracksThatCannotBeBurnedAreLeftOutAndNamed) {
+// Tracks that cannot be burned are named: a name cut at a "|" by an older version is left
+// out, and the title's total loses its seconds; a file that is no regular file keeps its track.
+TEST_F(AudioProjectTest, TracksThatCannotBeBurnedAreNamedAndACutNameIsLeftOut) {
   const QString song = path("song.wav");
   const QString pipe = path("pipe.wav");
   ASSERT_TRUE(QFile(song).open(QIODevice::WriteOnly));
@@ -100,7 +100,8 @@ TEST_F(AudioProjectTest, TracksThatCannotBeBurnedAreLeftOutAndNamed) {
   EXPECT_EQ(read->cutNames, QStringList{"/m/left|right.wav"});
   EXPECT_EQ(read->notRegularFiles, QStringList{pipe});
   ASSERT_EQ(read->titles.size(), 2);
-  EXPECT_EQ(read->titles[0], (QStringList{"100", "1", "Mixed", "01:40", "100*" + song + "|"}));
+  EXPECT_EQ(read->titles[0],
+            (QStringList{"103", "1", "Mixed", "01:43", "100*" + song + "|3*" + pipe + "|"}));
   EXPECT_EQ(read->titles[1], (QStringList{"100", "2", "Plain", "01:40", "100*" + song + "|"}));
 }
 
