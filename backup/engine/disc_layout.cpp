@@ -84,8 +84,12 @@ DiscLayoutPlan PlanDiscLayout(const Layout& layout, std::int64_t disc, const Sou
     step.folder = path.parent;
     step.source = row.sourcePath;
     if (row.type == RowType::File) {
-      ++plan.files;
-      plan.bytes += row.size;
+      // The catalogue is the set's own, not a file backed up: the run's file count agrees
+      // with the analysis's and the restore's.
+      if (!backupLog) {
+        ++plan.files;
+        plan.bytes += row.size;
+      }
       step.name = path.name;
       if (backupLog) step.kind = DiscLayoutStep::Kind::InsertFile;
       else setRange(step, 1, row.size);

@@ -43,7 +43,8 @@ struct DiscLayoutPlan {
   QStringList missingSources;  // sources of files and pieces left off the disc: gone
   QStringList changedSources;  // ... no longer the logged file
   std::int64_t rows = 0;       // rows given to the disc (the layout's progress counts these)
-  std::int64_t files = 0;      // whole files and split files laid out (not their pieces)
+  std::int64_t files = 0;      // whole files and split files laid out (not their pieces, nor
+                               // the backup log)
   std::int64_t bytes = 0;      // their sizes
 };
 

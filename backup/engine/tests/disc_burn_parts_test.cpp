@@ -71,8 +71,8 @@ TEST(DiscLayout, EachRowOfTheDiscBecomesItsFolderFileOrPiece) {
   };
   EXPECT_EQ(first.steps, expected);
   EXPECT_EQ(first.rows, 7);
-  EXPECT_EQ(first.files, 4) << "the split file counts, its pieces do not";
-  EXPECT_EQ(first.bytes, 300 + 10 + 5 + 3 * kGiB);
+  EXPECT_EQ(first.files, 3) << "the split file counts, its pieces and the log do not";
+  EXPECT_EQ(first.bytes, 10 + 5 + 3 * kGiB);
 
   const DiscLayoutPlan second = PlanDiscLayout(layout, 2, exists);
   const std::vector<DiscLayoutStep> expectedSecond = {
@@ -117,8 +117,8 @@ TEST(DiscLayout, SourcesGoneOrChangedAreLeftOffTheDiscAndListed) {
   EXPECT_EQ(plan.steps[2].name, QStringLiteral("big.iso")) << "the split file's folder";
   EXPECT_EQ(plan.missingSources, (QStringList{"/src/gone.txt"}));
   EXPECT_EQ(plan.changedSources, (QStringList{"/src/changed.txt", "/src/big.iso"}));
-  EXPECT_EQ(plan.files, 3) << "the log, kept.txt and the split file";
-  EXPECT_EQ(plan.bytes, 300 + 3 + 4096);
+  EXPECT_EQ(plan.files, 2) << "kept.txt and the split file, not the log";
+  EXPECT_EQ(plan.bytes, 3 + 4096);
   EXPECT_EQ(plan.rows, 6);
   const decltype(asked) expectedAsked = {{"/src/gone.txt", 7, std::nullopt},
                                          {"/src/kept.txt", 3, std::nullopt},

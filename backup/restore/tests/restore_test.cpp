@@ -142,8 +142,8 @@ std::int64_t NumberAfter(const QStringList& lines, const QString& caption) {
   return -1;
 }
 
-// The backup's analysis and the restore's question count the files of one set alike: every
-// file of the source, a split file as one.
+// The backup's analysis, the project list's "File Number" and the restore's question count the
+// files of one set alike: every file of the source, a split file as one.
 TEST_F(RestoreTest, TheAnalysisAndTheRestoreCountTheFilesOfASetAlike) {
   writeThreeDiscTree(source_);
   BackupTaskTestHost backup;
@@ -170,6 +170,9 @@ TEST_F(RestoreTest, TheAnalysisAndTheRestoreCountTheFilesOfASetAlike) {
   EXPECT_EQ(NumberAfter(host->boldEvents, caption), FilesUnder(source_));
   EXPECT_EQ(NumberAfter(backup.boldEvents, QStringLiteral("Split file(s):")), 1);
   EXPECT_EQ(NumberAfter(host->boldEvents, QStringLiteral("Split File(s):")), 1);
+  // The project list's "File Number" of that backup: the set's files, not the backup log.
+  ASSERT_EQ(backup.summaries.size(), 1u);
+  EXPECT_EQ(backup.summaries[0][1], QString::number(FilesUnder(source_)));
 }
 
 // Folders whose names were shortened on the disc, a project item among them, come back under
