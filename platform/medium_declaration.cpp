@@ -99,6 +99,12 @@ std::string profileName(int profile) {
   return hex;
 }
 
+std::vector<std::string_view> knownProfileNames() {
+  std::vector<std::string_view> names;
+  for (const auto& row : kProfiles) names.push_back(row.name);
+  return names;
+}
+
 MediumDeclaration typicalMedium(int profile, DiscState state) {
   MediumDeclaration medium;
   medium.profile = profile;

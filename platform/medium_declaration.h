@@ -35,6 +35,8 @@ struct MediumDeclaration {
 int profileFromName(std::string_view name);
 /// The name above, or the profile as "0xNN" when it has none.
 std::string profileName(int profile);
+/// The known profile names above, in that order.
+std::vector<std::string_view> knownProfileNames();
 
 /// A medium of that profile with the capacity and speed table of a common disc of its kind.
 MediumDeclaration typicalMedium(int profile, DiscState state);

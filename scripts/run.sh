@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target mbsim MBPressmate
+# Every program of the suite in one build, so that each one the README starts is there after it.
+cmake --build build --target mbsim MBPressmate MBStowmate MBTunemate MBController NRMirabant
 
 # True when a Prolific PL2303 USB-serial adapter (the loader's line) is attached.
 pl2303_attached() {

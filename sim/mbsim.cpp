@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,10 +30,11 @@ struct Options {
 };
 
 constexpr int kDefaultDiscsPerTank = 5;
+constexpr int kMostLoaders = 23;  // one drive letter each, D: to Z:
 
 constexpr const char* kUsage =
     "usage: mbsim [--loaders N] [--tank COUNT[:KIND]] [--iso FILE] [--disc FILE]... [--demo]\n"
-    "  --loaders N        number of loaders (default 1)\n"
+    "  --loaders N        number of loaders, 1 to 23 (default 1)\n"
     "  --tank COUNT:KIND  discs in each input tank and their medium (default 5:DVD-R, or\n"
     "                     none behind --disc; kinds: CD-R, CD-RW, DVD-R, DVD-RW, DVD+R,\n"
     "                     DVD+RW, DVD+R-DL, ...)\n"
@@ -44,11 +46,24 @@ constexpr const char* kUsage =
     "  --demo             play a short session on loader 1 and describe what happens\n"
     "  --help             print this and end\n";
 
-std::optional<int> parseCount(std::string_view text, int lowest) {
+std::optional<int> parseCount(std::string_view text, int lowest, int highest) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < lowest) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || value < lowest || value > highest)
+    return std::nullopt;
   return value;
+}
+
+std::string knownKinds() {
+  std::string kinds = "kinds: ";
+  for (const std::string_view name : platform::knownProfileNames()) (kinds += name) += ", ";
+  return kinds + "or an MMC profile number such as 0x11";
+}
+
+/// Says which value of which option is refused and why; parsing ends there.
+std::nullopt_t refuse(std::string_view option, std::string_view value, const std::string& why) {
+  std::cerr << "mbsim: " << option << ' ' << value << ": " << why << '\n';
+  return std::nullopt;
 }
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -61,18 +76,25 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     } else if (arg == "--demo") {
       options.demo = true;
     } else if (arg == "--loaders" && hasValue) {
-      const auto count = parseCount(argv[++i], 1);
-      if (!count || *count > 23) return std::nullopt;  // drive letters D to Z
+      const std::string_view value = argv[++i];
+      const auto count = parseCount(value, 1, kMostLoaders);
+      if (!count)
+        return refuse(arg, value,
+                      "the number of loaders is a whole number from 1 to " +
+                          std::to_string(kMostLoaders) + " (drive letters D: to Z:)");
       options.loaders = *count;
     } else if (arg == "--tank" && hasValue) {
       const std::string_view value = argv[++i];
       const auto colon = value.find(':');
-      const auto count = parseCount(value.substr(0, colon), 0);
-      if (!count) return std::nullopt;
+      const auto count = parseCount(value.substr(0, colon), 0, std::numeric_limits<int>::max());
+      if (!count) return refuse(arg, value, "the number of discs is a whole number, 0 or more");
       options.discsPerTank = *count;
       if (colon != std::string_view::npos) {
-        options.profile = platform::profileFromName(value.substr(colon + 1));
-        if (options.profile == 0) return std::nullopt;
+        const std::string_view kind = value.substr(colon + 1);
+        options.profile = platform::profileFromName(kind);
+        if (options.profile == 0)
+          return refuse(arg, value,
+                        '"' + std::string(kind) + "\" is no disc kind; " + knownKinds());
       }
     } else if (arg == "--disc" && hasValue) {
       const std::filesystem::path file = argv[++i];

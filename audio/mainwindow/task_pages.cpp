@@ -183,9 +183,9 @@ void frmMain::buildBurnPage(TaskPageFrame& frame) {
   static const char* const kMethodNotes[3] = {
       "The audio CD will be written with a 2 seconds gap between tracks.",
       "The audio CD will be written without silence intervals between tracks. The result CD "
-      "will NOT be finalized(closed) for further writing.",
+      "will NOT be finalized (closed to further writing).",
       "The audio CD will be written without silence intervals between tracks. The result CD "
-      "will be finalized(closed) for further writing."};
+      "will be finalized (closed to further writing)."};
   for (int method = 0; method < 3; ++method) {
     const int top = 1260 + 660 * method;
     burn.aWriteMethod[method] = f.option(named("aWriteMethod", method),

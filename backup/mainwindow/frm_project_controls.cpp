@@ -132,7 +132,7 @@ void frmProject::buildOptionStep() {
   mainwindow::PageBuilder b(step);
   desc(b, 14, {180, 90, 12500, 2 * kRow},
        "Please select a disc type. After you press [Burn] button in next step, the program will "
-       "analyze and advise you  to put the required number of discs into the disc input tank.")
+       "analyze and advise you to put the required number of discs into the disc input tank.")
       ->setWordWrap(true);
   desc(b, 1, {180, 780, 1400, kRow}, "Disc Type:");
   c_.DiscTypes = fixedList(b, "DiscTypes", {1650, 750, 2400, kList});

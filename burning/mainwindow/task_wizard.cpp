@@ -157,8 +157,8 @@ void frmMain::onDataModeClicked() {
   const bool burnMode = pages_.data.DataMode[0]->isChecked();
   const TaskPageControls& p = c_.page[burning::kPageBurnData]->controls();
   p.CPageTab->setTabText(
-      2, burnMode ? framework::GetLangText(kBurnData, 3, QStringLiteral("Step-3. Burn"))
-                  : framework::GetLangText(kBurnData, 4, QStringLiteral("Step-3. Build ISO")));
+      2, burnMode ? framework::GetLangText(kBurnData, 3, QStringLiteral("Step 3. Burn"))
+                  : framework::GetLangText(kBurnData, 4, QStringLiteral("Step 3. Build ISO")));
   SetColumnTitle(*p.vsDiscLOG, 0,
                  burnMode ? framework::GetLangText(kBurnData, 5, QStringLiteral("Disc #"))
                           : framework::GetLangText(kBurnData, 6, QStringLiteral("File #")));

@@ -61,7 +61,7 @@ inline const LangRef kCannotErase{kTaskResult, 30, QStringLiteral("Unable to exe
 inline const LangRef kReadSpeeds{kTaskResult, 31, QStringLiteral("Read:")};
 inline const LangRef kWriteSpeeds{kTaskResult, 32, QStringLiteral("Write:")};
 inline const LangRef kDiscEmpty{kTaskResult, 33, QStringLiteral("Disc empty.")};
-inline const LangRef kDiscEmptyTested{kTaskResult, 33, QStringLiteral("Disc empty")};
+inline const LangRef kDiscEmptyTested{kTaskResult, 90, QStringLiteral("Disc empty")};
 inline const LangRef kFreeSpace{kTaskResult, 34, QStringLiteral("Free:")};
 inline const LangRef kTotalSpace{kTaskResult, 35, QStringLiteral("Total:")};
 

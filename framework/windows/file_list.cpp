@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "framework/windows/folder_listing_model.h"
 
@@ -155,15 +156,59 @@ bool FileList::isFolder(int item) const { return model_->entry(item - 1).isDir()
 bool FileList::isSelected(int item) const { return selection_->isRowSelected(item - 1, {}); }
 
 void FileList::setSelected(int item, bool selected) {
-  const QScopedValueRollback programmatic(programSelecting_, true);
-  selection_->select(model_->index(item - 1, 0),
-                     (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                         QItemSelectionModel::Rows);
+  const QModelIndex index = model_->index(item - 1, 0);
+  changeSelection(QItemSelection(index, index), selected);
 }
 
 bool FileList::isAvailable(int item) const { return model_->isAvailable(item - 1); }
 
 void FileList::clearAvailable(int item) { model_->clearAvailable(item - 1); }
+
+int FileList::selectAvailable() {
+  int count = 0;
+  changeSelection(availableRuns(false, count), true);
+  return count;
+}
+
+void FileList::deselectAvailable() {
+  int count = 0;
+  changeSelection(availableRuns(true, count), false);
+}
+
+// Each change of the selection model compares the old selection with the new one range by
+// range, so a folder's worth of items goes in as few runs as possible, and the selection is
+// read once for all rows rather than asked row by row.
+QItemSelection FileList::availableRuns(bool selected, int& count) const {
+  const int rows = model_->rowCount();
+  std::vector<bool> selectedRow(static_cast<std::size_t>(rows), false);
+  for (const QItemSelectionRange& range : selection_->selection())  // whole rows: see setUpView
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      selectedRow[static_cast<std::size_t>(row)] = true;
+  const auto wanted = [&](int row) {
+    return model_->isAvailable(row) && selectedRow[static_cast<std::size_t>(row)] == selected;
+  };
+  const int lastColumn = model_->columnCount() - 1;
+  QItemSelection runs;
+  count = 0;
+  for (int row = 0; row < rows;) {
+    if (!wanted(row)) {
+      ++row;
+      continue;
+    }
+    const int top = row;
+    while (row < rows && wanted(row)) ++row;
+    runs.select(model_->index(top, 0), model_->index(row - 1, lastColumn));
+    count += row - top;
+  }
+  return runs;
+}
+
+void FileList::changeSelection(const QItemSelection& rows, bool selected) {
+  const QScopedValueRollback programmatic(programSelecting_, true);
+  const QItemSelectionModel::SelectionFlag change =
+      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+  selection_->select(rows, change | QItemSelectionModel::Rows);
+}
 
 void FileList::onSelectionChanged(const QItemSelection& selected,
                                   const QItemSelection& deselected) {

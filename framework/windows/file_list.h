@@ -53,6 +53,13 @@ class FileList final : public QWidget, public BrowseItems {
   bool isAvailable(int item) const override;
   void clearAvailable(int item) override;
 
+  /// Selects every available item that is not selected yet, as one change however many there
+  /// are; the number of items it selected. Raises no userSelectionChanged.
+  int selectAvailable();
+  /// Deselects every available item that is selected, as one change. Raises no
+  /// userSelectionChanged.
+  void deselectAvailable();
+
  signals:
   /// The place shown has changed; `folder` is empty for the computer's places.
   void folderChanged(const QString& folder);
@@ -65,6 +72,10 @@ class FileList final : public QWidget, public BrowseItems {
   void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   void onActivated(const QModelIndex& index);
   void setUpView(QAbstractItemView& view);
+  /// The available items whose selected state is `selected`, as runs of whole rows; `count`
+  /// receives how many items they hold.
+  QItemSelection availableRuns(bool selected, int& count) const;
+  void changeSelection(const QItemSelection& rows, bool selected);
 
   FolderListingModel* model_;
   QItemSelectionModel* selection_;

@@ -349,7 +349,7 @@ void frmBrowse::chooseViewMenuItem(int item) {
 }
 
 void frmBrowse::onUserSelection(int, bool selected) {
-  SelectedCount_ = static_cast<std::int16_t>(SelectedCount_ + (selected ? 1 : -1));
+  SelectedCount_ += selected ? 1 : -1;
   CMD1_->setEnabled(SelectedCount_ >= 1);
   const Qt::CheckState state = SelectedCount_ == fileview_->itemCount() ? Qt::Checked
                                : SelectedCount_ < 1                     ? Qt::Unchecked
@@ -365,18 +365,10 @@ void frmBrowse::setSelectAllQuietly(Qt::CheckState state) {
 
 void frmBrowse::onSelectAllChanged(int state) {
   if (!HandleSelection_) return;
-  const int count = fileview_->itemCount();
   if (state == Qt::Checked) {
-    for (int item = 1; item <= count; ++item) {
-      if (fileview_->isAvailable(item) && !fileview_->isSelected(item)) {
-        fileview_->setSelected(item, true);
-        ++SelectedCount_;
-      }
-    }
+    SelectedCount_ += fileview_->selectAvailable();
   } else if (state == Qt::Unchecked) {
-    for (int item = 1; item <= count; ++item)
-      if (fileview_->isAvailable(item) && fileview_->isSelected(item))
-        fileview_->setSelected(item, false);
+    fileview_->deselectAvailable();
     SelectedCount_ = 0;
   }
   CMD1_->setEnabled(SelectedCount_ > 0);
@@ -401,7 +393,7 @@ void frmBrowse::doAdd() {
     ++available;
     if (fileview_->isSelected(item)) ++selected;
   }
-  SelectedCount_ = static_cast<std::int16_t>(selected);
+  SelectedCount_ = selected;
   setSelectAllQuietly(SelectedCount_ == fileview_->itemCount() ? Qt::Checked
                       : SelectedCount_ > 0                     ? Qt::PartiallyChecked
                                                                : Qt::Unchecked);

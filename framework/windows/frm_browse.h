@@ -10,7 +10,6 @@
 // The host creates it and runs exec(); no result. Thread: UI. Add blocks inside the add-files
 // window's modal loop while the host's work runs.
 #include <QDialog>
-#include <cstdint>
 
 #include "framework/windows/browse_history.h"
 #include "framework/windows/windows_profile.h"
@@ -94,7 +93,7 @@ class frmBrowse final : public QDialog {
   bool RecordHistory_ = false;
   bool followingList_ = false;  // the tree is being moved to the folder the list shows
   int ViewModeItem_ = 5;
-  std::int16_t SelectedCount_ = 0;
+  int SelectedCount_ = 0;  // a folder may hold more items than 16 bits count
   bool HandleSelection_ = false;
   bool unloaded_ = false;
 };

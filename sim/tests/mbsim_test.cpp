@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/device_facts.h"
@@ -86,10 +87,19 @@ class RunningSimulator {
 
   void signal(int number) { ::kill(pid_, number); }
 
-  /// Exit status, or -1 when it did not exit normally.
-  int wait() {
+  /// Exit status, or -1 when it did not exit normally or not within `bound` (it is then
+  /// killed, so that a simulator that goes on serving fails the test instead of hanging it).
+  int wait(std::chrono::milliseconds bound = 10s) {
+    const auto end = std::chrono::steady_clock::now() + bound;
     int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, 0);
+    pid_t done = 0;
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(10ms);
+    if (done == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
     pid_ = -1;
     return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -213,6 +223,9 @@ TEST(Mbsim, HelpPrintsTheUsageAndEnds) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().rfind("usage: mbsim", 0), 0u);
   EXPECT_NE(lines.back().find("--help"), std::string::npos);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  --loaders N        number of loaders, 1 to 23 (default 1)"),
+            lines.end());
 }
 
 TEST(Mbsim, RefusesBadOptions) {
@@ -246,6 +259,35 @@ TEST(Mbsim, NamesAnOptionItDoesNotKnowOrWhoseValueIsMissing) {
     const auto lines = mbsim.remainingLines(5s);
     EXPECT_EQ(mbsim.wait(), 2) << c.said;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.said), lines.end()) << c.said;
+  }
+}
+
+TEST(Mbsim, SaysWhichValueItRefusesAndWhy) {
+  const std::string kinds =
+      "kinds: CD-ROM, CD-R, CD-RW, DVD-ROM, DVD-R, DVD-RAM, DVD-RW, DVD-RW-SEQ, DVD+RW, DVD+R, "
+      "DVD+R-DL, DDCD-ROM, DDCD-R, DDCD-RW, or an MMC profile number such as 0x11";
+  const std::string loaders =
+      "the number of loaders is a whole number from 1 to 23 (drive letters D: to Z:)";
+  const std::string discs = "the number of discs is a whole number, 0 or more";
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--tank", "5:BD-R"}, "mbsim: --tank 5:BD-R: \"BD-R\" is no disc kind; " + kinds},
+      {{"--tank", "5:"}, "mbsim: --tank 5:: \"\" is no disc kind; " + kinds},
+      {{"--tank", "x"}, "mbsim: --tank x: " + discs},
+      {{"--tank", "-1:CD-R"}, "mbsim: --tank -1:CD-R: " + discs},
+      {{"--tank", ":DVD-R"}, "mbsim: --tank :DVD-R: " + discs},
+      {{"--loaders", "0"}, "mbsim: --loaders 0: " + loaders},
+      {{"--loaders", "24"}, "mbsim: --loaders 24: " + loaders},
+      {{"--loaders", "two"}, "mbsim: --loaders two: " + loaders},
+  };
+  for (const auto& c : cases) {
+    RunningSimulator mbsim(c.args);
+    const auto lines = mbsim.remainingLines(5s);
+    EXPECT_EQ(mbsim.wait(), 2) << c.said;
+    ASSERT_FALSE(lines.empty()) << c.said;
+    EXPECT_EQ(lines.front(), c.said) << "the reason comes first, then the usage";
   }
 }
 

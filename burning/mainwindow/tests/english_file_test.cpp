@@ -14,11 +14,9 @@ using framework::testing::PassedOver;
 // Keys that the code gives two English texts alike in meaning: the file holds the text of
 // the window shown first; these places keep their own default.
 const QList<PassedOver> kSecondTexts = {
-    {"Task_Result", 33, "Disc empty"},           // Test Disc (Grab Image's is the file's)
     {"Event_Message", 11, "Remove disc #%..."},  // all but Burn Data
     {"Event", 18, "Number of discs:"},  // the grab summary (Copy Disc's "disc" comes first)
     {"Start_Page", 14, "Burn Image"},   // the image page's title (the start page's task first)
-    {"Burn_Data", 3, "Step-3. Burn"},   // the step tab after the page was left in Build mode
     {"Burn_Data", 17, "Disc content:"},  // the label while the list has no disc
     {"Burn_Data", 45, "File or folder name duplicated!"},  // a dropped item (an edited name first)
 };

@@ -76,7 +76,7 @@ TEST_F(TaskFrameTest, BuildIsoModeNeedsAFolderAndWritesItsOwnCaptionsAndSummary)
   addDataDisc(QStringLiteral("DATA"), kMegabyte);
   named<QRadioButton>("DataMode", 1)->click();
   EXPECT_EQ(main.BuildIsoMode, 1);
-  EXPECT_EQ(page(1).CPageTab->tabText(2), QStringLiteral("Step-3. Build ISO"));
+  EXPECT_EQ(page(1).CPageTab->tabText(2), QStringLiteral("Step 3. Build ISO"));
   EXPECT_EQ(ColumnTitle(*page(1).vsDiscLOG, 0), QStringLiteral("File #"));
 
   page(1).PBNext->click();
@@ -95,6 +95,7 @@ TEST_F(TaskFrameTest, BuildIsoModeNeedsAFolderAndWritesItsOwnCaptionsAndSummary)
   named<QRadioButton>("DataMode", 0)->click();
   EXPECT_EQ(main.BuildIsoMode, 0);
   EXPECT_TRUE(page(1).PBNext->isEnabled()) << "burn mode needs no folder";
+  EXPECT_EQ(page(1).CPageTab->tabText(2), QStringLiteral("Step 3. Burn"));
   EXPECT_EQ(ColumnTitle(*page(1).vsDiscLOG, 0), QStringLiteral("Disc #"));
 }
 

@@ -25,9 +25,10 @@ using platform::DiscState;
 /// The size text of a disc figure the way the notes show it.
 QString sizeText(std::int64_t blocks) { return framework::FormatSize(3, true, blocks * 2048); }
 
-class TestDiscTest : public testing::TaskStateTest {};
+class TestDiscTest : public testing::TaskStateTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
+TEST_P(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
+  if (GetParam()) state.gLangFile = testing::englishFile();
   QTemporaryDir dir;
   const fs::path root = dir.path().toStdString();
   testing::writeFile(root / "data" / "file.bin", std::string(300000, 'q'));
@@ -70,6 +71,9 @@ TEST_F(TestDiscTest, EachDiscGetsItsTypeCapacityAndSpeeds) {
   EXPECT_EQ(host.events.mid(host.events.size() - 3),
             (QStringList{"Eject disc.", "Task complete.", "3 disc(s) tested."}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TestDiscTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Builtin"; });
 
 }  // namespace
 }  // namespace burning

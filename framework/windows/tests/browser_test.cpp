@@ -327,6 +327,57 @@ TEST_F(HandOver, anAbortPartWayLeavesTheRemainingItemsSelected) {
   EXPECT_TRUE(state.gCancel);
 }
 
+// More items than a 16-bit count holds, selected the ways a person selects them all.
+class LargeFolder : public HandOver {
+ protected:
+  static constexpr int kFiles = 33'000;
+
+  LargeFolder() {
+    large = QDir(folder.path()).filePath(QStringLiteral("large"));
+    QDir().mkpath(large);
+    for (int n = 0; n < kFiles; ++n) {
+      QFile file(QStringLiteral("%1/file %2.dat").arg(large).arg(n, 5, 10, QLatin1Char('0')));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+    }
+    WriteIniValue(QStringLiteral("Browser"), QStringLiteral("Default"), large, state.gOptionsFile);
+  }
+
+  QString large;
+};
+
+TEST_F(LargeFolder, everyItemSelectedEnablesAddAndIsCountedAndHandedOver) {
+  const struct {
+    const char* way;
+    void (*selectEverything)(frmBrowse&);
+  } ways[] = {
+      {"the Select All box", [](frmBrowse& b) { selectAll(b)->click(); }},
+      {"Ctrl+A in the list",
+       [](frmBrowse& b) {
+         QTest::keyClick(b.fileList().currentView(), Qt::Key_A, Qt::ControlModifier);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    taken.clear();
+    frmBrowse browser(profile, prompt);
+    browser.show();
+    ASSERT_EQ(browser.fileList().itemCount(), kFiles);
+    way.selectEverything(browser);
+    EXPECT_EQ(browser.selectedCount(), kFiles);
+    EXPECT_TRUE(addButton(browser)->isEnabled());
+    EXPECT_EQ(selectAll(browser)->checkState(), Qt::Checked);
+    EXPECT_TRUE(browser.fileList().isSelected(1));
+    EXPECT_TRUE(browser.fileList().isSelected(kFiles));
+
+    addButton(browser)->click();
+    EXPECT_EQ(taken.size(), kFiles);
+    EXPECT_FALSE(browser.fileList().isAvailable(kFiles));
+    EXPECT_EQ(browser.selectedCount(), 0);
+    EXPECT_FALSE(addButton(browser)->isEnabled());
+    EXPECT_FALSE(selectAll(browser)->isEnabled()) << "nothing left to add";
+  }
+}
+
 TEST_F(HandOver, addWithoutSelectionDoesNothing) {
   frmBrowse browser(profile, prompt);
   browser.doAdd();
