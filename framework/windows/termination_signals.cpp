@@ -18,8 +18,9 @@ void onTerminationSignal(int number) {
   const int savedErrno = errno;
   const int fd = gWriteEnd.load(std::memory_order_relaxed);
   const auto byte = static_cast<unsigned char>(number);
-  // A full pipe holds signals enough already: this one may be lost.
-  if (fd >= 0 && ::write(fd, &byte, 1) < 0) {
+  if (fd >= 0) {
+    // A full pipe holds signals enough already: this one may be lost.
+    [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
   }
   errno = savedErrno;
 }
