@@ -32,4 +32,15 @@ WaitEnd WaitForDoneOrCancel() {
   return state.gDone.load(std::memory_order_acquire) ? WaitEnd::Done : WaitEnd::Cancelled;
 }
 
+bool PacedPump::due() {
+  return !sincePump_.isValid() || ++steps_ >= kMostSteps ||
+         sincePump_.elapsed() >= kInterval.count();
+}
+
+void PacedPump::pump() {
+  QCoreApplication::processEvents();
+  steps_ = 0;
+  sincePump_.start();
+}
+
 }  // namespace framework

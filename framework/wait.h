@@ -1,6 +1,7 @@
 #pragma once
 // Waiting on the user-interface thread without blocking the windows: the Qt event loop runs
 // (sleeping while there is nothing to do) until the condition holds.
+#include <QElapsedTimer>
 #include <chrono>
 #include <functional>
 
@@ -24,5 +25,26 @@ enum class WaitEnd { Done, Cancelled };
 
 /// Waits until gDone (acquire) or gCancel is set; Done wins when both are.
 WaitEnd WaitForDoneOrCancel();
+
+/// The pace at which long work on the user-interface thread lets events run: often enough that
+/// a click on Abort is seen at once, seldom enough that repainting the windows costs little
+/// beside work that takes thousands of items a second. The work looks at the pump once per
+/// step (an item, a listed file); the pump is due at the first look, then when kInterval has
+/// passed or kMostSteps looks were made since the last pump, whichever comes first, so that
+/// Abort is seen within a bounded number of steps however fast the clock finds them.
+class PacedPump {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{50};
+  static constexpr int kMostSteps = 1000;
+
+  /// Counts one step; true when the events should run now.
+  bool due();
+  /// Runs the pending events once and starts the interval again. Thread: UI. Pumps: yes.
+  void pump();
+
+ private:
+  QElapsedTimer sincePump_;
+  int steps_ = 0;
+};
 
 }  // namespace framework

@@ -3,7 +3,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMimeDatabase>
 
 namespace framework {
 namespace {
@@ -14,6 +13,15 @@ constexpr int kSmallIconPixels = 16;
 
 void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
                      QString& typeName) {
+  FileIconLookup().lookUp(path, picture, displayName, typeName);
+}
+
+FileIconLookup::FileIconLookup() : icons_(std::make_unique<QFileIconProvider>()) {}
+
+FileIconLookup::~FileIconLookup() = default;
+
+void FileIconLookup::lookUp(const QString& path, QLabel* picture, QString& displayName,
+                            QString& typeName) {
   displayName.clear();
   typeName.clear();
   const QFileInfo info(path);
@@ -22,9 +30,9 @@ void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
     return;
   }
   displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
-  typeName = QMimeDatabase().mimeTypeForFile(info).comment();
+  typeName = types_.mimeTypeForFile(info).comment();
   if (picture)
-    picture->setPixmap(QFileIconProvider().icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
+    picture->setPixmap(icons_->icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
 }
 
 }  // namespace framework
