@@ -20,19 +20,26 @@ FileIconLookup::FileIconLookup() : icons_(std::make_unique<QFileIconProvider>())
 
 FileIconLookup::~FileIconLookup() = default;
 
+FileIconInfo FileIconLookup::lookUp(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return {};
+  return {icons_->icon(info).pixmap(kSmallIconPixels, kSmallIconPixels),
+          info.isRoot() ? info.absoluteFilePath() : info.fileName(),
+          types_.mimeTypeForFile(info).comment()};
+}
+
 void FileIconLookup::lookUp(const QString& path, QLabel* picture, QString& displayName,
                             QString& typeName) {
-  displayName.clear();
-  typeName.clear();
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) {
-    if (picture) picture->clear();
-    return;
+  FileIconInfo found = lookUp(path);
+  if (picture) {
+    if (found.displayName.isEmpty()) {
+      picture->clear();
+    } else {
+      picture->setPixmap(found.icon);
+    }
   }
-  displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
-  typeName = types_.mimeTypeForFile(info).comment();
-  if (picture)
-    picture->setPixmap(icons_->icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
+  displayName = std::move(found.displayName);
+  typeName = std::move(found.typeName);
 }
 
 }  // namespace framework
