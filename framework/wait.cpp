@@ -32,12 +32,10 @@ WaitEnd WaitForDoneOrCancel() {
   return state.gDone.load(std::memory_order_acquire) ? WaitEnd::Done : WaitEnd::Cancelled;
 }
 
-bool PacedPump::due() {
-  return !sincePump_.isValid() || ++steps_ >= kMostSteps ||
-         sincePump_.elapsed() >= kInterval.count();
-}
-
-void PacedPump::pump() {
+void PacedPump::pumpWhenDue(const std::function<void()>& catchUp) {
+  if (sincePump_.isValid() && ++steps_ < kMostSteps && sincePump_.elapsed() < kInterval.count())
+    return;
+  catchUp();
   QCoreApplication::processEvents();
   steps_ = 0;
   sincePump_.start();

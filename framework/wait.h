@@ -28,19 +28,18 @@ WaitEnd WaitForDoneOrCancel();
 
 /// The pace at which long work on the user-interface thread lets events run: often enough that
 /// a click on Abort is seen at once, seldom enough that repainting the windows costs little
-/// beside work that takes thousands of items a second. The work looks at the pump once per
-/// step (an item, a listed file); the pump is due at the first look, then when kInterval has
-/// passed or kMostSteps looks were made since the last pump, whichever comes first, so that
-/// Abort is seen within a bounded number of steps however fast the clock finds them.
+/// beside work that takes thousands of items a second. The work calls pumpWhenDue once per step
+/// (an item, a listed file); the events run at the first step, then when kInterval has passed
+/// or kMostSteps steps were made since they last ran, whichever comes first, so that Abort is
+/// seen within a bounded number of steps however fast the clock finds them.
 class PacedPump {
  public:
   static constexpr std::chrono::milliseconds kInterval{50};
   static constexpr int kMostSteps = 1000;
 
-  /// Counts one step; true when the events should run now.
-  bool due();
-  /// Runs the pending events once and starts the interval again. Thread: UI. Pumps: yes.
-  void pump();
+  /// Counts one step; when the events are due, runs `catchUp` (which brings the windows up to
+  /// date with the work), then the pending events once. Thread: UI. Pumps: when due.
+  void pumpWhenDue(const std::function<void()>& catchUp);
 
  private:
   QElapsedTimer sincePump_;

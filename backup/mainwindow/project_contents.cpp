@@ -222,12 +222,6 @@ void ProjectContents::showAddMessage(const QString& path) const {
     window->setMessage(0, path);
 }
 
-void ProjectContents::pumpWhenDue(AddRun& run) {
-  if (!run.pump.due()) return;
-  catchUp(run);
-  run.pump.pump();
-}
-
 void ProjectContents::catchUp(AddRun& run) {
   if (!run.rowsUnshown) return;
   run.rowsUnshown = false;
@@ -268,7 +262,7 @@ bool ProjectContents::addOne(AddRun& run, const QString& path) {
   const bool exists = info.exists();
   if (!exists && !run.fromBrowser) return true;  // a dropped item that is gone
   showAddMessage(path);
-  pumpWhenDue(run);
+  run.pump.pumpWhenDue([&] { catchUp(run); });
   if (!exists) {
     catchUp(run);
     prompt_.showMessage(GetLangText(kSection, 44, QStringLiteral("Open error.")) + u'\n' + path,

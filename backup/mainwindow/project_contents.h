@@ -95,8 +95,6 @@ class ProjectContents final : public QObject {
  private:
   struct AddRun;
   bool addOne(AddRun& run, const QString& path);
-  /// Lets events run when the pump is due, the list first brought up to date (catchUp).
-  void pumpWhenDue(AddRun& run);
   /// Makes the newest item current and brings it into view when the run added items since it
   /// last did.
   void catchUp(AddRun& run);

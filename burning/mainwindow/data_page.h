@@ -71,8 +71,6 @@ class DataPage final : public QObject {
   struct AddRun;
   void addItems(const AddSource& source);
   bool addOneItem(const AddSource& source, const QString& path, AddRun& run);
-  /// Lets events run when the pump is due, the window first brought up to date (catchUp).
-  void pumpWhenDue(AddRun& run);
   /// Shows what the run has added since it last did: the newest row current and in view, the
   /// disc's size and required disc type.
   void catchUp(AddRun& run);

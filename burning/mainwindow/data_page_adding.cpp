@@ -131,12 +131,6 @@ void DataPage::addItems(const AddSource& source) {
   framework::G().gDone.store(true, std::memory_order_release);
 }
 
-void DataPage::pumpWhenDue(AddRun& run) {
-  if (!run.pump.due()) return;
-  catchUp(run);
-  run.pump.pump();
-}
-
 void DataPage::catchUp(AddRun& run) {
   if (!run.rowsUnshown) return;
   run.rowsUnshown = false;
@@ -154,7 +148,7 @@ bool DataPage::addOneItem(const AddSource& source, const QString& path, AddRun& 
   if (!kind.exists && !fromBrowser) return true;  // a dropped item that is gone: passed over
   showMessage(kItemRow, path);
   showMessage(kDetailRow, name);
-  pumpWhenDue(run);
+  run.pump.pumpWhenDue([&] { catchUp(run); });
   if (!kind.exists) {
     catchUp(run);
     window_.prompt().showMessage(text(53, "Open error.") + u'\n' + path, text(38, "Error"),
@@ -212,7 +206,7 @@ QString DataPage::refusalOfFolder(const QString& path, std::int64_t& size, AddRu
     } else if (nameTooLong(framework::FileNameOfPath(file))) {
       NameTooLong_ = true;
     }
-    pumpWhenDue(run);
+    run.pump.pumpWhenDue([&] { catchUp(run); });
     return !cancelled();
   });
   size = FolderTotal_;
