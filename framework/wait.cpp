@@ -32,4 +32,13 @@ WaitEnd WaitForDoneOrCancel() {
   return state.gDone.load(std::memory_order_acquire) ? WaitEnd::Done : WaitEnd::Cancelled;
 }
 
+void PacedPump::pumpWhenDue(const std::function<void()>& catchUp) {
+  if (sincePump_.isValid() && ++steps_ < kMostSteps && sincePump_.elapsed() < kInterval.count())
+    return;
+  catchUp();
+  QCoreApplication::processEvents();
+  steps_ = 0;
+  sincePump_.start();
+}
+
 }  // namespace framework

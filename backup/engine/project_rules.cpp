@@ -46,7 +46,16 @@ QString ProjectCaption(ProjectMode mode, const QString& name, bool saved, const 
   return first + QStringLiteral(" - ") + title;
 }
 
-std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const QStringList& itemNames) {
+ItemNames::ItemNames(const QStringList& names) {
+  for (const QString& name : names) append(name);
+}
+
+void ItemNames::append(const QString& name) {
+  if (!firstRows_.contains(name)) firstRows_.insert(name, rows_);
+  ++rows_;
+}
+
+std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const ItemNames& items) {
   if (name.compare(kBackupLogName, Qt::CaseInsensitive) == 0 ||
       name.compare(kOlderBackupLogName, Qt::CaseInsensitive) == 0)
     return ItemRefusal{ItemRefusal::Reason::ReservedName, -1,
@@ -55,9 +64,9 @@ std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const QStringLi
                                kSection, 41,
                                QStringLiteral("File/Folder name conflict with system reserved "
                                               "file name."))};
-  const qsizetype index = itemNames.indexOf(name);
-  if (index >= 0)
-    return ItemRefusal{ItemRefusal::Reason::Duplicate, static_cast<int>(index),
+  const int row = items.rowOf(name);
+  if (row >= 0)
+    return ItemRefusal{ItemRefusal::Reason::Duplicate, row,
                        name + u'\n' +
                            framework::GetLangText(
                                kSection, 42,

@@ -2,6 +2,7 @@
 // The rules of the project window that do not depend on its controls: what a project name may
 // hold, when a name can be saved, the window's caption, and which new items the contents list
 // refuses. Pure functions; thread: any.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -38,9 +39,24 @@ struct ItemRefusal {
   QString message;       // the error box's text
 };
 
+/// The item names of a contents list, each with the first row that has it: an add of
+/// thousands of items asks for every item whether its name is taken.
+class ItemNames {
+ public:
+  explicit ItemNames(const QStringList& names);
+  /// A row named `name` follows the last.
+  void append(const QString& name);
+  /// The first row named `name` exactly (letter case counts); -1 when none.
+  int rowOf(const QString& name) const { return firstRows_.value(name, -1); }
+
+ private:
+  QHash<QString, int> firstRows_;
+  int rows_ = 0;
+};
+
 /// None when the item may be added. A name of the backup log ("Mirabant_Backup.log" or
 /// "Kelto_Backup.log", letter case ignored) is reserved: the log lies at the root of the first
 /// disc beside the items. An item name equal to an existing one is a duplicate.
-std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const QStringList& itemNames);
+std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const ItemNames& items);
 
 }  // namespace backup

@@ -1,12 +1,10 @@
 #include "backup/mainwindow/project_contents.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QUrl>
@@ -19,6 +17,7 @@
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
 #include "framework/shell/grid.h"
+#include "framework/wait.h"
 #include "framework/windows/browse_selection.h"
 #include "framework/windows/file_icon.h"
 #include "framework/windows/frm_add_files.h"
@@ -43,6 +42,13 @@ QString nameOnDisc(const QString& path) {
   return name.isEmpty() ? path : name;
 }
 
+/// The name on disc of every row, in list order.
+QStringList namesOnDisc(const QTableWidget& grid) {
+  QStringList names;
+  for (int row = 0; row < grid.rowCount(); ++row) names << CellText(grid, row, kContentsName);
+  return names;
+}
+
 QString modifiedText(const QFileInfo& info) {
   const QString text =
       QLocale().toString(info.lastModified(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -51,14 +57,20 @@ QString modifiedText(const QFileInfo& info) {
 
 /// The item as its source is now: its size (files), type and modified time. A missing source
 /// keeps what was stored.
-ProjectItem refreshed(ProjectItem item) {
+ProjectItem refreshed(ProjectItem item, framework::FileIconLookup& icons) {
   const QFileInfo info(item.sourcePath);
   if (item.sourcePath.isEmpty() || !info.exists()) return item;
-  QString displayName;
-  framework::GetFileIconInfo(item.sourcePath, nullptr, displayName, item.typeName);
+  item.typeName = icons.lookUp(item.sourcePath).typeName;
   if (!info.isDir()) item.sizeText = framework::FormatSize(3, true, info.size());
   item.modifiedText = modifiedText(info);
   return item;
+}
+
+/// The icon of an item's source; the question mark for a source that is missing.
+QPixmap iconOf(const QString& path, framework::FileIconLookup& icons) {
+  if (path.isEmpty() || !QFileInfo::exists(path))
+    return framework::windows::ResourcePicture(QStringLiteral("Bin/QMark.png"));
+  return icons.lookUp(path).icon;
 }
 
 QTableWidgetItem* subfolderBox(bool checked) {
@@ -71,9 +83,16 @@ QTableWidgetItem* subfolderBox(bool checked) {
 
 }  // namespace
 
-/// Where new items come from: the browser's marked items or a drop.
-struct ProjectContents::Source {
-  bool fromBrowser = false;
+/// One add: where its items come from (the browser's marked items or a drop), the pace of its
+/// pumps, the names the list holds, and whether items were added since the list last showed
+/// the newest.
+struct ProjectContents::AddRun {
+  AddRun(bool browser, const QStringList& names) : fromBrowser(browser), itemNames(names) {}
+  const bool fromBrowser;
+  framework::PacedPump pump;
+  framework::FileIconLookup icons;
+  ItemNames itemNames;
+  bool rowsUnshown = false;
 };
 
 ProjectContents::ProjectContents(QWidget& parent, framework::Prompt& prompt)
@@ -142,40 +161,57 @@ std::vector<ProjectItem> ProjectContents::items() const {
 }
 
 void ProjectContents::setItems(const std::vector<ProjectItem>& items) {
+  framework::FileIconLookup icons;
+  showItems(items, icons);
+}
+
+void ProjectContents::loadItems(const std::vector<ProjectItem>& stored) {
+  framework::FileIconLookup icons;
+  std::vector<ProjectItem> current;
+  for (const ProjectItem& item : stored) current.push_back(refreshed(item, icons));
+  showItems(current, icons);
+}
+
+void ProjectContents::showItems(const std::vector<ProjectItem>& items,
+                                framework::FileIconLookup& icons) {
   mainwindow::CutToTitleRow(*grid_);
-  for (const ProjectItem& item : items) appendRow(item, item.sourcePath);
+  for (const ProjectItem& item : items) appendRow(item, iconOf(item.sourcePath, icons));
   if (!items.empty()) grid_->setCurrentCell(0, kContentsName);
   emit buttonsNeedUpdate();
 }
 
-void ProjectContents::loadItems(const std::vector<ProjectItem>& stored) {
-  std::vector<ProjectItem> current;
-  for (const ProjectItem& item : stored) current.push_back(refreshed(item));
-  setItems(current);
-}
-
-void ProjectContents::appendRow(const ProjectItem& item, const QString& iconPath) {
+void ProjectContents::appendRow(const ProjectItem& item, const QPixmap& icon) {
   const int row = grid_->rowCount();
   grid_->insertRow(row);
-  for (int column = 0; column < kContentsColumns; ++column) SetCellText(*grid_, row, column, {});
-  auto* icon = new QLabel;
-  icon->setAlignment(Qt::AlignCenter);
-  if (iconPath.isEmpty() || !QFileInfo::exists(iconPath)) {
-    icon->setPixmap(framework::windows::ResourcePicture(QStringLiteral("Bin/QMark.png")));
-  } else {
-    QString displayName;
-    QString typeName;
-    framework::GetFileIconInfo(iconPath, icon, displayName, typeName);
-  }
-  grid_->setCellWidget(row, kContentsIcon, icon);
-  SetCellText(*grid_, row, kContentsName, item.nameOnDisc);
-  SetCellText(*grid_, row, kContentsSize, item.sizeText);
-  grid_->item(row, kContentsSize)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetCellText(*grid_, row, kContentsType, item.typeName);
-  SetCellText(*grid_, row, kContentsModified, item.modifiedText);
-  SetCellText(*grid_, row, kContentsSource, item.sourcePath);
-  if (item.subfolders != SubfolderBox::None)
-    grid_->setItem(row, kContentsSubfolder, subfolderBox(item.subfolders == SubfolderBox::Checked));
+  // Each cell goes in whole: the list measures a cell's width at every change of it. The icon is
+  // the cell's picture, not a widget of its own, which a list of thousands of items would have
+  // to place at every change of its layout.
+  const auto cellOf = [&item, &icon](int column) {
+    const auto textCell = [](const QString& text, Qt::Alignment alignment = {}) {
+      auto* cell = new QTableWidgetItem(text);
+      if (alignment) cell->setTextAlignment(alignment);
+      return cell;
+    };
+    switch (column) {
+      case kContentsIcon: {
+        QTableWidgetItem* cell = textCell({}, Qt::AlignCenter);
+        cell->setData(Qt::DecorationRole, icon);
+        return cell;
+      }
+      case kContentsName: return textCell(item.nameOnDisc);
+      case kContentsSize: return textCell(item.sizeText, Qt::AlignRight | Qt::AlignVCenter);
+      case kContentsType: return textCell(item.typeName);
+      case kContentsModified: return textCell(item.modifiedText);
+      case kContentsSubfolder:
+        return item.subfolders == SubfolderBox::None
+                   ? textCell({})
+                   : subfolderBox(item.subfolders == SubfolderBox::Checked);
+      case kContentsSource: return textCell(item.sourcePath);
+      default: return textCell({});
+    }
+  };
+  for (int column = 0; column < kContentsColumns; ++column)
+    grid_->setItem(row, column, cellOf(column));
 }
 
 // ---- adding ------------------------------------------------------------------------------------
@@ -184,47 +220,59 @@ void ProjectContents::showAddMessage(const QString& path) const {
   if (auto* window =
           qobject_cast<framework::windows::frmAddFiles*>(framework::G().gAddFilesForm.data()))
     window->setMessage(0, path);
-  QCoreApplication::processEvents();
+}
+
+void ProjectContents::catchUp(AddRun& run) {
+  if (!run.rowsUnshown) return;
+  run.rowsUnshown = false;
+  const int newest = grid_->rowCount() - 1;
+  grid_->setCurrentCell(newest, kContentsName);
+  grid_->scrollToItem(grid_->item(newest, kContentsName));
 }
 
 void ProjectContents::addFromBrowser(framework::windows::BrowseItems& browser) {
+  AddRun run(true, namesOnDisc(*grid_));
   for (int item = 1; item <= browser.itemCount(); ++item) {
     if (!browser.isSelected(item)) continue;
     browser.setSelected(item, false);
     const int before = itemCount();
-    const bool goOn = addOne({true}, browser.itemPath(item));
+    const bool goOn = addOne(run, browser.itemPath(item));
     // Only an item the list took is spent; a refused one may be chosen again.
     if (itemCount() > before) browser.clearAvailable(item);
     if (!goOn) break;
   }
+  catchUp(run);
   emit buttonsNeedUpdate();
   framework::G().gDone.store(true, std::memory_order_release);
 }
 
 void ProjectContents::addDropped(const QStringList& paths) {
+  AddRun run(false, namesOnDisc(*grid_));
   for (const QString& path : paths)
-    if (!addOne({false}, path)) break;
+    if (!addOne(run, path)) break;
+  catchUp(run);
   emit buttonsNeedUpdate();
   framework::G().gDone.store(true, std::memory_order_release);
 }
 
 // False when the adding stops (Cancel in a box or in the add-files window).
-bool ProjectContents::addOne(const Source& source, const QString& path) {
+bool ProjectContents::addOne(AddRun& run, const QString& path) {
   const QString name = nameOnDisc(path);
   const QFileInfo info(path);
   const bool exists = info.exists();
-  if (!exists && !source.fromBrowser) return true;  // a dropped item that is gone
+  if (!exists && !run.fromBrowser) return true;  // a dropped item that is gone
   showAddMessage(path);
+  run.pump.pumpWhenDue([&] { catchUp(run); });
   if (!exists) {
+    catchUp(run);
     prompt_.showMessage(GetLangText(kSection, 44, QStringLiteral("Open error.")) + u'\n' + path,
                         GetLangText(kSection, 43, QStringLiteral("Error")),
                         framework::MessageButtons::Ok, framework::MessageIcon::Critical);
     return true;
   }
   if (cancelled()) return false;
-  QStringList names;
-  for (int row = 0; row < grid_->rowCount(); ++row) names << CellText(*grid_, row, kContentsName);
-  if (const std::optional<ItemRefusal> refusal = RefusalOfNewItem(name, names)) {
+  if (const std::optional<ItemRefusal> refusal = RefusalOfNewItem(name, run.itemNames)) {
+    catchUp(run);
     if (refusal->duplicateOf >= 0) {
       grid_->setCurrentCell(refusal->duplicateOf, kContentsName);
       grid_->scrollToItem(grid_->item(refusal->duplicateOf, kContentsName));
@@ -236,16 +284,14 @@ bool ProjectContents::addOne(const Source& source, const QString& path) {
   }
   if (cancelled()) return false;
 
-  QString displayName;
-  QString typeName;
-  framework::GetFileIconInfo(path, nullptr, displayName, typeName);
+  const framework::FileIconInfo shell = run.icons.lookUp(path);
   const bool folder = info.isDir();
-  appendRow({name, folder ? QString() : framework::FormatSize(3, true, info.size()), typeName,
-             modifiedText(info), folder ? SubfolderBox::Checked : SubfolderBox::None, path},
-            path);
-  const int row = grid_->rowCount() - 1;
-  grid_->setCurrentCell(row, kContentsName);
-  grid_->scrollToItem(grid_->item(row, kContentsName));
+  appendRow({name, folder ? QString() : framework::FormatSize(3, true, info.size()),
+             shell.typeName, modifiedText(info),
+             folder ? SubfolderBox::Checked : SubfolderBox::None, path},
+            shell.icon);
+  run.itemNames.append(name);
+  run.rowsUnshown = true;
   emit changed();
   return true;
 }

@@ -10,17 +10,21 @@
 // move) are reported as `changed`, a toggled Subfolder box is not.
 //
 // Thread: UI only. The add routines run inside the add-files window (gAddFilesForm), pump
-// events, stop at gCancel and always end by setting gDone; message boxes go through `prompt`.
+// events at a bounded pace (framework::PacedPump), stop at gCancel and always end by setting
+// gDone; message boxes go through `prompt`. The list shows the newest item current and in view
+// each time the events run, before each question and at the end.
 #include <QObject>
 #include <QStringList>
 #include <vector>
 
 #include "backup/engine/project_file.h"
 
+class QPixmap;
 class QTableWidget;
 class QWidget;
 
 namespace framework {
+class FileIconLookup;
 class Prompt;
 }
 namespace framework::windows {
@@ -89,11 +93,13 @@ class ProjectContents final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Source;
-  void addItems(const Source& source);
-  bool addOne(const Source& source, const QString& path);
-  void appendRow(const ProjectItem& item, const QString& iconPath);
-  int rowNamed(const QString& name) const;
+  struct AddRun;
+  bool addOne(AddRun& run, const QString& path);
+  /// Makes the newest item current and brings it into view when the run added items since it
+  /// last did.
+  void catchUp(AddRun& run);
+  void showItems(const std::vector<ProjectItem>& items, framework::FileIconLookup& icons);
+  void appendRow(const ProjectItem& item, const QPixmap& icon);
   void moveRow(int from, int to);
   void showAddMessage(const QString& path) const;
 

@@ -23,6 +23,7 @@
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
 #include "framework/wait_pointer.h"
+#include "framework/windows/file_icon.h"
 #include "framework/windows/frm_browse.h"
 #include "framework/windows/windows_profile.h"
 
@@ -244,8 +245,9 @@ void DataPage::showAll() {
     CutToTitleRow(*vsContents_);
     for (int disc = 1; disc <= discs_.discCount(); ++disc) insertDiscRow(disc);
     renumberDiscs();
+    framework::FileIconLookup icons;
     for (std::size_t index = 0; index < discs_.contentRows().size(); ++index)
-      appendContentRow(index);
+      appendContentRow(index, icons);
     if (discs_.discCount() > 0) selectDisc(std::clamp(position, 1, discs_.discCount()));
   }
   int shown = 0;

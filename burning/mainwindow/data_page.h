@@ -21,6 +21,9 @@ class QWidget;
 namespace burning {
 class DataDiscList;
 }
+namespace framework {
+class FileIconLookup;
+}
 
 namespace mainwindow {
 
@@ -65,13 +68,19 @@ class DataPage final : public QObject {
 
  private:
   struct AddSource;
+  struct AddRun;
   void addItems(const AddSource& source);
-  bool addOneItem(const AddSource& source, const QString& path, int discKey, int position);
-  QString refusalOfFolder(const QString& path, std::int64_t& size);
+  bool addOneItem(const AddSource& source, const QString& path, AddRun& run);
+  /// Shows what the run has added since it last did: the newest row current and in view, the
+  /// disc's size and required disc type.
+  void catchUp(AddRun& run);
+  QString refusalOfFolder(const QString& path, std::int64_t& size, AddRun& run);
   QString refusalOfFile(const QString& path, const QString& name, std::int64_t size) const;
   bool tellRefusal(const QString& text);
   void showMessage(int row, const QString& text);
-  void appendContentRow(std::size_t index);
+  /// Puts content row `index` of the model into the content grid, its icon and type from
+  /// `icons`.
+  void appendContentRow(std::size_t index, framework::FileIconLookup& icons);
 
   int currentDisc() const;
   int currentDiscKey() const;

@@ -1,11 +1,11 @@
 // The adding of files and folders to the current data disc: from the browser's marked items
 // (doGetFiles) or from a drop on the content grid (doGetFiles2). Each item is tested (missing,
 // duplicate name, a file above the size limit or with a name too long, a folder holding such
-// a file), measured with a 4,096-byte allowance per file, and becomes one content row; the
-// disc's size and required disc type are shown again after every item.
-#include <QCoreApplication>
+// a file), measured with a 4,096-byte allowance per file, and becomes one content row. An add
+// may take tens of thousands of items: the window catches up with the work (the newest row
+// current and in view, the disc's size and required disc type) each time the events run, at
+// the paced pump's interval, before every question and at the end, not after every item.
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,6 +22,7 @@
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
 #include "framework/prompt.h"
+#include "framework/wait.h"
 #include "framework/windows/browse_selection.h"
 #include "framework/windows/file_icon.h"
 #include "framework/windows/frm_add_files.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr std::int64_t kItemAllowance = 4096;
 constexpr qsizetype kMaxNameBytes = 128;
-constexpr int kPumpEveryMs = 50;  // a long folder listing lets the Abort button work this often
 enum ContentColumn { kKind = 0, kIcon = 1, kName = 2, kSize = 3, kType = 4, kModified = 5 };
 enum MessageRow { kItemRow = 0, kDetailRow = 1 };
 
@@ -74,6 +74,16 @@ struct DataPage::AddSource {
   QStringList dropped;                                 // the dropped files
 };
 
+/// One add: the disc that takes the items (read once at the start), the pace of the pumps and
+/// whether the window has yet to show rows added since it last caught up.
+struct DataPage::AddRun {
+  int discKey = 0;
+  int position = 0;
+  framework::PacedPump pump;
+  framework::FileIconLookup icons;
+  bool rowsUnshown = false;
+};
+
 void DataPage::doGetFiles() {
   AddSource source;
   source.browser = framework::windows::CurrentBrowseSelection();
@@ -100,43 +110,55 @@ void DataPage::dropFiles(const QStringList& paths) {
 }
 
 void DataPage::addItems(const AddSource& source) {
-  const int position = currentDisc();
-  const int key = currentDiscKey();
-  if (position > 0) {
+  AddRun run;
+  run.position = currentDisc();
+  run.discKey = currentDiscKey();
+  if (run.position > 0) {
     if (source.browser) {
       for (int item = 1; item <= source.browser->itemCount(); ++item) {
         if (!source.browser->isSelected(item)) continue;
         source.browser->setSelected(item, false);
         source.browser->clearAvailable(item);
-        if (!addOneItem(source, source.browser->itemPath(item), key, position)) break;
+        if (!addOneItem(source, source.browser->itemPath(item), run)) break;
       }
     } else {
       for (const QString& path : source.dropped)
-        if (!addOneItem(source, path, key, position)) break;
+        if (!addOneItem(source, path, run)) break;
     }
+    catchUp(run);
   }
   doSetFileButtons();
   framework::G().gDone.store(true, std::memory_order_release);
 }
 
+void DataPage::catchUp(AddRun& run) {
+  if (!run.rowsUnshown) return;
+  run.rowsUnshown = false;
+  const int newest = vsContents_->rowCount() - 1;
+  vsContents_->setCurrentCell(newest, kName);
+  vsContents_->scrollToItem(vsContents_->item(newest, kName));
+  showDiscRow(run.position);
+}
+
 // False when the adding stops (Cancel in a box or in the add-files window).
-bool DataPage::addOneItem(const AddSource& source, const QString& path, int discKey,
-                          int position) {
+bool DataPage::addOneItem(const AddSource& source, const QString& path, AddRun& run) {
   const bool fromBrowser = source.browser != nullptr;
   const QString name = lastPart(path);
   const ItemKind kind = kindOf(path);
   if (!kind.exists && !fromBrowser) return true;  // a dropped item that is gone: passed over
   showMessage(kItemRow, path);
   showMessage(kDetailRow, name);
-  QCoreApplication::processEvents();
+  run.pump.pumpWhenDue([&] { catchUp(run); });
   if (!kind.exists) {
+    catchUp(run);
     window_.prompt().showMessage(text(53, "Open error.") + u'\n' + path, text(38, "Error"),
                                  framework::MessageButtons::Ok, framework::MessageIcon::Critical);
     return true;
   }
   if (cancelled()) return false;
 
-  if (discs_.hasContentNamed(discKey, name)) {
+  if (discs_.hasContentNamed(run.discKey, name)) {
+    catchUp(run);
     for (int row = 0; row < vsContents_->rowCount(); ++row)
       if (!vsContents_->isRowHidden(row) && CellText(*vsContents_, row, kName) == name) {
         vsContents_->scrollToItem(vsContents_->item(row, kName));
@@ -158,25 +180,24 @@ bool DataPage::addOneItem(const AddSource& source, const QString& path, int disc
 
   std::int64_t size = kind.size;
   const QString refusal =
-      kind.isFolder ? refusalOfFolder(path, size) : refusalOfFile(path, name, size);
-  if (!refusal.isEmpty()) return tellRefusal(refusal);
+      kind.isFolder ? refusalOfFolder(path, size, run) : refusalOfFile(path, name, size);
+  if (!refusal.isEmpty()) {
+    catchUp(run);
+    return tellRefusal(refusal);
+  }
   if (cancelled()) return false;
 
   const std::int64_t total = size + kItemAllowance;
-  discs_.addContent({discKey, kind.isFolder, name, path, total});
-  const std::size_t index = discs_.contentRows().size() - 1;
-  appendContentRow(index);
-  vsContents_->setCurrentCell(static_cast<int>(index), kName);
-  vsContents_->scrollToItem(vsContents_->item(static_cast<int>(index), kName));
-  showDiscRow(position);
+  discs_.addContent({run.discKey, kind.isFolder, name, path, total});
+  appendContentRow(discs_.contentRows().size() - 1, run.icons);
+  run.rowsUnshown = true;
   return true;
 }
 
-QString DataPage::refusalOfFolder(const QString& path, std::int64_t& size) {
+QString DataPage::refusalOfFolder(const QString& path, std::int64_t& size, AddRun& run) {
   FolderTotal_ = 0;
   FileTooBig_ = false;
   NameTooLong_ = false;
-  QElapsedTimer sincePump;
   framework::ListFolderFiles(path, [&](const QString& file, std::int64_t bytes) {
     showMessage(kDetailRow, file);
     FolderTotal_ += bytes + kItemAllowance;
@@ -185,10 +206,7 @@ QString DataPage::refusalOfFolder(const QString& path, std::int64_t& size) {
     } else if (nameTooLong(framework::FileNameOfPath(file))) {
       NameTooLong_ = true;
     }
-    if (!sincePump.isValid() || sincePump.elapsed() >= kPumpEveryMs) {
-      QCoreApplication::processEvents();
-      sincePump.start();
-    }
+    run.pump.pumpWhenDue([&] { catchUp(run); });
     return !cancelled();
   });
   size = FolderTotal_;
@@ -218,13 +236,13 @@ void DataPage::showMessage(int row, const QString& message) {
     addFiles->setMessage(row, message);
 }
 
-void DataPage::appendContentRow(std::size_t index) {
+void DataPage::appendContentRow(std::size_t index, framework::FileIconLookup& icons) {
   const burning::DiscContentRow& item = discs_.contentRows()[index];
   const int row = static_cast<int>(index);
   vsContents_->insertRow(row);
   QString displayName;
   QString typeName;
-  framework::GetFileIconInfo(item.sourcePath, PIC_, displayName, typeName);
+  icons.lookUp(item.sourcePath, PIC_, displayName, typeName);
   const auto cell = [&](int column, const QString& value, bool editable = false) {
     QTableWidgetItem* entry = NewCell(value, editable);
     vsContents_->setItem(row, column, entry);

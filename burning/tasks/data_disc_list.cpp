@@ -64,7 +64,7 @@ int DataDiscList::doNewDisc(const QString& title) {
 void DataDiscList::removeDisc(int position) {
   if (position < 1 || position > discCount()) return;
   const int key = discs_[position - 1].discKey;
-  std::erase_if(content_, [&](const DiscContentRow& item) { return item.discKey == key; });
+  eraseContentOf(key);
   discs_.erase(discs_.begin() + (position - 1));
   if (key == lastDiscKey_) --lastDiscKey_;
   if (discs_.empty()) lastDiscKey_ = 0;
@@ -73,6 +73,7 @@ void DataDiscList::removeDisc(int position) {
 void DataDiscList::clear() {
   discs_.clear();
   content_.clear();
+  nameCounts_.clear();
   lastDiscKey_ = 0;
 }
 
@@ -80,13 +81,17 @@ bool DataDiscList::addContent(const DiscContentRow& item) {
   DataDiscRow* disc = discWithKey(item.discKey);
   if (!disc) return false;
   content_.push_back(item);
+  countName(item, 1);
   disc->byteTotal += item.byteTotal;
   refreshSize(*disc);
   return true;
 }
 
 void DataDiscList::renameContent(std::size_t index, const QString& name) {
-  if (index < content_.size()) content_[index].name = name;
+  if (index >= content_.size()) return;
+  countName(content_[index], -1);
+  content_[index].name = name;
+  countName(content_[index], 1);
 }
 
 void DataDiscList::removeContent(std::size_t index) {
@@ -95,11 +100,12 @@ void DataDiscList::removeContent(std::size_t index) {
     disc->byteTotal -= content_[index].byteTotal;
     refreshSize(*disc);
   }
+  countName(content_[index], -1);
   content_.erase(content_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void DataDiscList::clearContentOf(int discKey) {
-  std::erase_if(content_, [&](const DiscContentRow& item) { return item.discKey == discKey; });
+  eraseContentOf(discKey);
   if (DataDiscRow* disc = discWithKey(discKey)) {
     disc->byteTotal = 0;
     refreshSize(*disc);
@@ -112,10 +118,28 @@ void DataDiscList::setTitle(int position, const QString& title) {
 }
 
 bool DataDiscList::hasContentNamed(int discKey, const QString& name, std::size_t skipIndex) const {
-  for (std::size_t index = 0; index < content_.size(); ++index)
-    if (index != skipIndex && content_[index].discKey == discKey && content_[index].name == name)
-      return true;
-  return false;
+  const int rows = nameCounts_.value({discKey, name});
+  if (rows != 1 || skipIndex >= content_.size()) return rows > 0;
+  const DiscContentRow& skipped = content_[skipIndex];
+  return skipped.discKey != discKey || skipped.name != name;
+}
+
+void DataDiscList::countName(const DiscContentRow& item, int change) {
+  const std::pair<int, QString> key{item.discKey, item.name};
+  const int rows = nameCounts_.value(key) + change;
+  if (rows > 0) {
+    nameCounts_.insert(key, rows);
+  } else {
+    nameCounts_.remove(key);
+  }
+}
+
+void DataDiscList::eraseContentOf(int discKey) {
+  std::erase_if(content_, [&](const DiscContentRow& item) {
+    if (item.discKey != discKey) return false;
+    countName(item, -1);
+    return true;
+  });
 }
 
 DataDiscRow* DataDiscList::discWithKey(int discKey) {

@@ -3,6 +3,7 @@
 // folders of its content. Burn Data burns the rows, Build ISO writes one image file per row.
 // The page's grids show this model; the engines only read it.
 // Thread: UI. Sizes are whole bytes in 64 bits.
+#include <QHash>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ class DataDiscList {
   /// The title of the disc at `position`, cut to kMaxDiscTitleLength characters.
   void setTitle(int position, const QString& title);
   /// Whether a content row of the disc with `discKey`, other than row `skipIndex`, has exactly
-  /// the name `name` (letter case counts).
+  /// the name `name` (letter case counts). Takes the same time however many rows there are.
   bool hasContentNamed(int discKey, const QString& name,
                        std::size_t skipIndex = static_cast<std::size_t>(-1)) const;
 
@@ -85,9 +86,14 @@ class DataDiscList {
  private:
   void refreshSize(DataDiscRow& disc);
   DataDiscRow* discWithKey(int discKey);
+  void countName(const DiscContentRow& item, int change);
+  void eraseContentOf(int discKey);
 
   std::vector<DataDiscRow> discs_;
   std::vector<DiscContentRow> content_;
+  // How many content rows of each disc carry each name: an add of thousands of items asks for
+  // every item whether its name is taken.
+  QHash<std::pair<int, QString>, int> nameCounts_;
   int lastDiscKey_ = 0;
 };
 

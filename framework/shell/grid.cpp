@@ -21,12 +21,14 @@ namespace {
 class ColumnFitter final : public QObject {
  public:
   explicit ColumnFitter(QTableWidget& grid)
-      : QObject(&grid), grid_(grid), viewport_(grid.viewport()) {
+      : QObject(&grid), grid_(grid), viewport_(grid.viewport()), header_(grid.horizontalHeader()) {
     for (int column = 0; column < grid.columnCount(); ++column)
       designWidths_ << grid.columnWidth(column);
     contentWidths_.fill(0, designWidths_.size());
+    measureTitles();
     grid.horizontalHeader()->setStretchLastSection(false);
     viewport_->installEventFilter(this);
+    header_->installEventFilter(this);
     const QAbstractItemModel& model = *grid.model();
     connect(&model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { measure(first, last); });
@@ -34,17 +36,25 @@ class ColumnFitter final : public QObject {
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
               measure(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
             });
-    connect(&model, &QAbstractItemModel::headerDataChanged, this, [this] { fit(); });
+    connect(&model, &QAbstractItemModel::headerDataChanged, this, [this] {
+      measureTitles();
+      fit();
+    });
     // Rows that go may leave a column wider than the rest now need. (Not the model's reset: a
     // grid's model resets itself while the grid is being destroyed.)
     connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { remeasure(); });
     remeasure();
   }
 
-  // Compared with the viewport kept at set-up: the grid's own call is no longer safe while the
-  // grid is being destroyed and its viewport still sends events.
+  // Compared with the viewport and the header kept at set-up: the grid's own calls are no
+  // longer safe while the grid is being destroyed and its parts still send events.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == viewport_ && event->type() == QEvent::Resize) fit();
+    if (watched == header_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+      measureTitles();
+      fit();
+    }
     return QObject::eventFilter(watched, event);
   }
 
@@ -75,12 +85,18 @@ class ColumnFitter final : public QObject {
     fit();
   }
 
-  int titleWidth(int column) const {
-    const QHeaderView& header = *grid_.horizontalHeader();
-    const QString title = grid_.model()->headerData(column, Qt::Horizontal).toString();
-    if (title.trimmed().isEmpty()) return 0;
-    return header.fontMetrics().horizontalAdvance(title) +
-           2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+  // Measuring a title shapes its text, which costs more than the rest of a fit: the widths are
+  // kept until a title, the header's font or its style changes, not measured at every cell.
+  void measureTitles() {
+    titleWidths_.clear();
+    for (int column = 0; column < designWidths_.size(); ++column) {
+      const QString title = grid_.model()->headerData(column, Qt::Horizontal).toString();
+      titleWidths_ << (title.trimmed().isEmpty()
+                           ? 0
+                           : header_->fontMetrics().horizontalAdvance(title) +
+                                 2 * header_->style()->pixelMetric(QStyle::PM_HeaderMargin,
+                                                                   nullptr, header_));
+    }
   }
 
   void fit() {
@@ -91,7 +107,7 @@ class ColumnFitter final : public QObject {
     for (int column = 0; column < designWidths_.size(); ++column) {
       if (grid_.isColumnHidden(column)) continue;
       shown << column;
-      needs << std::max({designWidths_[column], contentWidths_[column], titleWidth(column)});
+      needs << std::max({designWidths_[column], contentWidths_[column], titleWidths_[column]});
       designTotal += designWidths_[column];
       needTotal += needs.back();
     }
@@ -112,8 +128,10 @@ class ColumnFitter final : public QObject {
 
   QTableWidget& grid_;
   QWidget* const viewport_;
+  QHeaderView* const header_;
   QList<int> designWidths_;
   QList<int> contentWidths_;
+  QList<int> titleWidths_;
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMimeDatabase>
 
 namespace framework {
 namespace {
@@ -14,17 +13,33 @@ constexpr int kSmallIconPixels = 16;
 
 void GetFileIconInfo(const QString& path, QLabel* picture, QString& displayName,
                      QString& typeName) {
-  displayName.clear();
-  typeName.clear();
+  FileIconLookup().lookUp(path, picture, displayName, typeName);
+}
+
+FileIconLookup::FileIconLookup() : icons_(std::make_unique<QFileIconProvider>()) {}
+
+FileIconLookup::~FileIconLookup() = default;
+
+FileIconInfo FileIconLookup::lookUp(const QString& path) {
   const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) {
-    if (picture) picture->clear();
-    return;
+  if (path.isEmpty() || !info.exists()) return {};
+  return {icons_->icon(info).pixmap(kSmallIconPixels, kSmallIconPixels),
+          info.isRoot() ? info.absoluteFilePath() : info.fileName(),
+          types_.mimeTypeForFile(info).comment()};
+}
+
+void FileIconLookup::lookUp(const QString& path, QLabel* picture, QString& displayName,
+                            QString& typeName) {
+  FileIconInfo found = lookUp(path);
+  if (picture) {
+    if (found.displayName.isEmpty()) {
+      picture->clear();
+    } else {
+      picture->setPixmap(found.icon);
+    }
   }
-  displayName = info.isRoot() ? info.absoluteFilePath() : info.fileName();
-  typeName = QMimeDatabase().mimeTypeForFile(info).comment();
-  if (picture)
-    picture->setPixmap(QFileIconProvider().icon(info).pixmap(kSmallIconPixels, kSmallIconPixels));
+  displayName = std::move(found.displayName);
+  typeName = std::move(found.typeName);
 }
 
 }  // namespace framework

@@ -56,7 +56,7 @@ TEST_F(ProjectRulesTest, TheCaptionNamesTheModeOrTheSavedProject) {
 }
 
 TEST_F(ProjectRulesTest, ReservedAndDuplicateItemNamesAreRefused) {
-  const QStringList items{"Docs", "notes.txt"};
+  ItemNames items({"Docs", "notes.txt", "Docs"});
   EXPECT_FALSE(RefusalOfNewItem(QStringLiteral("Music"), items));
   for (const char* reserved : {"mirabant_backup.LOG", "Kelto_Backup.log"}) {
     const auto refusal = RefusalOfNewItem(QString::fromUtf8(reserved), items);
@@ -73,6 +73,10 @@ TEST_F(ProjectRulesTest, ReservedAndDuplicateItemNamesAreRefused) {
   EXPECT_EQ(duplicate->message,
             QStringLiteral("notes.txt\nFile/Folder name duplicated. It will be excluded from "
                            "backup contents."));
+  EXPECT_EQ(RefusalOfNewItem(QStringLiteral("Docs"), items)->duplicateOf, 0) << "the first row";
+  EXPECT_FALSE(RefusalOfNewItem(QStringLiteral("NOTES.TXT"), items)) << "letter case counts";
+  items.append(QStringLiteral("Music"));
+  EXPECT_EQ(RefusalOfNewItem(QStringLiteral("Music"), items)->duplicateOf, 3);
 }
 
 }  // namespace

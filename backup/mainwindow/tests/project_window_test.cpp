@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
@@ -295,8 +294,8 @@ TEST_F(ProjectWindowTest, LoadingRefreshesPresentSourcesAndMarksMissingOnes) {
 
   const QTableWidget& grid = project.contents().grid();
   const auto picture = [&grid](int row) {
-    const auto* icon = qobject_cast<const QLabel*>(grid.cellWidget(row, kContentsIcon));
-    return icon ? icon->pixmap().toImage() : QImage();
+    const QTableWidgetItem* icon = grid.item(row, kContentsIcon);
+    return icon ? icon->data(Qt::DecorationRole).value<QPixmap>().toImage() : QImage();
   };
   const QImage questionMark =
       framework::windows::ResourcePicture(QStringLiteral("Bin/QMark.png")).toImage();
@@ -451,8 +450,53 @@ TEST_F(ProjectWindowTest, ADropOnTheListAddsItsFilesThroughTheAddFilesWindow) {
   QCoreApplication::sendEvent(&target, &drop);
   EXPECT_EQ(names(project), (QStringList{"x.txt", "y.txt", "report\\2024.txt"}))
       << "a backslash is part of a name";
+  EXPECT_EQ(project.contents().grid().currentRow(), 2) << "the last item added is current";
   EXPECT_TRUE(state.gDropData.isEmpty()) << "the drop is released after the add";
   EXPECT_EQ(state.gAddFilesMode, 0);
+  EXPECT_TRUE(project.changed());
+  delete &project;
+}
+
+TEST_F(ProjectWindowTest, AbortPartWayThroughALargeDropKeepsTheItemsAddedSoFar) {
+  openMain({});
+  frmProject& project = openProject(101);
+  activateProject(project);
+  constexpr int kFiles = 3000;  // several times the items between two looks at Abort
+  QList<QUrl> urls;
+  QStringList dropped;
+  for (int i = 0; i < kFiles; ++i) {
+    dropped << QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0'));
+    urls << QUrl::fromLocalFile(source(QStringLiteral("many/") + dropped.back()));
+  }
+  QTimer abortOnceItemsExist;
+  abortOnceItemsExist.setInterval(0);
+  int aborted = 0;
+  QObject::connect(&abortOnceItemsExist, &QTimer::timeout, [&] {
+    auto* addFiles = qobject_cast<framework::windows::frmAddFiles*>(state.gAddFilesForm.data());
+    if (aborted || !addFiles || project.contents().itemCount() == 0) return;
+    ++aborted;
+    addFiles->findChild<QPushButton*>(QStringLiteral("CMD0"))->click();
+  });
+  abortOnceItemsExist.start();
+  QMimeData data;
+  data.setUrls(urls);
+  QWidget& target = *project.contents().grid().viewport();
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  abortOnceItemsExist.stop();
+
+  ASSERT_EQ(aborted, 1);
+  const int added = project.contents().itemCount();
+  ASSERT_GT(added, 0);
+  ASSERT_LT(added, kFiles) << "stopped part-way";
+  EXPECT_EQ(names(project), dropped.mid(0, added));
+  const QTableWidget& grid = project.contents().grid();
+  EXPECT_EQ(grid.currentRow(), added - 1) << "the last item added is current";
+  EXPECT_TRUE(grid.viewport()->rect().contains(
+      grid.visualItemRect(grid.item(added - 1, kContentsName))))
+      << "and in view";
   EXPECT_TRUE(project.changed());
   delete &project;
 }

@@ -2,6 +2,7 @@
 // its capacity classes, editing names and titles in place, Delete and Clear All of a disc's
 // content, and adding files from the browser and by a drop, with real files and folders.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -14,8 +15,11 @@
 
 #include "burning/mainwindow/data_page.h"
 #include "burning/mainwindow/tests/task_frame_fixture.h"
+#include "framework/disc_texts.h"
 #include "framework/windows/browse_selection.h"
+#include "framework/windows/file_list.h"
 #include "framework/windows/frm_add_files.h"
+#include "framework/windows/frm_browse.h"
 #include "framework/windows/windows_profile.h"
 
 namespace mainwindow::testing {
@@ -108,6 +112,47 @@ class DataPageTest : public TaskFrameTest {
     QDropEvent event(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(contents().viewport(), &event);
     return true;
+  }
+
+  /// The page's Add...: in the browser it opens, goes to `folder`, checks Select All, runs
+  /// `beforeAdd`, clicks Add, runs `afterAdd` and closes the browser with Done.
+  void addWholeFolder(const QString& folder, const std::function<void()>& beforeAdd = {},
+                      const std::function<void(framework::windows::frmBrowse&)>& afterAdd = {}) {
+    bool added = false;
+    QTimer::singleShot(0, [&] {
+      auto* browser =
+          qobject_cast<framework::windows::frmBrowse*>(QApplication::activeModalWidget());
+      if (!browser) {
+        if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          other->reject();
+        return;
+      }
+      if (browser->goTo(folder)) {
+        browser->findChild<QCheckBox*>(QStringLiteral("SelectAll"))->click();
+        if (beforeAdd) beforeAdd();
+        browser->findChild<QPushButton*>(QStringLiteral("CMD1"))->click();
+        added = true;
+        if (afterAdd) afterAdd(*browser);
+      }
+      browser->findChild<QPushButton*>(QStringLiteral("CMD0"))->click();
+    });
+    button("PBAddFiles").click();
+    EXPECT_TRUE(added) << "the browser showed " << folder.toStdString() << " and took Add";
+  }
+
+  /// Whether the content grid's current row is `row` and stands in the grid's view.
+  bool currentAndInView(int row) const {
+    const QTableWidgetItem* item = contents().item(row, kName);
+    return item && contents().currentRow() == row &&
+           contents().viewport()->rect().contains(contents().visualItemRect(item));
+  }
+  /// The sum of the byte totals that the content grid's rows of the current disc carry.
+  std::int64_t shownTotal() const {
+    std::int64_t sum = 0;
+    for (int row = 0; row < contents().rowCount(); ++row)
+      if (!contents().isRowHidden(row))
+        sum += contents().item(row, kSize)->data(Qt::UserRole).toLongLong();
+    return sum;
   }
 
   void addFromBrowser(const QStringList& paths) {
@@ -436,6 +481,104 @@ TEST_F(DataPageTest, BrowserItemsAreTestedMeasuredAndAdded) {
   EXPECT_EQ(CellText(discList(), 0, kDataSize), model().disc(1).dataSizeText);
   EXPECT_FALSE(state.gAddFilesForm);
   EXPECT_TRUE(button("PBRename").isEnabled());
+}
+
+TEST_F(DataPageTest, AddThroughTheBrowserTestsEachItemOfAMixedSelectionInTurn) {
+  newDisc(QStringLiteral("one"));
+  drop({makeFile(QStringLiteral("elsewhere/photo.jpg"), 1)});
+  const QString pick = makeFolder(QStringLiteral("pick"));
+  makeFile(QStringLiteral("pick/album/x.jpg"), 1000);
+  makeFile(QStringLiteral("pick/album/deep/y.jpg"), 2000);
+  const QString longName = QString(125, u'n') + QStringLiteral(".txt");  // 129 bytes
+  makeFile(QStringLiteral("pick/crowded/") + longName, 1);
+  const QString excluded = QStringLiteral("\nIt will be excluded from disc content.");
+  // In the browser's order: folders first, then files, each by name. A byte total of -1: the
+  // item is refused with the message.
+  const struct {
+    QString name;
+    std::int64_t bytes;  // -1: a folder made above
+    std::int64_t total;
+    QString message;
+  } cases[] = {
+      {"album", -1, (1000 + 4096) + (2000 + 4096) + 4096, {}},
+      {"crowded", -1, -1,
+       pick + "/crowded\nFolder contains file name length exceed 128 bytes." + excluded},
+      {"big.bin", kTwoGiB + 1, -1, pick + "/big.bin\nFile size exceed 2GB." + excluded},
+      {"gone.txt", 1, -1, "Open error.\n" + pick + "/gone.txt"},
+      {longName, 1, -1, longName + "\nFile name length exceed 128 bytes." + excluded},
+      {"notes.txt", 3000, 3000 + 4096, {}},
+      {"photo.jpg", 1, -1,
+       "photo.jpg\nFile or folder name duplicated. It will be excluded from disc content."},
+  };
+  QStringList names = {"photo.jpg"};
+  QStringList said;
+  std::int64_t sum = 1 + 4096;
+  for (const auto& c : cases) {
+    if (c.bytes >= 0) makeFile(QStringLiteral("pick/") + c.name, c.bytes);
+    if (c.total >= 0) {
+      names << c.name;
+      sum += c.total;
+    } else {
+      said << c.message;
+    }
+  }
+  prompt.asked.clear();
+  prompt.messageAnswers.assign(said.size(), MessageAnswer::Ok);
+  addWholeFolder(pick, [&] { QFile::remove(pick + QStringLiteral("/gone.txt")); });
+
+  EXPECT_EQ(shownNames(), names);
+  EXPECT_EQ(messages(), said);
+  EXPECT_EQ(shownTotal(), sum);
+  EXPECT_EQ(model().disc(1).byteTotal, sum);
+  EXPECT_EQ(CellText(discList(), 0, kDataSize), framework::FormatSize(3, true, sum));
+  EXPECT_EQ(CellText(discList(), 0, kDiscRequired), "CD 700MB");
+  EXPECT_TRUE(currentAndInView(static_cast<int>(names.size()) - 1)) << "the last row added";
+  EXPECT_TRUE(button("PBDeleteFile").isEnabled());
+}
+
+TEST_F(DataPageTest, AbortPartWayThroughALargeSelectionKeepsTheRowsAddedSoFar) {
+  newDisc(QStringLiteral("one"));
+  const QString many = makeFolder(QStringLiteral("many"));
+  constexpr int kFiles = 3000;  // several times the items between two looks at Abort
+  for (int i = 0; i < kFiles; ++i) {
+    QFile file(QStringLiteral("%1/f%2").arg(many).arg(i, 5, 10, QLatin1Char('0')));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QTimer abortOnceRowsExist;
+  abortOnceRowsExist.setInterval(0);
+  int aborted = 0;
+  QObject::connect(&abortOnceRowsExist, &QTimer::timeout, [&] {
+    auto* addFiles = qobject_cast<framework::windows::frmAddFiles*>(state.gAddFilesForm.data());
+    if (aborted || !addFiles || model().contentRows().empty()) return;
+    ++aborted;
+    addFiles->findChild<QPushButton*>(QStringLiteral("CMD0"))->click();
+  });
+  abortOnceRowsExist.start();
+  int added = 0;
+  QStringList taken;
+  QStringList offered;
+  addWholeFolder(many, {}, [&](framework::windows::frmBrowse& browser) {
+    added = static_cast<int>(model().contentRows().size());
+    const framework::windows::FileList& list = browser.fileList();
+    for (int item = 1; item <= list.itemCount(); ++item) {
+      const QString name = QFileInfo(list.itemPath(item)).fileName();
+      if (!list.isAvailable(item) && !list.isSelected(item)) taken << name;
+      if (list.isAvailable(item) && list.isSelected(item)) offered << name;
+    }
+    EXPECT_EQ(browser.selectedCount(), offered.size());
+  });
+  abortOnceRowsExist.stop();
+
+  ASSERT_EQ(aborted, 1);
+  ASSERT_GT(added, 0);
+  ASSERT_LT(added + 1, kFiles) << "stopped part-way";
+  ASSERT_EQ(taken.size(), added + 1) << "the item in hand is taken but not added";
+  EXPECT_EQ(offered.size(), kFiles - taken.size()) << "the rest stay selected and available";
+  EXPECT_EQ(shownNames(), taken.mid(0, added));
+  EXPECT_EQ(shownTotal(), std::int64_t{4096} * added);
+  EXPECT_EQ(model().disc(1).byteTotal, shownTotal());
+  EXPECT_EQ(CellText(discList(), 0, kDataSize), framework::FormatSize(3, true, shownTotal()));
+  EXPECT_TRUE(currentAndInView(added - 1)) << "the last row added";
 }
 
 TEST_F(DataPageTest, AddOpensTheBrowserWhoseItemsGoToTheCurrentDisc) {

@@ -103,5 +103,42 @@ TEST_F(DataDiscListTest, ContentEditsKeepEachDiscTotalTheSumOfItsRows) {
   EXPECT_EQ(list.disc(2).title, "a title longer t");
 }
 
+TEST_F(DataDiscListTest, ANameIsTakenWhileARowOfItsDiscCarriesIt) {
+  DataDiscList list;
+  list.doNewDisc("one");
+  list.doNewDisc("two");
+  ASSERT_TRUE(list.addContent({1, false, "a.txt", "/x/a.txt", 1}));
+  ASSERT_TRUE(list.addContent({1, false, "a.txt", "/y/a.txt", 1}));  // a list filled directly
+  ASSERT_TRUE(list.addContent({2, false, "b.txt", "/x/b.txt", 1}));
+  const auto takenNames = [&list] {
+    QStringList taken;
+    for (int key : {1, 2, 3})
+      for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        if (list.hasContentNamed(key, name)) taken << QStringLiteral("%1:%2").arg(key).arg(name);
+    return taken;
+  };
+  EXPECT_EQ(takenNames(), (QStringList{"1:a.txt", "2:b.txt"}));
+  EXPECT_TRUE(list.hasContentNamed(1, "a.txt", 0)) << "its twin still carries the name";
+
+  list.renameContent(0, "c.txt");
+  EXPECT_EQ(takenNames(), (QStringList{"1:a.txt", "1:c.txt", "2:b.txt"}));
+  EXPECT_FALSE(list.hasContentNamed(1, "a.txt", 1)) << "only the row being renamed has it";
+  list.renameContent(0, "c.txt");
+  EXPECT_EQ(takenNames(), (QStringList{"1:a.txt", "1:c.txt", "2:b.txt"})) << "the same name";
+
+  list.removeContent(1);
+  EXPECT_EQ(takenNames(), (QStringList{"1:c.txt", "2:b.txt"}));
+  list.clearContentOf(2);
+  EXPECT_EQ(takenNames(), (QStringList{"1:c.txt"}));
+  ASSERT_TRUE(list.addContent({2, false, "a.txt", "/x/a.txt", 1}));
+  list.removeDisc(2);
+  ASSERT_EQ(list.disc(list.doNewDisc("again")).discKey, 2);
+  EXPECT_EQ(takenNames(), (QStringList{"1:c.txt"})) << "a disc under a key given back";
+
+  list.clear();
+  list.doNewDisc("new");
+  EXPECT_EQ(takenNames(), QStringList{});
+}
+
 }  // namespace
 }  // namespace burning

@@ -1,19 +1,23 @@
 // The routines of general use, without a main window: lamp, option settings, links, menu
-// rules, tab switching, menu buttons, the task pane's commands and the geometry rules.
+// rules, tab switching, menu buttons, the task pane's commands, the geometry rules and the
+// fitting of a grid's columns.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
+#include "framework/shell/grid.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/links.h"
 #include "framework/shell/menu_button.h"
@@ -346,6 +350,29 @@ TEST(LayoutRules, PanelsAreCentredWithOffsetsRoundedDown) {
   EXPECT_EQ(layout::CentredPanel(11000, 4000, {11055, 4935}), QPoint(-28, -468));
   EXPECT_EQ(layout::Px(-1), -1);
   EXPECT_EQ(layout::PxAtLeast(5200), 347);
+}
+
+// ---- grids -------------------------------------------------------------------------------------
+
+TEST(FittedGridTest, AColumnMakesRoomForItsTitleWhenTheTitleOrTheTitleFontChanges) {
+  QWidget parent;
+  const QList<GridColumn> columns = {{QStringLiteral("A"), Qt::AlignLeft, 3},
+                                     {QStringLiteral("B")}};
+  QTableWidget* grid = MakeGrid({QStringLiteral("vsFitted"), columns}, &parent);
+  FitColumnsToWidth(*grid);
+  const auto titleText = [grid](int column) {
+    return grid->horizontalHeader()->fontMetrics().horizontalAdvance(ColumnTitle(*grid, column));
+  };
+  const QString longer = QStringLiteral("A title much longer than its column");
+  SetColumnTitle(*grid, 0, longer);
+  const int titled = grid->columnWidth(0);
+  EXPECT_GE(titled, titleText(0));
+  SetTitleRow(*grid, 600, 24.0);
+  const int larger = grid->columnWidth(0);
+  EXPECT_GT(larger, titled) << "a larger font needs more room";
+  EXPECT_GE(larger, titleText(0));
+  SetColumnTitle(*grid, 0, QStringLiteral("A"));
+  EXPECT_LT(grid->columnWidth(0), larger) << "a shorter title gives its room back";
 }
 
 }  // namespace
