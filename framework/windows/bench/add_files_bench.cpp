@@ -9,12 +9,10 @@
 #include "framework/app_state.h"
 #include "framework/folder_lister.h"
 #include "framework/windows/add_files_host.h"
-#include "framework/windows/dialog_prompt.h"
+#include "framework/windows/bench/bench_session.h"
 #include "framework/windows/frm_add_files.h"
 
 namespace {
-
-struct BenchState final : framework::AppState, framework::BurnFlags {};
 
 class ListingHost final : public QObject, public framework::windows::AddFilesHost {
  public:
@@ -48,30 +46,25 @@ class ListingHost final : public QObject, public framework::windows::AddFilesHos
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  framework::windows::bench::PreferOffscreen();
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  BenchState state;
-  state.profile = framework::pressmateProfile();
-  framework::bindAppState(state);
-  ListingHost host(QString::fromLocal8Bit(argv[1]));
-  state.gMainForm = &host;
-  framework::DialogPrompt prompt(nullptr);
+  const QString folder = framework::windows::bench::FolderArgument(argc, argv);
+  if (folder.isEmpty()) return 2;
+  ListingHost host(folder);
+  framework::windows::bench::BenchSession session(host);
+  framework::AppState& state = session.state();
 
   QElapsedTimer clock;
   clock.start();
   state.gAddFilesMode = 0;
   {
-    framework::windows::frmAddFiles window(framework::windows::pressmateWindows(), prompt);
+    framework::windows::frmAddFiles window(framework::windows::pressmateWindows(),
+                                           session.prompt());
     window.exec();
   }
   const double seconds = clock.elapsed() / 1000.0;
   std::fprintf(stderr, "%lld files, %lld bytes\n", static_cast<long long>(host.files),
                static_cast<long long>(host.bytes));
   std::printf("%.3f\n", seconds);
-  framework::unbindAppState();
   return host.files > 0 ? 0 : 1;
 }

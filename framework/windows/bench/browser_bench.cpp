@@ -13,15 +13,13 @@
 
 #include "framework/app_state.h"
 #include "framework/windows/add_files_host.h"
+#include "framework/windows/bench/bench_session.h"
 #include "framework/windows/browse_selection.h"
-#include "framework/windows/dialog_prompt.h"
 #include "framework/windows/file_list.h"
 #include "framework/windows/frm_add_files.h"
 #include "framework/windows/frm_browse.h"
 
 namespace {
-
-struct BenchState final : framework::AppState, framework::BurnFlags {};
 
 class TakingHost final : public QObject, public framework::windows::AddFilesHost {
  public:
@@ -50,20 +48,15 @@ class TakingHost final : public QObject, public framework::windows::AddFilesHost
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  framework::windows::bench::PreferOffscreen();
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-    return 2;
-  }
-  BenchState state;
-  state.profile = framework::pressmateProfile();
-  framework::bindAppState(state);
+  const QString folder = framework::windows::bench::FolderArgument(argc, argv);
+  if (folder.isEmpty()) return 2;
   TakingHost host;
-  state.gMainForm = &host;
-  framework::DialogPrompt prompt(nullptr);
+  framework::windows::bench::BenchSession session(host);
 
-  framework::windows::frmBrowse browser(framework::windows::pressmateWindows(), prompt);
+  framework::windows::frmBrowse browser(framework::windows::pressmateWindows(),
+                                        session.prompt());
   browser.show();
   QCoreApplication::processEvents();
   auto* selectAll = browser.findChild<QCheckBox*>(QStringLiteral("SelectAll"));
@@ -71,9 +64,8 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
-  if (!browser.goTo(QString::fromLocal8Bit(argv[1]))) {
-    std::fprintf(stderr, "%s is no folder the browser can show\n", argv[1]);
-    framework::unbindAppState();
+  if (!browser.goTo(folder)) {
+    std::fprintf(stderr, "%s is no folder the browser can show\n", qPrintable(folder));
     return 2;
   }
   QCoreApplication::processEvents();
@@ -90,6 +82,5 @@ int main(int argc, char** argv) {
                seconds - opened - selecting, host.taken);
   std::printf("%.3f\n", seconds);
   browser.accept();
-  framework::unbindAppState();
   return host.taken > 0 && host.taken == selected ? 0 : 1;
 }
