@@ -1,10 +1,10 @@
 #include "controller/controller_main.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 #include <string>
 
 #include "framework/controller_messages.h"
+#include "framework/stderr_line.h"
 #include "framework/windows/screen_pointer.h"
 #include "platform/message_bus.h"
 #include "platform/message_folder.h"
@@ -17,9 +17,7 @@ constexpr char kSettingsFileName[] = "Options.mbf";
 /// As long as the robot plug-in waits for the running copy to carry a command out.
 constexpr auto kForwardBound = platform::bus::kDefaultSendBound;
 
-void tellWhy(const std::string& reason) {
-  std::fprintf(stderr, "MBController: %s\n", reason.c_str());
-}
+void tellWhy(const std::string& reason) { framework::SayOnStderr(QString::fromStdString(reason)); }
 
 /// Hands `command` to the running copy and waits until it has carried it out; a command not
 /// taken up within the bound is dropped there unrun (platform::bus::PendingAnswer::claim), so

@@ -12,7 +12,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 #include <optional>
 
 #include "controller/command_pane.h"
@@ -22,6 +21,7 @@
 #include "framework/lang_text.h"
 #include "framework/loader_control.h"
 #include "framework/settings.h"
+#include "framework/stderr_line.h"
 #include "framework/wait_pointer.h"
 #include "framework/windows/pictures.h"
 #include "framework/windows/twips.h"
@@ -349,7 +349,7 @@ void frmCommander::installRobotPlugin() {
   const std::optional<PluginRefusal> refusal = InstallRoboPlugin();
   note.setVisible(refusal.has_value());
   if (!refusal) return;
-  std::fprintf(stderr, "MBController: %s\n", qPrintable(refusal->sentence()));
+  framework::SayOnStderr(refusal->sentence());
   // Two lines in the width of the pane: the reason, and the folder shortened in its middle;
   // the whole sentence in the tip.
   const QFontMetrics metrics(note.font());

@@ -46,6 +46,11 @@ QString GetLangText(const LangRef& text, const QString& parameter) {
   return GetLangText(text.section, text.number, text.english, parameter);
 }
 
+QString GetLangTextWithPaths(const LangRef& text, const QStringList& paths) {
+  const QString lineEnd = QStringLiteral("\r\n");
+  return GetLangText(text, paths.join(lineEnd) + lineEnd).replace(lineEnd + u' ', lineEnd);
+}
+
 QString LanguageFileName(int languageNumber, const QString& suffix) {
   if (languageNumber < 1 || languageNumber > static_cast<int>(kLanguageStems.size())) return {};
   return QLatin1String(kLanguageStems[static_cast<std::size_t>(languageNumber - 1)]) + suffix +

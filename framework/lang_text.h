@@ -5,6 +5,7 @@
 // or without BOM); a file that is not valid UTF-8 is read in its language's legacy code page.
 // Thread: UI. Nothing is cached: the file is read for each text.
 #include <QString>
+#include <QStringList>
 
 #include "framework/app_state.h"
 #include "framework/prompt.h"
@@ -17,6 +18,9 @@ namespace framework {
 QString GetLangText(const QString& section, int number, const QString& fallback,
                     const QString& parameter = {});
 QString GetLangText(const LangRef& text, const QString& parameter = {});
+/// `text` with `paths` in place of its first '%', each path on a line of its own: the text
+/// after them begins a new line (the blank that follows '%' in the text does not start it).
+QString GetLangTextWithPaths(const LangRef& text, const QStringList& paths);
 
 /// "Lang_English", "Lang_French", "Lang_TChinese", "Lang_German", "Lang_SChinese",
 /// "Lang_Japanese" for 1..6, then `suffix` and ".ini"; empty for any other number.

@@ -225,4 +225,10 @@ void RemoveOwnTemporaries(const std::filesystem::path& folder) {
   if (opened.valid()) RemoveOwnTemporaries(opened.get());
 }
 
+int FileCreationError(const std::filesystem::path& folder) {
+  const UniqueFd opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!opened.valid()) return errno;
+  return OwnTemporaryFile::create(opened.get()) ? 0 : errno;
+}
+
 }  // namespace platform

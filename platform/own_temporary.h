@@ -77,4 +77,10 @@ void RemoveOwnTemporaries(int folder);
 /// The same for the folder at `folder`; nothing happens when it cannot be opened.
 void RemoveOwnTemporaries(const std::filesystem::path& folder);
 
+/// 0 when this process can make a file in the folder `folder` (its permissions, file system
+/// and flags allow it), else the error number of the failure. Asked by making a file of our
+/// own kind and dropping it at once, so that whatever would refuse a file refuses it and
+/// nothing is left behind.
+int FileCreationError(const std::filesystem::path& folder);
+
 }  // namespace platform

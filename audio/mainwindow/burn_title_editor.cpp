@@ -40,19 +40,14 @@ QString text(int key, const char* english, const QString& parameter = {}) {
   return framework::GetLangText(kSection, key, QString::fromUtf8(english), parameter);
 }
 
-/// A message about the file at `path`, the path on a line of its own: the blank that follows
-/// "%" in the text does not start the second line.
-QString aboutFile(const framework::LangRef& message, const QString& path) {
-  static const QString lineEnd = QStringLiteral("\r\n");
-  return framework::GetLangText(message, path + lineEnd).replace(lineEnd + u' ', lineEnd);
-}
-QString aboutFile(int key, const char* english, const QString& path) {
-  return aboutFile({kSection, key, QString::fromUtf8(english)}, path);
+/// A message about the files at `paths`, each on a line of its own.
+QString aboutFiles(int key, const char* english, const QStringList& paths) {
+  return framework::GetLangTextWithPaths({kSection, key, QString::fromUtf8(english)}, paths);
 }
 
 /// The message about file names that hold "|": the track list separates its tracks with it.
-QString cutNameMessage(const QString& paths) {
-  return aboutFile(57, "The audio file: % cannot be used: its name holds the character |.", paths);
+QString cutNameMessage(const QStringList& paths) {
+  return aboutFiles(57, "The audio file: % cannot be used: its name holds the character |.", paths);
 }
 
 /// The length of a track whose file is gone and whose length no list recorded.
@@ -78,11 +73,6 @@ const framework::LangRef kTrackFilesNotFound{
     QStringLiteral(
         "The audio file: % could not be found. Put it back or take it out of the CD content.")};
 
-/// That message for `paths`, which may be several, one a line.
-QString notFoundMessage(const QString& paths) { return aboutFile(kTrackFilesNotFound, paths); }
-
-/// Several paths in the place of one, one a line.
-QString pathLines(const QStringList& paths) { return paths.join(QStringLiteral("\r\n")); }
 
 /// Writes `cells` into `row`; only `editableColumn` can be edited in place.
 void setRow(QTableWidget& grid, int row, const QStringList& cells, int editableColumn = -1) {
@@ -297,7 +287,7 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
     return false;
   }
   if (path.contains(u'|')) {
-    window_.prompt->showMessage(cutNameMessage(path), addTitle, MessageButtons::Ok,
+    window_.prompt->showMessage(cutNameMessage({path}), addTitle, MessageButtons::Ok,
                                 MessageIcon::Warning);
     return true;
   }
@@ -305,8 +295,8 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   for (int row = 0; row < c_.vsContents->rowCount(); ++row) {
     if (CellText(*c_.vsContents, row, kTrackPath) != path) continue;
     add = window_.prompt->showMessage(
-              aboutFile(46, "The audio file: % has been already added, do you want to add this file again?",
-                        path),
+              aboutFiles(46, "The audio file: % has been already added, do you want to add this file again?",
+                         {path}),
               framework::GetLangText(kSection, 44, QStringLiteral("Add CD Content")),
               MessageButtons::YesNo, MessageIcon::Information) == MessageAnswer::Yes;
   }
@@ -319,10 +309,10 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   if (milliseconds < 1) {
     if (moreFollow)
       return window_.prompt->showMessage(
-                 aboutFile(56, "The audio file: % could not be read, continue?", path), addTitle,
+                 aboutFiles(56, "The audio file: % could not be read, continue?", {path}), addTitle,
                  MessageButtons::YesNo, MessageIcon::Warning) == MessageAnswer::Yes;
-    window_.prompt->showMessage(aboutFile(47, "The audio file: % could not be read.", path), addTitle,
-                                MessageButtons::Ok, MessageIcon::Warning);
+    window_.prompt->showMessage(aboutFiles(47, "The audio file: % could not be read.", {path}),
+                                addTitle, MessageButtons::Ok, MessageIcon::Warning);
     return true;
   }
   doAddTrackRow(path, std::max<int>(1, static_cast<int>(milliseconds / 1000)));
@@ -388,15 +378,15 @@ void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
                                           const QStringList& missingFiles) {
   const QString title = text(53, "Open Project");
   if (!cutNames.isEmpty())
-    window_.prompt->showMessage(cutNameMessage(pathLines(cutNames)), title, MessageButtons::Ok,
+    window_.prompt->showMessage(cutNameMessage(cutNames), title, MessageButtons::Ok,
                                 MessageIcon::Warning);
   if (!notRegularFiles.isEmpty())
     window_.prompt->showMessage(
-        aboutFile(47, "The audio file: % could not be read.", pathLines(notRegularFiles)), title,
+        aboutFiles(47, "The audio file: % could not be read.", notRegularFiles), title,
         MessageButtons::Ok, MessageIcon::Warning);
   if (!missingFiles.isEmpty())
-    window_.prompt->showMessage(notFoundMessage(pathLines(missingFiles)), title, MessageButtons::Ok,
-                                MessageIcon::Warning);
+    window_.prompt->showMessage(framework::GetLangTextWithPaths(kTrackFilesNotFound, missingFiles),
+                                title, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 bool BurnTitleEditor::doCheckTrackFiles() {

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -14,7 +13,6 @@
 #include "backup/engine/backup_log.h"
 #include "backup/engine/stowmate_state.h"
 #include "backup/restore/restore_texts.h"
-#include "backup/restore/target_files.h"
 #include "disclib/disclib.h"
 #include "framework/disc_texts.h"
 #include "framework/lang_text.h"
@@ -413,11 +411,8 @@ bool IsRestoreTarget(const QString& path) {
 }
 
 bool CanWriteInto(const QString& path) {
-  const Descriptor folder(
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // A file of the restore's own kind, dropped again at once: whatever would refuse the
-  // restore's files refuses it.
-  return folder.valid() && platform::OwnTemporaryFile::create(folder.get()).has_value();
+  // The restore's files are of that kind: whatever would refuse them refuses the test file.
+  return platform::FileCreationError(QFile::encodeName(path).toStdString()) == 0;
 }
 
 RestoreOutcome doRestoreBackup(RestoreHost& host, const RestoreRequest& request) {

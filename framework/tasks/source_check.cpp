@@ -80,11 +80,8 @@ bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKi
     unreadable = RunOffTheWindow([&] { return UnreadableSources(sources, kinds); });
   }
   if (unreadable.isEmpty()) return true;
-  // The paths stand on lines of their own: the blank after "%" does not begin the next line.
-  const QString lineEnd = QStringLiteral("\r\n");
-  const QString text =
-      GetLangText(message, unreadable.join(lineEnd) + lineEnd).replace(lineEnd + u' ', lineEnd);
-  prompt.showMessage(text, GetLangText(title), MessageButtons::Ok, MessageIcon::Critical);
+  prompt.showMessage(GetLangTextWithPaths(message, unreadable), GetLangText(title),
+                     MessageButtons::Ok, MessageIcon::Critical);
   return false;
 }
 

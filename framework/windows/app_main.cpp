@@ -1,21 +1,13 @@
 #include "framework/windows/app_main.h"
 
 #include <QApplication>
-#include <cstdio>
 
+#include "framework/stderr_line.h"
 #include "framework/windows/screen_pointer.h"
 #include "platform/message_folder.h"
 #include "platform/program_folder.h"
 
 namespace framework {
-namespace {
-
-void tellWhy(const std::string& reason) {
-  std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-               reason.c_str());
-}
-
-}  // namespace
 
 RunningApplication::RunningApplication(
     std::unique_ptr<platform::SingleInstanceLock> lock, std::unique_ptr<QWidget> mainWindow,
@@ -34,13 +26,13 @@ ApplicationStart Main(AppState& state, const AppProfile& profile,
   const std::string title = profile.title.toStdString();
 
   const platform::MessageFolderChoice folder = platform::chooseMessageFolder();
-  if (!folder.problem.empty()) tellWhy(folder.problem);
+  if (!folder.problem.empty()) SayOnStderr(QString::fromStdString(folder.problem));
   auto lock = std::make_unique<platform::SingleInstanceLock>(title);
   switch (lock->outcome()) {
     case platform::SingleInstanceLock::Outcome::HeldElsewhere: return {};
     case platform::SingleInstanceLock::Outcome::Unavailable:
-      tellWhy("cannot tell whether another copy runs: no lock can be taken in a private "
-              "folder; not started");
+      SayOnStderr(QStringLiteral("cannot tell whether another copy runs: no lock can be taken "
+                                 "in a private folder; not started"));
       return {nullptr, kExitNoPrivateFolder};
     case platform::SingleInstanceLock::Outcome::Acquired: break;
   }
