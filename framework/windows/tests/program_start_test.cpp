@@ -87,7 +87,9 @@ class ProgramRun {
   bool running() const { return process_.state() == QProcess::Running; }
   /// Whether `signal` could be sent.
   bool send(int signal) const {
-    return ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
+    // A program that has ended has no process id: 0 would signal the tests' own process group.
+    const auto pid = static_cast<pid_t>(process_.processId());
+    return pid > 0 && ::kill(pid, signal) == 0;
   }
   /// Everything the program wrote to stderr so far.
   QString errors() {
