@@ -1,5 +1,4 @@
 // The application path in the user's store and the robot plug-in's installation.
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "controller/installation.h"
 #include "controller/tests/controller_fixture.h"
 #include "controller/tests/controller_program.h"
+#include "framework/testing/ordinary_user.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 
@@ -178,25 +178,11 @@ TEST_F(InstallationTest, ARefusedFolderIsNamedBelowThePaneWithWhyUntilItIsMended
   }
 }
 
-/// The ordinary user whom a program is run as: "nobody" when the tests run as root (as CI
-/// does), else the caller.
-struct OrdinaryUser {
-  uid_t uid;
-  gid_t gid;
-};
-OrdinaryUser ordinaryUser() {
-  constexpr uid_t kNobody = 65534;
-  return ::geteuid() == 0 ? OrdinaryUser{kNobody, kNobody} : OrdinaryUser{::geteuid(), ::getegid()};
-}
-
-/// What a process started as that user does before its program runs: it lets go of root and
-/// takes `mask` as its umask.
+/// What a process started as the ordinary user does before its program runs: it lets go of
+/// root and takes `mask` as its umask.
 std::function<void()> asOrdinaryUser(mode_t mask) {
-  const OrdinaryUser user = ordinaryUser();
-  return [user, mask] {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-      ::_exit(126);
+  return [mask] {
+    framework::testing::BecomeOrdinaryUser();
     ::umask(mask);
   };
 }
@@ -215,7 +201,7 @@ class OrdinaryUsersFolder {
   const fs::path& path() const { return path_; }
   /// Gives everything in it to the user.
   bool handOver() const {
-    const OrdinaryUser user = ordinaryUser();
+    const framework::testing::OrdinaryUser user = framework::testing::OrdinaryUserToRunAs();
     if (::chown(path_.c_str(), user.uid, user.gid) != 0) return false;
     for (const auto& entry : fs::recursive_directory_iterator(path_))
       if (::lchown(entry.path().c_str(), user.uid, user.gid) != 0) return false;

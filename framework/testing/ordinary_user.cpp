@@ -12,12 +12,27 @@ namespace framework::testing {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodysGroup = 65534;
 constexpr int kChildBoundMs = 60'000;  // below the test programs' own time limit
+
+bool RunsAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace
 
+OrdinaryUser OrdinaryUserToRunAs() {
+  return RunsAsRoot() ? OrdinaryUser{kNobody, kNobodysGroup}
+                      : OrdinaryUser{::geteuid(), ::getegid()};
+}
+
+void BecomeOrdinaryUser() {
+  if (!RunsAsRoot()) return;
+  const OrdinaryUser user = OrdinaryUserToRunAs();
+  if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+    ::_exit(126);
+}
+
 std::optional<int> RerunAsOrdinaryUser(QString& output) {
-  if (::geteuid() != 0) return std::nullopt;
+  if (!RunsAsRoot()) return std::nullopt;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,10 +45,7 @@ std::optional<int> RerunAsOrdinaryUser(QString& output) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.setChildProcessModifier([] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-      ::_exit(126);
-  });
+  child.setChildProcessModifier(BecomeOrdinaryUser);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=%1.%2")
                    .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});

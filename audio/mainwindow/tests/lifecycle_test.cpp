@@ -3,17 +3,10 @@
 #include <QCheckBox>
 #include <QRegularExpression>
 #include <QComboBox>
-#include <QProcess>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <csignal>
-#include <cstring>
-#include <grp.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "audio/mainwindow/encoder_tabs.h"
 #include "audio/mainwindow/tests/window_fixture.h"
@@ -22,8 +15,6 @@
 #include "framework/shell/menu_button.h"
 #include "framework/shell/status_lamp.h"
 #include "framework/shell/task_pane.h"
-#include "platform/message_folder.h"
-#include "platform/unique_fd.h"
 
 namespace tunemate::testing {
 namespace {
@@ -219,82 +210,6 @@ TEST_F(WindowTest, StartOptionBoxesSetBothFlagsOnEveryClick) {
   main.controls().OPChk[0]->click();
   EXPECT_FALSE(state.gPlaySound);
   EXPECT_TRUE(state.gSeparateBadDisc);
-}
-
-/// Whether something listens on the socket at `path`: a connection is taken.
-bool listensAt(const std::filesystem::path& path) {
-  const platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  return fd.valid() &&
-         ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
-
-// A copy ended by SIGTERM closes its window and takes its socket with it; one killed outright
-// leaves the socket in the meeting folder. Either way the next start comes up, finds no copy
-// running and listens there itself. Run as an ordinary user, as a person starts it.
-TEST(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
-  // Under the system's temporary folder: the test's own is closed to the other user.
-  QTemporaryDir base(QStringLiteral("/tmp/tunemate-start-XXXXXX"));
-  ASSERT_TRUE(base.isValid());
-  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
-  const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
-  const QDir dir(base.path());
-  for (const char* folder : {"runtime", "home", "root"}) {
-    ASSERT_TRUE(dir.mkdir(QLatin1String(folder)));
-    const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(folder)));
-    ASSERT_EQ(::chmod(path.constData(), 0700), 0);
-    ASSERT_EQ(::chown(path.constData(), user, group), 0);
-  }
-  ASSERT_EQ(::chown(QFile::encodeName(base.path()).constData(), user, group), 0);
-  QProcessEnvironment environment;
-  environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-  environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-  environment.insert(QStringLiteral("MIRABANT_HOME"), dir.filePath(QStringLiteral("home")));
-  environment.insert(QStringLiteral("MIRABANT_SYSROOT"), dir.filePath(QStringLiteral("root")));
-  const std::filesystem::path socket =
-      std::filesystem::path(dir.filePath(QStringLiteral("runtime")).toStdString()) / "mirabant" /
-      (platform::fileStemForTitle(framework::tunemateProfile().title.toStdString()) + ".sock");
-
-  const auto start = [&](QProcess& program) {
-    program.setProgram(QStringLiteral(TUNEMATE_PROGRAM));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.setChildProcessModifier([user, group] {
-      if (::geteuid() != user && ::setgroups(0, nullptr) != 0) ::_exit(126);
-      if (::getegid() != group && ::setgid(group) != 0) ::_exit(126);
-      if (::geteuid() != user && ::setuid(user) != 0) ::_exit(126);
-    });
-    program.start();
-    // Up when it listens under its title; a start that ends on its own never gets there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline)
-      if (program.waitForFinished(50) || listensAt(socket)) break;
-    return program.state() == QProcess::Running && listensAt(socket);
-  };
-
-  const struct {
-    int signal;
-    bool socketLeft;
-  } ends[] = {{SIGTERM, false}, {SIGKILL, true}};
-  for (const auto& end : ends) {
-    SCOPED_TRACE(::strsignal(end.signal));
-    QProcess first;
-    ASSERT_TRUE(start(first)) << "the first start did not come up";
-    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), end.signal), 0);
-    ASSERT_TRUE(first.waitForFinished(30000));
-    EXPECT_EQ(std::filesystem::exists(socket), end.socketLeft);
-    EXPECT_FALSE(listensAt(socket));
-
-    QProcess second;
-    EXPECT_TRUE(start(second)) << "the next start did not come up";
-    EXPECT_EQ(second.state(), QProcess::Running);
-    second.terminate();
-    EXPECT_TRUE(second.waitForFinished(30000));
-  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The three disc programs themselves, each run in a child process on Qt's offscreen platform
-// against an empty simulated machine: how a start that cannot do its work ends, and what a
-// running program does when the desktop asks it to end.
+// against an empty simulated machine: how a start that cannot do its work ends, what a
+// running program does when the desktop asks it to end, and how the next start after a copy
+// that was ended comes up.
 #include <gtest/gtest.h>
-#include <grp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,11 +16,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "framework/testing/ordinary_user.h"
 #include "platform/message_bus.h"
+#include "platform/message_folder.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -81,7 +87,9 @@ class ProgramRun {
   bool running() const { return process_.state() == QProcess::Running; }
   /// Whether `signal` could be sent.
   bool send(int signal) const {
-    return ::kill(static_cast<pid_t>(process_.processId()), signal) == 0;
+    // A program that has ended has no process id: 0 would signal the tests' own process group.
+    const auto pid = static_cast<pid_t>(process_.processId());
+    return pid > 0 && ::kill(pid, signal) == 0;
   }
   /// Everything the program wrote to stderr so far.
   QString errors() {
@@ -183,13 +191,15 @@ class OrdinaryUserFolders {
     if (!::mkdtemp(pattern)) return;
     top_ = QString::fromLocal8Bit(pattern);
     if (::chmod(pattern, 0755) != 0) return;
+    const framework::testing::OrdinaryUser user = framework::testing::OrdinaryUserToRunAs();
+    const bool anotherUser = user.uid != ::geteuid();
     for (const char* own : {"home", "runtime", "tmp"}) {
       const QByteArray path = folder(own).toLocal8Bit();
       if (::mkdir(path.constData(), 0700) != 0) return;
-      if (asNobody() && ::chown(path.constData(), kNobody, kNobody) != 0) return;
+      if (anotherUser && ::chown(path.constData(), user.uid, user.gid) != 0) return;
     }
     ready_ = ::mkdir(folder("machine").toLocal8Bit().constData(), 0755) == 0 &&
-             ::mkdir(folder("program").toLocal8Bit().constData(), asNobody() ? 0755 : 0555) == 0;
+             ::mkdir(folder("program").toLocal8Bit().constData(), anotherUser ? 0755 : 0555) == 0;
   }
   ~OrdinaryUserFolders() {
     if (top_.isEmpty()) return;
@@ -208,19 +218,7 @@ class OrdinaryUserFolders {
     return environment;
   }
 
-  /// Becomes the ordinary user; runs in the child between fork and exec.
-  static std::function<void()> becomeUser() {
-    if (!asNobody()) return {};
-    return [] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        ::_exit(126);
-    };
-  }
-
  private:
-  static constexpr uid_t kNobody = 65534;
-  static bool asNobody() { return ::geteuid() == 0; }
-
   QString top_;
   bool ready_ = false;
 };
@@ -233,13 +231,69 @@ TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
     const OrdinaryUserFolders user;
     ASSERT_TRUE(user.ready());
     const QString folder = user.folder("program");
-    ProgramRun run(program, user.environment(), OrdinaryUserFolders::becomeUser());
+    ProgramRun run(program, user.environment(), framework::testing::BecomeOrdinaryUser);
     const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
     ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
         << "nothing said: " << run.errors().toStdString();
     ASSERT_TRUE(run.send(SIGTERM));
     EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
     EXPECT_EQ(run.errors().count(folder), 1) << run.errors().toStdString();
+  }
+}
+
+/// Whether something listens on the socket at `path`: a connection is taken.
+bool ListensAt(const std::filesystem::path& path) {
+  const platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return fd.valid() &&
+         ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// A copy ended by SIGTERM closes its window and takes its socket with it; one killed outright
+// leaves the socket in the meeting folder. Either way the next start comes up, finds no copy
+// running and listens there itself. Run as an ordinary user, as a person starts it.
+TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const OrdinaryUserFolders user;
+    ASSERT_TRUE(user.ready());
+    // The user's home as the program folder: one the user may write, so that no box about it
+    // stands in the way of the start.
+    QProcessEnvironment environment = user.environment();
+    environment.insert(QStringLiteral("MIRABANT_HOME"), user.folder("home"));
+    const std::filesystem::path socket =
+        std::filesystem::path(user.folder("runtime").toStdString()) / "mirabant" /
+        (platform::fileStemForTitle(program.title) + ".sock");
+    // Up when it listens under its title; a start that ends on its own never gets there.
+    const auto comesUp = [&](ProgramRun& run) {
+      WaitFor([&] { return !run.running() || ListensAt(socket); });
+      return run.running() && ListensAt(socket);
+    };
+
+    const struct {
+      int signal;
+      bool socketLeft;
+    } ends[] = {{SIGTERM, false}, {SIGKILL, true}};
+    for (const auto& end : ends) {
+      SCOPED_TRACE(::strsignal(end.signal));
+      ProgramRun first(program, environment, framework::testing::BecomeOrdinaryUser);
+      ASSERT_TRUE(comesUp(first)) << "the first start did not come up: "
+                                  << first.errors().toStdString();
+      ASSERT_TRUE(first.send(end.signal));
+      ASSERT_TRUE(WaitFor([&] { return !first.running(); }));
+      EXPECT_EQ(std::filesystem::exists(socket), end.socketLeft);
+      EXPECT_FALSE(ListensAt(socket));
+
+      ProgramRun second(program, environment, framework::testing::BecomeOrdinaryUser);
+      EXPECT_TRUE(comesUp(second)) << "the next start did not come up: "
+                                   << second.errors().toStdString();
+      EXPECT_TRUE(second.running());
+      // Ended as a desktop ends it; a copy that had ended by itself fails here as well.
+      EXPECT_TRUE(second.running() && second.send(SIGTERM) &&
+                  WaitFor([&] { return !second.running(); }));
+    }
   }
 }
 
