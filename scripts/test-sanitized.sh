@@ -3,7 +3,8 @@
 # its own (build-sanitized) and runs every test there. Any report fails the test that caused it:
 # undefined behaviour stops the program, and leaks are checked when each program ends.
 # The sanitizers slow the programs several times over, so each test's limit is tripled.
-# MIRABANT_BUILD_JOBS and MIRABANT_TEST_JOBS set the parallelism (default: the tools' own).
+# MIRABANT_BUILD_JOBS and MIRABANT_TEST_JOBS set the parallelism (default: the tools' own); the
+# tests labelled growth_bound run last, one per core, whatever MIRABANT_TEST_JOBS says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,5 +23,11 @@ export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 start=$(date +%s)
-ctest --test-dir build-sanitized --output-on-failure -j"${MIRABANT_TEST_JOBS:-$(( $(nproc) * 4 ))}"
+status=0
+ctest --test-dir build-sanitized --output-on-failure -LE growth_bound \
+  -j"${MIRABANT_TEST_JOBS:-$(( $(nproc) * 4 ))}" || status=$?
+# The tests whose limit bounds how a restore's time grows run after the others, one per core:
+# crowded among the rest they would measure the crowd.
+ctest --test-dir build-sanitized --output-on-failure -L growth_bound -j"$(nproc)" || status=$?
 echo "test-sanitized.sh: the sanitized suite ran in $(( $(date +%s) - start )) s"
+exit "$status"
