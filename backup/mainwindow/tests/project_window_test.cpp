@@ -58,13 +58,26 @@ class ProjectWindowTest : public WindowTest {
     for (const QString& name : projects) rows << ProjectRow(name);
     WriteProjectList(rows);
     open();
-    for (const QString& name : projects) {
-      BackupProject project;
-      project.items = {{QStringLiteral("a.txt"), QStringLiteral("1 KB"), QStringLiteral("txt"),
-                        {}, SubfolderBox::None, source(QStringLiteral("a.txt"))}};
-      ASSERT_TRUE(WriteProjectFile(ProjectFilePath(state.gProjectsFolder, name), project,
-                                   QStringList(7)));
-    }
+    for (const QString& name : projects)
+      storeProject(name, {{QStringLiteral("a.txt"), QStringLiteral("1 KB"), QStringLiteral("txt"),
+                           {}, SubfolderBox::None, source(QStringLiteral("a.txt"))}});
+  }
+
+  /// Writes the project file of the project `name` with `items`.
+  void storeProject(const QString& name, const std::vector<ProjectItem>& items) {
+    BackupProject project;
+    project.items = items;
+    ASSERT_TRUE(
+        WriteProjectFile(ProjectFilePath(state.gProjectsFolder, name), project, QStringList(7)));
+  }
+
+  /// One loader with one disc in its tank, discs of 6 MB, and a ready question that burns
+  /// backup disc 1.
+  void attachOneDiscLoader() {
+    constexpr std::int64_t kDisc = 6 * 1048576;
+    services.capacities = {kDisc, kDisc};
+    range = DiscRange{1, 1};
+    attachLoaders(1, 1);
   }
 
   /// The project window as the main window's command `command` opens it.
@@ -646,10 +659,7 @@ TEST_F(ProjectWindowTest, ABackupBurnsThroughTheWindowOntoThreeDiscs) {
 // Task ▸ Backup opens the chosen project on its run step, whose first activation presses Burn
 // while the main window is still opening it: the loader must take the run's commands then.
 TEST_F(ProjectWindowTest, TheBackupCommandBurnsTheChosenProjectOntoADisc) {
-  constexpr std::int64_t kDisc = 6 * 1048576;
-  services.capacities = {kDisc, kDisc};
-  range = DiscRange{1, 1};
-  attachLoaders(1, 1);
+  attachOneDiscLoader();
   openMain({QStringLiteral("Mail")});
   frmProject& project = openProject(301);
   activateProject(project);
@@ -689,15 +699,14 @@ QStringList eventLines(const frmProject& project) {
 
 const QString kRootRow =
     QStringLiteral("||System root, not backed up: add the folders under it|/");
+const ProjectItem kRootItem{QStringLiteral("/"), {}, {}, {}, SubfolderBox::Checked,
+                            QStringLiteral("/")};
 
 // A project file that holds the system root (written before the list refused it, or by hand)
 // has it named in the error list; alone, it is why no source data was found.
 TEST_F(ProjectWindowTest, AStoredSystemRootAloneIsNamedWhereNoSourceDataIsFound) {
   openMain({QStringLiteral("Root")});
-  BackupProject stored;
-  stored.items = {{QStringLiteral("/"), {}, {}, {}, SubfolderBox::Checked, QStringLiteral("/")}};
-  ASSERT_TRUE(WriteProjectFile(ProjectFilePath(state.gProjectsFolder, QStringLiteral("Root")),
-                               stored, QStringList(7)));
+  storeProject(QStringLiteral("Root"), {kRootItem});
   frmProject& project = openProject(301);
   activateProject(project);
 
@@ -711,10 +720,7 @@ TEST_F(ProjectWindowTest, AStoredSystemRootAloneIsNamedWhereNoSourceDataIsFound)
 // and a link that leads nowhere: the disc holds the folder, the link as a copy of its file,
 // and the error list names the root and both links.
 TEST_F(ProjectWindowTest, TheBackupNamesItsLinksAndAStoredSystemRoot) {
-  constexpr std::int64_t kDisc = 6 * 1048576;
-  services.capacities = {kDisc, kDisc};
-  range = DiscRange{1, 1};
-  attachLoaders(1, 1);
+  attachOneDiscLoader();
   openMain({QStringLiteral("Links")});
   const QString set = QDir(sources.path()).filePath(QStringLiteral("set"));
   source(QStringLiteral("set/a.txt"), "alpha\n");
@@ -723,11 +729,8 @@ TEST_F(ProjectWindowTest, TheBackupNamesItsLinksAndAStoredSystemRoot) {
   const QString dangling = set + QStringLiteral("/dangling");
   ASSERT_TRUE(QFile::link(target, toFile));
   ASSERT_TRUE(QFile::link(set + QStringLiteral("/nowhere"), dangling));
-  BackupProject stored;
-  stored.items = {{QStringLiteral("/"), {}, {}, {}, SubfolderBox::Checked, QStringLiteral("/")},
-                  {QStringLiteral("set"), {}, {}, {}, SubfolderBox::Checked, set}};
-  ASSERT_TRUE(WriteProjectFile(ProjectFilePath(state.gProjectsFolder, QStringLiteral("Links")),
-                               stored, QStringList(7)));
+  storeProject(QStringLiteral("Links"),
+               {kRootItem, {QStringLiteral("set"), {}, {}, {}, SubfolderBox::Checked, set}});
   frmProject& project = openProject(301);
   activateProject(project);
 
