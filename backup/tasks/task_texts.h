@@ -42,8 +42,6 @@ inline const framework::LangRef kSkippedFiles = taskResult(38, "Skipped error fi
 inline const framework::LangRef kAbort = taskResult(39, "Abort");
 inline const framework::LangRef kDiscsError = taskResult(40, "% disc(s) error");
 inline const framework::LangRef kFilesError = taskResult(41, "% file(s) error");
-// No language file has this yet; a number far above the section's texts keeps a later
-// translation from clashing with it.
 inline const framework::LangRef kDiscErased = taskResult(90, "Disc erased.");
 
 inline const framework::LangRef kQuickErase = eventMessage(17, "Quick erasing non-empty disc...");
