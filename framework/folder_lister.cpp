@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
     struct stat target = own;
     if (S_ISLNK(own.st_mode) &&
         ::fstatat(::dirfd(dir.get()), rawName.c_str(), &target, 0) != 0) {
-      tellPassedOver(walk, folder + '/' + rawName, PassedOver::Unreadable);
+      tellPassedOver(walk, folder + '/' + rawName, LinkTargetFailure(errno));
       continue;
     }
     if (S_ISLNK(own.st_mode) && S_ISDIR(target.st_mode)) {
@@ -135,6 +136,7 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
     entry.size = isFolder ? 0 : static_cast<std::int64_t>(target.st_size);
     entry.modified = static_cast<std::int64_t>(target.st_mtime);
     entry.nameDecodes = nameDecodes;
+    entry.isLink = S_ISLNK(own.st_mode);
 
     const EntryAnswer answer = walk.report(entry);
     if (answer == EntryAnswer::Stop) return false;
@@ -146,6 +148,11 @@ bool listFolder(Walk& walk, const std::string& folder, const QString& relative, 
 }
 
 }  // namespace
+
+PassedOver LinkTargetFailure(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP ? PassedOver::DanglingLink
+                                                               : PassedOver::Unreadable;
+}
 
 FileMask::FileMask(const QString& text) {
   QString separated = text;

@@ -1,11 +1,11 @@
 #pragma once
 // Lists the entries of a folder's tree, for measuring a folder before it goes on a disc and for
 // the backup scan. Regular files are reported, and links that lead to a regular file (with that
-// file's size and time). Links to folders are neither entered nor reported, so a tree with a
-// loop in it ends; FIFOs, sockets and devices are passed over without being opened, so nothing
-// can hang on them. Unreadable folders and dangling links are passed over. A caller that must
-// account for everything it did not get is told of the links to folders, the unreadable
-// folders, the dangling links and the FIFOs, sockets and devices that the masks take.
+// file's size and time, marked as links). Links to folders are neither entered nor reported, so
+// a tree with a loop in it ends; FIFOs, sockets and devices are passed over without being
+// opened, so nothing can hang on them. Unreadable folders and dangling links are passed over. A
+// caller that must account for everything it did not get is told of the links to folders, the
+// unreadable folders, the dangling links and the FIFOs, sockets and devices that the masks take.
 // Thread: the caller's; blocking; it pumps no events itself: the report can (and can end the
 // listing).
 #include <QString>
@@ -39,7 +39,11 @@ class FileMask {
 };
 
 /// Why an entry of the tree was not reported.
-enum class PassedOver { LinkToFolder, Unreadable, NotFileOrFolder };
+enum class PassedOver { LinkToFolder, Unreadable, DanglingLink, NotFileOrFolder };
+
+/// Why the target of a link could not be looked at, from the error (errno) of the look: it is
+/// not there, or the links go round (DanglingLink), or it is closed to the caller (Unreadable).
+PassedOver LinkTargetFailure(int error);
 
 struct ListingOptions {
   bool subfolders = true;   // without it only the files directly inside are reported
@@ -59,6 +63,7 @@ struct ListedEntry {
   std::int64_t size = 0;        // a file's bytes; 0 for a folder
   std::int64_t modified = 0;    // last change, in seconds since 1970-01-01 UTC
   bool nameDecodes = true;      // the entry's own name is valid UTF-8, so `path` opens it
+  bool isLink = false;          // a link to a file, reported as that file
 };
 
 enum class EntryAnswer { Continue, SkipFolder, Stop };

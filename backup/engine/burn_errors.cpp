@@ -51,6 +51,15 @@ QString LeftOutText(LeftOutItem::Reason reason) {
     case LeftOutItem::Reason::NotFileOrFolder:
       return framework::GetLangText(section, 94,
                                     QStringLiteral("Pipe, socket or device, not backed up"));
+    case LeftOutItem::Reason::LinkToFile:
+      return framework::GetLangText(
+          section, 97, QStringLiteral("Link to a file, backed up as the file it points to"));
+    case LeftOutItem::Reason::DanglingLink:
+      return framework::GetLangText(section, 98,
+                                    QStringLiteral("Link that points nowhere, not backed up"));
+    case LeftOutItem::Reason::SystemRoot:
+      return framework::GetLangText(
+          section, 99, QStringLiteral("System root, not backed up: add the folders under it"));
   }
   return {};
 }

@@ -35,10 +35,11 @@ inline constexpr int kFileNotFound = 2;
 /// 13 "Error #" followed by the number.
 QString FileErrorText(int number);
 
-/// Why a source item is not in the set at all, for its row in the error list: a missing
+/// Why a source item is not in the set as it stands, for its row in the error list: a missing
 /// project item "Path not found"; [Error_List] 90 "Link to a folder, not backed up", 91
 /// "Name left out, not backed up", 92 "Unreadable, not backed up", 94 "Pipe, socket or device,
-/// not backed up".
+/// not backed up", 97 "Link to a file, backed up as the file it points to", 98 "Link that
+/// points nowhere, not backed up", 99 "System root, not backed up: add the folders under it".
 QString LeftOutText(LeftOutItem::Reason reason);
 
 /// An item that the disc layout did not take: [Error_List] 93 "Not accepted on the disc".

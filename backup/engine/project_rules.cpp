@@ -1,6 +1,7 @@
 #include "backup/engine/project_rules.h"
 
 #include "backup/engine/backup_log.h"
+#include "backup/engine/source_scan.h"
 #include "framework/lang_text.h"
 
 namespace backup {
@@ -56,6 +57,14 @@ void ItemNames::append(const QString& name) {
 }
 
 std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const ItemNames& items) {
+  if (IsSystemRoot(name))
+    return ItemRefusal{ItemRefusal::Reason::SystemRoot, -1,
+                       name + QStringLiteral("\n\n") +
+                           framework::GetLangText(
+                               kSection, 90,
+                               QStringLiteral("The system root cannot be backed up whole: it "
+                                              "holds the system's running state (/proc, /sys, "
+                                              "/dev). Add the folders under it instead."))};
   if (name.compare(kBackupLogName, Qt::CaseInsensitive) == 0 ||
       name.compare(kOlderBackupLogName, Qt::CaseInsensitive) == 0)
     return ItemRefusal{ItemRefusal::Reason::ReservedName, -1,

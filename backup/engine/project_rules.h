@@ -33,7 +33,7 @@ QString ProjectCaption(ProjectMode mode, const QString& name, bool saved, const 
 
 /// Why a new item named `name` cannot join the contents list of `itemNames`.
 struct ItemRefusal {
-  enum class Reason { ReservedName, Duplicate };
+  enum class Reason { SystemRoot, ReservedName, Duplicate };
   Reason reason = Reason::ReservedName;
   int duplicateOf = -1;  // Duplicate: the index of the item that has the name
   QString message;       // the error box's text
@@ -54,7 +54,9 @@ class ItemNames {
   int rows_ = 0;
 };
 
-/// None when the item may be added. A name of the backup log ("Mirabant_Backup.log" or
+/// None when the item may be added. The system root (named by its path, "/") is refused: it has
+/// no name to go under on the disc and holds the system's running state; the user is told to
+/// add the folders under it. A name of the backup log ("Mirabant_Backup.log" or
 /// "Kelto_Backup.log", letter case ignored) is reserved: the log lies at the root of the first
 /// disc beside the items. An item name equal to an existing one is a duplicate.
 std::optional<ItemRefusal> RefusalOfNewItem(const QString& name, const ItemNames& items);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 #include "framework/folder_lister.h"
@@ -23,26 +25,46 @@ bool nameFitsBackup(QStringView name) {
   return true;
 }
 
-QString withoutTrailingSlash(const QString& name) {
-  return name.endsWith(u'/') ? name.chopped(1) : name;
+// `path` without the '/'s at its end; the system root stays "/".
+QString withoutTrailingSlashes(QString path) {
+  while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+  return path;
 }
 
 // The text after the last '/'; the whole text when it holds none.
 QStringView lastPart(QStringView path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
+LeftOutItem::Reason leftOutReason(framework::PassedOver why) {
+  switch (why) {
+    case framework::PassedOver::LinkToFolder: return LeftOutItem::Reason::LinkToFolder;
+    case framework::PassedOver::Unreadable: return LeftOutItem::Reason::Unreadable;
+    case framework::PassedOver::DanglingLink: return LeftOutItem::Reason::DanglingLink;
+    case framework::PassedOver::NotFileOrFolder: return LeftOutItem::Reason::NotFileOrFolder;
+  }
+  return LeftOutItem::Reason::Unreadable;
+}
+
 struct SourceFacts {
-  enum Kind { Missing, Unusable, Folder, File } kind = Unusable;
+  enum Kind { Unusable, Folder, File } kind = Unusable;
+  std::optional<LeftOutItem::Reason> unusableBecause;  // none: left out without a word
+  bool isLink = false;
   std::int64_t size = 0;
   std::int64_t modified = 0;
 };
 
-// Links are followed: the user chose the item. Anything but a folder or a regular file
-// (missing, FIFO, socket, device) is unusable.
+// Links are followed: the user chose the item. Anything but a folder or a regular file is
+// unusable: the system root, a missing item, a dangling link, a FIFO, socket or device.
 SourceFacts factsOf(const QString& path) {
-  struct stat status {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
-    return {SourceFacts::Missing};
+  if (IsSystemRoot(path)) return {SourceFacts::Unusable, LeftOutItem::Reason::SystemRoot};
+  const QByteArray encoded = QFile::encodeName(path);
+  struct stat own {};
+  if (path.isEmpty() || ::lstat(encoded.constData(), &own) != 0)
+    return {SourceFacts::Unusable, LeftOutItem::Reason::Missing};
+  struct stat status = own;
+  if (S_ISLNK(own.st_mode) && ::stat(encoded.constData(), &status) != 0)
+    return {SourceFacts::Unusable, leftOutReason(framework::LinkTargetFailure(errno))};
   SourceFacts facts;
+  facts.isLink = S_ISLNK(own.st_mode);
   facts.modified = static_cast<std::int64_t>(status.st_mtime);
   if (S_ISDIR(status.st_mode)) {
     facts.kind = SourceFacts::Folder;
@@ -51,15 +73,6 @@ SourceFacts factsOf(const QString& path) {
     facts.size = static_cast<std::int64_t>(status.st_size);
   }
   return facts;
-}
-
-LeftOutItem::Reason leftOutReason(framework::PassedOver why) {
-  switch (why) {
-    case framework::PassedOver::LinkToFolder: return LeftOutItem::Reason::LinkToFolder;
-    case framework::PassedOver::Unreadable: return LeftOutItem::Reason::Unreadable;
-    case framework::PassedOver::NotFileOrFolder: return LeftOutItem::Reason::NotFileOrFolder;
-  }
-  return LeftOutItem::Reason::Unreadable;
 }
 
 class Scanner {
@@ -202,20 +215,20 @@ class Scanner {
   bool listSources() {
     for (const ScanSource& source : request_.sources) {
       host_.showProgress(AnalysisPhase::Listing, source.path);
-      const QString sourcePath =
-          source.path.size() > 1 ? withoutTrailingSlash(source.path) : source.path;
+      const QString sourcePath = withoutTrailingSlashes(source.path);
       const QString name = lastPart(sourcePath).toString();
       const SourceFacts facts = factsOf(sourcePath);
-      if (facts.kind == SourceFacts::Missing) leaveOut(sourcePath, LeftOutItem::Reason::Missing);
-      if (facts.kind == SourceFacts::Missing || facts.kind == SourceFacts::Unusable ||
-          name.isEmpty())
+      if (facts.kind == SourceFacts::Unusable) {
+        if (facts.unusableBecause) leaveOut(sourcePath, *facts.unusableBecause);
         continue;
+      }
       if (host_.cancelRequested()) return false;
       if (!nameFitsBackup(name)) {
         if (!leaveOutRefusedName(sourcePath, AnalysisHost::NameProblem::ForbiddenCharacter))
           return false;
       } else if (facts.kind == SourceFacts::File) {
         addRow(RowFlag::ProjectItem, name, RowType::File, facts.size, facts.modified, sourcePath);
+        if (facts.isLink) leaveOut(sourcePath, LeftOutItem::Reason::LinkToFile);
       } else {
         addRow(RowFlag::ProjectItem, name + u'/', RowType::Folder, 0, facts.modified, sourcePath);
         if (!listFolder(sourcePath, name + u'/', source.subfolders)) return false;
@@ -247,16 +260,17 @@ class Scanner {
     if (!entry.nameDecodes || !nameFitsBackup(lastPart(name))) {
       const auto problem = entry.nameDecodes ? AnalysisHost::NameProblem::ForbiddenCharacter
                                              : AnalysisHost::NameProblem::Undecodable;
-      if (!leaveOutRefusedName(withoutTrailingSlash(entry.path), problem))
+      if (!leaveOutRefusedName(withoutTrailingSlashes(entry.path), problem))
         return framework::EntryAnswer::Stop;
       return entry.isFolder ? framework::EntryAnswer::SkipFolder : framework::EntryAnswer::Continue;
     }
     if (entry.isFolder)
       addRow(RowFlag::Listed, prefix + entry.relativePath, RowType::Folder, 0, entry.modified,
-             withoutTrailingSlash(entry.path));
+             withoutTrailingSlashes(entry.path));
     else
       addRow(RowFlag::Listed, prefix + entry.relativePath, RowType::File, entry.size,
              entry.modified, entry.path);
+    if (entry.isLink) leaveOut(entry.path, LeftOutItem::Reason::LinkToFile);
     return stopRequested() ? framework::EntryAnswer::Stop : framework::EntryAnswer::Continue;
   }
 
@@ -290,6 +304,10 @@ class Scanner {
 
 ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading) {
   return Scanner(request, host, std::move(leading)).run();
+}
+
+bool IsSystemRoot(QStringView path) {
+  return !path.isEmpty() && std::all_of(path.begin(), path.end(), [](QChar c) { return c == u'/'; });
 }
 
 qsizetype CharacterCount(QStringView name) {

@@ -6,9 +6,11 @@
 // is in, over-long names are shortened and numbered in that order (what lies inside a shortened
 // folder follows it there; a number whose short name another entry of the folder has already
 // is passed over), and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB.
-// What the set will lack is accounted for: missing project items, links to folders, unreadable
-// folders, pipes, sockets and devices inside a folder, and names the user chose to leave out.
-// A project item that is a pipe, socket or device is left out without a word.
+// What the set will lack is accounted for: missing project items, the system root as an item,
+// links to folders, dangling links, unreadable folders, pipes, sockets and devices inside a
+// folder, and names the user chose to leave out; so is a link to a file, which the set holds as
+// a copy of the file it leads to. A project item that is a pipe, socket or device is left out
+// without a word.
 // Thread: the caller's; blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>
@@ -41,9 +43,19 @@ struct ScanRequest {
 
 enum class ScanEnd { Complete, Cancelled, NoSourceData };
 
-/// A source item that the set does not hold, and why.
+/// A source item that the set does not hold as it stands, and why: one left out, or a link to a
+/// file (LinkToFile), held as a copy of that file.
 struct LeftOutItem {
-  enum class Reason { Missing, LinkToFolder, Unreadable, NameRefused, NotFileOrFolder };
+  enum class Reason {
+    Missing,
+    LinkToFolder,
+    Unreadable,
+    NameRefused,
+    NotFileOrFolder,
+    LinkToFile,
+    DanglingLink,
+    SystemRoot,
+  };
   QString path;
   Reason reason = Reason::Missing;
   bool operator==(const LeftOutItem&) const = default;
@@ -60,6 +72,10 @@ struct ScanResult {
 /// that go before them, such as the backup log's). A cancel leaves the rows made so far;
 /// NoSourceData means that no row was added.
 ScanResult ScanSources(const ScanRequest& request, AnalysisHost& host, Layout leading = {});
+
+/// Whether `path` is the system root ("/", or more '/' and nothing else): it has no name of its
+/// own to go under on a disc, and it holds the system's running state (/proc, /sys, /dev).
+bool IsSystemRoot(QStringView path);
 
 /// The characters of `name` as a reader counts them: a character outside the Basic
 /// Multilingual Plane is one.

@@ -36,7 +36,8 @@ constexpr int kModifiedCut = 3;  // the seconds of the date-time text
 
 bool cancelled() { return framework::G().gCancel; }
 
-/// The name an item gets on disc: the last part of its path, or the whole path (a root).
+/// The name an item gets on disc: the last part of its path, or the whole path (the system
+/// root, which the list refuses by that name).
 QString nameOnDisc(const QString& path) {
   const QString name = framework::FileNameOfPath(path);
   return name.isEmpty() ? path : name;

@@ -4,8 +4,9 @@
 // Columns: 0 hidden, 1 the item's icon (under the title of column 2), 2 name on disc, 3 size
 // (files), 4 type, 5 modified, 6 the Subfolder box (folders), 7 source path, 8 to 12 hidden.
 // New items come from the browser's marked items or from a drop, each tested: a missing source
-// ("Open error." from the browser, passed over silently from a drop), a name of the backup log,
-// a name an item already has (letter case counts: the disc's Joliet tree keeps both).
+// ("Open error." from the browser, passed over silently from a drop), the system root, a name
+// of the backup log, a name an item already has (letter case counts: the disc's Joliet tree
+// keeps both).
 // Only the Subfolder box can be edited; the user's changes of the list (add, delete, clear,
 // move) are reported as `changed`, a toggled Subfolder box is not.
 //

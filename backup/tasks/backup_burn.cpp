@@ -149,6 +149,7 @@ class BackupDiscBurn {
                   ResultTotal::Failed, true);
       return false;
     }
+    erased_ = erase;
     return framework::tasks::passesFreeSpaceCheck(texts::kWriteChecks, pass,
                                                   request_.discCapacity);
   }
@@ -156,10 +157,21 @@ class BackupDiscBurn {
   /// Stop pressed during the checks, the erase or the layout: nothing is written.
   bool stoppedBeforeWriting(DiscPass& pass) {
     if (!state_.gCancel) return false;
-    pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
-    pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
-                false);
+    settleUnwritten(pass, texts::kStop, texts::kStopByUser, ResultTotal::None, false);
     return true;
+  }
+
+  /// Settles the pass of a disc that was not written. Its Disc type says "Untouched", unless
+  /// the disc was erased for the write: it no longer holds what it came with, so the row shows
+  /// its medium, as a burned disc's does, and the note says that it was erased.
+  void settleUnwritten(DiscPass& pass, const framework::LangRef& result,
+                       const framework::LangRef& note, ResultTotal total, bool failed) {
+    QString text = GetLangText(note);
+    if (erased_)
+      text = AppendToNote(text, GetLangText(texts::kDiscErased));
+    else
+      pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
+    pass.settle(GetLangText(result), text, total, failed);
   }
 
   /// Puts the disc's rows into the library's layout, letting events run after each.
@@ -207,9 +219,7 @@ class BackupDiscBurn {
   /// A disc whose layout lacks an item is not burned: the set would miss it unseen.
   bool layoutRefused(DiscPass& pass) {
     if (refused_.empty()) return false;
-    pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
-    pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
-                ResultTotal::Failed, true);
+    settleUnwritten(pass, texts::kError, texts::kDataAccessError, ResultTotal::Failed, true);
     return true;
   }
 
@@ -234,9 +244,7 @@ class BackupDiscBurn {
     const std::int32_t prepared = do_Prepare();
     host_.yieldOnce();
     if (prepared <= 0) {
-      pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
-      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
-                  ResultTotal::Failed, false);
+      settleUnwritten(pass, texts::kError, texts::kDataAccessError, ResultTotal::Failed, false);
       return false;
     }
     do_SetVolumeID(pass.row[Field::VolumeId].toStdString());
@@ -360,6 +368,7 @@ class BackupDiscBurn {
   const std::string& setIdentity_;
   framework::AppState& state_;
   std::int16_t medium_ = 0;
+  bool erased_ = false;  // the disc was erased for the write
   QString errorLog_;
   std::vector<FileRefusal> refused_;
   QSet<QString> changedWhileBurned_;

@@ -42,6 +42,7 @@ inline const framework::LangRef kSkippedFiles = taskResult(38, "Skipped error fi
 inline const framework::LangRef kAbort = taskResult(39, "Abort");
 inline const framework::LangRef kDiscsError = taskResult(40, "% disc(s) error");
 inline const framework::LangRef kFilesError = taskResult(41, "% file(s) error");
+inline const framework::LangRef kDiscErased = taskResult(90, "Disc erased.");
 
 inline const framework::LangRef kQuickErase = eventMessage(17, "Quick erasing non-empty disc...");
 inline const framework::LangRef kBurnBackup = eventMessage(18, "Burn Backup");

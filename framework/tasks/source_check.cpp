@@ -39,7 +39,8 @@ class Findings {
 void checkTree(const QString& folder, Findings& findings) {
   ListingOptions options;
   options.passedOver = [&findings](const QString& path, PassedOver why) {
-    if (why == PassedOver::Unreadable) findings.name(path);
+    // A dangling link is read as the file it names, which is not there.
+    if (why == PassedOver::Unreadable || why == PassedOver::DanglingLink) findings.name(path);
   };
   ListFolderTree(folder, options, [&findings](const ListedEntry& entry) {
     // A name that is no valid text cannot be asked for by its path; the write reads it anyway.

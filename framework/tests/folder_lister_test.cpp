@@ -129,10 +129,17 @@ TEST_F(FolderListerTest, LinksFifosSocketsAndUndecodableNames) {
   std::map<QString, std::int64_t> sizes;
   bool undecodableSeen = false;
   QStringList order;
-  ListFolderTree(root(), ListingOptions(), [&](const ListedEntry& entry) {
+  QStringList links;
+  std::map<QString, PassedOver> passed;
+  ListingOptions options;
+  options.passedOver = [&](const QString& path, PassedOver why) {
+    passed[path.mid(root().size() + 1)] = why;
+  };
+  ListFolderTree(root(), options, [&](const ListedEntry& entry) {
     order << entry.relativePath;
     sizes[entry.relativePath] = entry.size;
     if (!entry.nameDecodes) undecodableSeen = true;
+    if (entry.isLink) links << entry.relativePath;
     return EntryAnswer::Continue;
   });
   ::close(sock);
@@ -143,7 +150,12 @@ TEST_F(FolderListerTest, LinksFifosSocketsAndUndecodableNames) {
   EXPECT_EQ(sizes.count("sock"), 0u);
   EXPECT_EQ(sizes.count("dangling"), 0u);
   EXPECT_EQ(sizes["zlink.txt"], 7);  // a link to a file: the file's size
+  EXPECT_EQ(links, QStringList{"zlink.txt"}) << "a link to a file says that it is one";
   EXPECT_EQ(order.size(), 10);
+  EXPECT_EQ(passed, (std::map<QString, PassedOver>{{"dangling", PassedOver::DanglingLink},
+                                                   {"loop", PassedOver::LinkToFolder},
+                                                   {"pipe", PassedOver::NotFileOrFolder},
+                                                   {"sock", PassedOver::NotFileOrFolder}}));
 }
 
 TEST_F(FolderListerTest, FilesOnlyListingKeepsItsContract) {

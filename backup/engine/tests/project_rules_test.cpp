@@ -55,7 +55,7 @@ TEST_F(ProjectRulesTest, TheCaptionNamesTheModeOrTheSavedProject) {
             QStringLiteral("New Project - Mirabant Stowmate"));
 }
 
-TEST_F(ProjectRulesTest, ReservedAndDuplicateItemNamesAreRefused) {
+TEST_F(ProjectRulesTest, TheSystemRootReservedAndDuplicateItemNamesAreRefused) {
   ItemNames items({"Docs", "notes.txt", "Docs"});
   EXPECT_FALSE(RefusalOfNewItem(QStringLiteral("Music"), items));
   for (const char* reserved : {"mirabant_backup.LOG", "Kelto_Backup.log"}) {
@@ -77,6 +77,14 @@ TEST_F(ProjectRulesTest, ReservedAndDuplicateItemNamesAreRefused) {
   EXPECT_FALSE(RefusalOfNewItem(QStringLiteral("NOTES.TXT"), items)) << "letter case counts";
   items.append(QStringLiteral("Music"));
   EXPECT_EQ(RefusalOfNewItem(QStringLiteral("Music"), items)->duplicateOf, 3);
+  for (const char* root : {"/", "//"}) {
+    const auto refusal = RefusalOfNewItem(QString::fromUtf8(root), items);
+    ASSERT_TRUE(refusal) << root;
+    EXPECT_EQ(refusal->reason, ItemRefusal::Reason::SystemRoot);
+    EXPECT_TRUE(refusal->message.startsWith(QString::fromUtf8(root) + QStringLiteral("\n\n")));
+    EXPECT_TRUE(refusal->message.endsWith(QStringLiteral("Add the folders under it instead.")));
+  }
+  EXPECT_FALSE(RefusalOfNewItem(QStringLiteral("/media/usb"), items)) << "a path with a name";
 }
 
 }  // namespace

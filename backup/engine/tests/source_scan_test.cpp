@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "test_support.h"
@@ -82,15 +83,43 @@ TEST_F(SourceScanTest, AFolderWithoutSubfoldersListsOnlyTheFilesInside) {
   EXPECT_EQ(namesOf(result.rows), QStringList({"Data/", "Data/a.txt"}));
 }
 
-TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndOnlyTheMissingOneIsAccountedFor) {
+// The system root has no name of its own to go under on the disc, and holds the system's own
+// folders: a project that holds it (written before the list refused it, or by hand) has it
+// accounted for, never dropped unseen.
+TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndTheMissingAndRootOnesAccountedFor) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("pipe")).constData(), 0600), 0);
-  const ScanResult result =
-      scan({{tree_.path("gone"), true}, {tree_.path("pipe"), true}, {"/", false}});
+  const ScanResult result = scan({{tree_.path("gone"), true},
+                                  {tree_.path("pipe"), true},
+                                  {"/", false},
+                                  {"//", true}});
   EXPECT_EQ(result.end, ScanEnd::NoSourceData);
   EXPECT_TRUE(result.rows.empty());
   EXPECT_TRUE(host_.asked.isEmpty());
   EXPECT_EQ(result.leftOut,
-            (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing}}));
+            (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing},
+                                      {"/", LeftOutItem::Reason::SystemRoot},
+                                      {"/", LeftOutItem::Reason::SystemRoot}}));
+}
+
+// A project item that is a link: one to a file is backed up as that file, which the restore
+// gives back as a plain file, and one that leads nowhere is not backed up; both are named. A
+// trailing '/' does not take an item's name away.
+TEST_F(SourceScanTest, ProjectItemsThatAreLinksAreNamed) {
+  tree_.file("Elsewhere/b.txt", 5);
+  const QString toFile = tree_.path("ToFile");
+  const QString dangling = tree_.path("Dangling");
+  ASSERT_EQ(::symlink(QFile::encodeName(tree_.path("Elsewhere/b.txt")).constData(),
+                      QFile::encodeName(toFile).constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dangling).constData()), 0);
+  const ScanResult result =
+      scan({{toFile, false}, {dangling, false}, {tree_.path("Elsewhere") + "//", true}});
+  ASSERT_EQ(result.end, ScanEnd::Complete);
+  EXPECT_EQ(namesOf(result.rows), QStringList({"ToFile", "Elsewhere/", "Elsewhere/b.txt"}));
+  EXPECT_EQ(result.rows[0].size, 5);
+  EXPECT_EQ(result.rows[0].sourcePath, toFile);
+  EXPECT_EQ(result.leftOut,
+            (std::vector<LeftOutItem>{{toFile, LeftOutItem::Reason::LinkToFile},
+                                      {dangling, LeftOutItem::Reason::DanglingLink}}));
 }
 
 /// The result of `work`, run on a thread of its own without the capabilities that let root read
@@ -114,10 +143,12 @@ auto WithoutReadingEverything(Work work) {
 
 TEST_F(SourceScanTest, LinksToFoldersUnreadableFoldersAndPipesAreAccountedForNotEntered) {
   tree_.file("Data/a.txt", 1);
-  tree_.file("Elsewhere/b.txt", 1);
+  tree_.file("Elsewhere/b.txt", 3);
   tree_.file("Data/Locked/c.txt", 1);
   ASSERT_EQ(::symlink(QFile::encodeName(tree_.path("Elsewhere")).constData(),
                       QFile::encodeName(tree_.path("Data/ToElsewhere")).constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(tree_.path("Elsewhere/b.txt")).constData(),
+                      QFile::encodeName(tree_.path("Data/ToFile")).constData()), 0);
   ASSERT_EQ(::symlink("nowhere", QFile::encodeName(tree_.path("Data/dangling")).constData()), 0);
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/pipe")).constData(), 0600), 0);
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("Data/excluded.tmp")).constData(), 0600), 0);
@@ -131,12 +162,20 @@ TEST_F(SourceScanTest, LinksToFoldersUnreadableFoldersAndPipesAreAccountedForNot
   EXPECT_EQ(namesOf(result.rows).mid(0, 2), QStringList({"Data/", "Data/Locked/"}));
   EXPECT_TRUE(namesOf(result.rows).contains("Data/a.txt"));
   EXPECT_FALSE(namesOf(result.rows).contains("Data/Locked/c.txt"));
-  // In the listing's order: "Locked", "ToElsewhere", "dangling", "pipe"; the pipe that the
-  // exclude mask leaves out is not missed.
+  // A link to a file is backed up as the file it leads to.
+  const auto linked = std::find_if(result.rows.begin(), result.rows.end(), [](const LayoutRow& row) {
+    return row.nameOnDisc == QStringLiteral("Data/ToFile");
+  });
+  ASSERT_NE(linked, result.rows.end());
+  EXPECT_EQ(linked->type, RowType::File);
+  EXPECT_EQ(linked->size, 3);
+  // In the listing's order: "Locked", "ToElsewhere", "ToFile", "dangling", "pipe"; the pipe
+  // that the exclude mask leaves out is not missed.
   EXPECT_EQ(result.leftOut,
             (std::vector<LeftOutItem>{{tree_.path("Data/Locked"), LeftOutItem::Reason::Unreadable},
                                       {tree_.path("Data/ToElsewhere"), LeftOutItem::Reason::LinkToFolder},
-                                      {tree_.path("Data/dangling"), LeftOutItem::Reason::Unreadable},
+                                      {tree_.path("Data/ToFile"), LeftOutItem::Reason::LinkToFile},
+                                      {tree_.path("Data/dangling"), LeftOutItem::Reason::DanglingLink},
                                       {tree_.path("Data/pipe"), LeftOutItem::Reason::NotFileOrFolder}}));
 }
 

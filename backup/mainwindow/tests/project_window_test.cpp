@@ -58,13 +58,26 @@ class ProjectWindowTest : public WindowTest {
     for (const QString& name : projects) rows << ProjectRow(name);
     WriteProjectList(rows);
     open();
-    for (const QString& name : projects) {
-      BackupProject project;
-      project.items = {{QStringLiteral("a.txt"), QStringLiteral("1 KB"), QStringLiteral("txt"),
-                        {}, SubfolderBox::None, source(QStringLiteral("a.txt"))}};
-      ASSERT_TRUE(WriteProjectFile(ProjectFilePath(state.gProjectsFolder, name), project,
-                                   QStringList(7)));
-    }
+    for (const QString& name : projects)
+      storeProject(name, {{QStringLiteral("a.txt"), QStringLiteral("1 KB"), QStringLiteral("txt"),
+                           {}, SubfolderBox::None, source(QStringLiteral("a.txt"))}});
+  }
+
+  /// Writes the project file of the project `name` with `items`.
+  void storeProject(const QString& name, const std::vector<ProjectItem>& items) {
+    BackupProject project;
+    project.items = items;
+    ASSERT_TRUE(
+        WriteProjectFile(ProjectFilePath(state.gProjectsFolder, name), project, QStringList(7)));
+  }
+
+  /// One loader with one disc in its tank, discs of 6 MB, and a ready question that burns
+  /// backup disc 1.
+  void attachOneDiscLoader() {
+    constexpr std::int64_t kDisc = 6 * 1048576;
+    services.capacities = {kDisc, kDisc};
+    range = DiscRange{1, 1};
+    attachLoaders(1, 1);
   }
 
   /// The project window as the main window's command `command` opens it.
@@ -434,6 +447,32 @@ TEST_F(ProjectWindowTest, TheBrowserOpensOnTheScreenAndOffersAgainWhatTheListRef
         << screen.width() << " x " << screen.height();
 }
 
+// The system root has no name of its own to go under on a disc and holds the system's running
+// state: dropped on the list it is refused with the reason and what to do instead, and the add
+// goes on with the next item.
+TEST_F(ProjectWindowTest, TheSystemRootIsRefusedAtAddWithWhatToDoInstead) {
+  openMain({});
+  frmProject& project = openProject(101);
+  activateProject(project);
+  prompt.messageAnswers = {MessageAnswer::Ok};
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QStringLiteral("/")),
+                   QUrl::fromLocalFile(source(QStringLiteral("x.txt")))});
+  QWidget& target = *project.contents().grid().viewport();
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  EXPECT_EQ(names(project), QStringList{"x.txt"});
+  ASSERT_EQ(prompt.asked.size(), 1u);
+  EXPECT_EQ(prompt.asked[0].text,
+            QStringLiteral("/\n\nThe system root cannot be backed up whole: it holds the "
+                           "system's running state (/proc, /sys, /dev). Add the folders under "
+                           "it instead."));
+  EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Error"));
+  delete &project;
+}
+
 TEST_F(ProjectWindowTest, ADropOnTheListAddsItsFilesThroughTheAddFilesWindow) {
   openMain({});
   frmProject& project = openProject(101);
@@ -620,10 +659,7 @@ TEST_F(ProjectWindowTest, ABackupBurnsThroughTheWindowOntoThreeDiscs) {
 // Task ▸ Backup opens the chosen project on its run step, whose first activation presses Burn
 // while the main window is still opening it: the loader must take the run's commands then.
 TEST_F(ProjectWindowTest, TheBackupCommandBurnsTheChosenProjectOntoADisc) {
-  constexpr std::int64_t kDisc = 6 * 1048576;
-  services.capacities = {kDisc, kDisc};
-  range = DiscRange{1, 1};
-  attachLoaders(1, 1);
+  attachOneDiscLoader();
   openMain({QStringLiteral("Mail")});
   frmProject& project = openProject(301);
   activateProject(project);
@@ -639,6 +675,83 @@ TEST_F(ProjectWindowTest, TheBackupCommandBurnsTheChosenProjectOntoADisc) {
     if (const auto disc = disclib::test::readIsoFile(entry.path()))
       burned = burned || disc->files.contains("/a.txt");
   EXPECT_TRUE(burned);
+  EXPECT_TRUE(project.close());
+}
+
+/// The error list's rows, each as its four cells joined by '|'.
+QStringList errorRows(const frmProject& project) {
+  const QTableWidget& list = *project.engineControls().vsErrorLog;
+  QStringList rows;
+  for (int row = 0; row < list.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < 4; ++column) cells << CellText(list, row, column);
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+QStringList eventLines(const frmProject& project) {
+  const QTableWidget& list = *project.page().controls().vsEventLOG;
+  QStringList lines;
+  for (int row = 0; row < list.rowCount(); ++row) lines << CellText(list, row, 1);
+  return lines;
+}
+
+const QString kRootRow =
+    QStringLiteral("||System root, not backed up: add the folders under it|/");
+const ProjectItem kRootItem{QStringLiteral("/"), {}, {}, {}, SubfolderBox::Checked,
+                            QStringLiteral("/")};
+
+// A project file that holds the system root (written before the list refused it, or by hand)
+// has it named in the error list; alone, it is why no source data was found.
+TEST_F(ProjectWindowTest, AStoredSystemRootAloneIsNamedWhereNoSourceDataIsFound) {
+  openMain({QStringLiteral("Root")});
+  storeProject(QStringLiteral("Root"), {kRootItem});
+  frmProject& project = openProject(301);
+  activateProject(project);
+
+  EXPECT_EQ(errorRows(project), QStringList{kRootRow});
+  EXPECT_TRUE(eventLines(project).contains(QStringLiteral("Error: backup source data not found.")));
+  EXPECT_EQ(project.page().controls().vsDiscLOG->rowCount(), 0);
+  EXPECT_TRUE(project.close());
+}
+
+// The Backup command on a project of a stored system root and a folder with a link to a file
+// and a link that leads nowhere: the disc holds the folder, the link as a copy of its file,
+// and the error list names the root and both links.
+TEST_F(ProjectWindowTest, TheBackupNamesItsLinksAndAStoredSystemRoot) {
+  attachOneDiscLoader();
+  openMain({QStringLiteral("Links")});
+  const QString set = QDir(sources.path()).filePath(QStringLiteral("set"));
+  source(QStringLiteral("set/a.txt"), "alpha\n");
+  const QString target = source(QStringLiteral("target.txt"), "pointed at\n");
+  const QString toFile = set + QStringLiteral("/to-file.txt");
+  const QString dangling = set + QStringLiteral("/dangling");
+  ASSERT_TRUE(QFile::link(target, toFile));
+  ASSERT_TRUE(QFile::link(set + QStringLiteral("/nowhere"), dangling));
+  storeProject(QStringLiteral("Links"),
+               {kRootItem, {QStringLiteral("set"), {}, {}, {}, SubfolderBox::Checked, set}});
+  frmProject& project = openProject(301);
+  activateProject(project);
+
+  QTableWidget& results = *project.page().controls().vsDiscLOG;
+  ASSERT_EQ(results.rowCount(), 1);
+  EXPECT_EQ(CellText(results, 0, 5), QStringLiteral("Success"));
+  EXPECT_EQ(errorRows(project),
+            (QStringList{kRootRow, "||Link that points nowhere, not backed up|" + dangling,
+                         "||Link to a file, backed up as the file it points to|" + toFile}));
+  const std::filesystem::path tub = system->root() / "sim" / "loader1" / "tub";
+  std::optional<disclib::test::IsoContents> disc;
+  for (const auto& entry : std::filesystem::directory_iterator(tub))
+    if (entry.path().extension() == ".img") disc = disclib::test::readIsoFile(entry.path());
+  ASSERT_TRUE(disc);
+  const std::map<std::string, std::string> expected{{"/set/a.txt", "alpha\n"},
+                                                    {"/set/to-file.txt", "pointed at\n"}};
+  for (const auto& [path, bytes] : expected) {
+    ASSERT_TRUE(disc->files.contains(path)) << path;
+    EXPECT_EQ(disc->files.at(path), bytes) << path;
+  }
+  EXPECT_FALSE(disc->files.contains("/set/dangling"));
   EXPECT_TRUE(project.close());
 }
 

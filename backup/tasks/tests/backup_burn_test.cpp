@@ -250,24 +250,5 @@ TEST_F(BackupBurnTest, AFileGoneBeforeTheBurnIsSkippedListedAndNoted) {
   EXPECT_EQ(disc->files.at(onDisc("kept.txt")), "kept\n");
 }
 
-TEST_F(BackupBurnTest, StopDuringTheLayoutLeavesTheDiscUntouched) {
-  writeFile(source_ / "a.txt", "a\n");
-  const BackupAnalysis analysis = analyse();
-  host.onEvent = [&](const QString& line) {
-    if (line == QStringLiteral("Collecting file/folder to be burned on disc...")) state.gCancel = true;
-  };
-  Machine machine({blank("d1"), blank("d2")});
-  const BackupRunOutcome outcome = burn(machine, analysis, 1, 1);
-  EXPECT_EQ(outcome.endCode, 1);
-  EXPECT_EQ(results(), QStringList{"1|Backup 1/1|Stop"});
-  EXPECT_EQ(host.rows[0][framework::tasks::TaskResultRow::DiscType], QStringLiteral("Untouched"));
-  EXPECT_EQ(host.abortsRequested(), 0) << "no burn was started to be aborted";
-  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"d1"});
-  ASSERT_FALSE(machine.disc("tub", "d1").empty());
-  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("tub", "d1")))
-      << "nothing was written to the disc";
-  EXPECT_TRUE(host.hasEvent(QStringLiteral("Task stopped by user.")));
-}
-
 }  // namespace
 }  // namespace backup

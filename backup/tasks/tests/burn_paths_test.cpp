@@ -160,6 +160,65 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Task complete.", "1 disc(s) burned.", "1 disc(s) failed."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StopCase {
+  const char* name;
+  bool usedDisc;       // a used DVD-RW with auto erase on; otherwise a blank DVD-R
+  const char* during;  // Stop is pressed with this event line
+  QString discType;    // the row's Disc type
+  QString note;
+};
+
+class StopBeforeWritingTest : public BurnPathTest, public ::testing::WithParamInterface<StopCase> {};
+
+// Stop before anything is written: the run ends on the disc, which goes to the tub. The row
+// says whether the disc was still as it came (Untouched) or had been erased meanwhile (its
+// medium, as a stopped burn's row shows it, and a note that says so); either way the disc is
+// blank now.
+TEST_P(StopBeforeWritingTest, TheRowSaysWhatBecameOfTheDisc) {
+  const StopCase& c = GetParam();
+  request_.autoErase = c.usedDisc;
+  const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
+  host.onEvent = [&](const QString& line) {
+    if (line == QString::fromUtf8(c.during)) state.gCancel = true;
+  };
+  const sim::Disc first = c.usedDisc ? used("first") : blank("first");
+  Machine machine({inTank(first), blank("second")});
+  if (c.usedDisc) {
+    const auto before = disclib::test::readIsoFile(oldImage_);
+    ASSERT_TRUE(before && before->files.contains("/old.txt")) << "the disc holds a session";
+  }
+  const BackupRunOutcome outcome = burn(machine, analysis);
+
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(rows(), QStringList{"1|Stop|" + c.note});
+  ASSERT_EQ(host.rows.size(), 1u);
+  EXPECT_EQ(host.rows[0][Row::DiscType], c.discType);
+  EXPECT_EQ(host.abortsRequested(), 0) << "no burn was started to be aborted";
+  EXPECT_TRUE(host.hasEvent(c.note)) << "the note is an event line too";
+  EXPECT_EQ(host.events.mid(host.events.size() - 1), QStringList{"Task stopped by user."});
+  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"first"});
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  const fs::path disc = machine.disc("tub", "first");
+  ASSERT_FALSE(disc.empty());
+  EXPECT_FALSE(disclib::test::readIsoFile(disc)) << "the disc holds no session";
+  const auto medium = platform::readMediumDeclaration(disc);
+  ASSERT_TRUE(medium);
+  EXPECT_EQ(medium->state, DiscState::Blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backup, StopBeforeWritingTest,
+    ::testing::Values(
+        StopCase{"DuringTheQuickErase", true, "Quick erasing non-empty disc...",
+                 "DVD-RW 4.7GB", "Stopped by user. Disc erased."},
+        StopCase{"DuringTheLayoutAfterTheErase", true,
+                 "Collecting file/folder to be burned on disc...", "DVD-RW 4.7GB",
+                 "Stopped by user. Disc erased."},
+        StopCase{"DuringTheLayoutOfABlankDisc", false,
+                 "Collecting file/folder to be burned on disc...", "Untouched",
+                 "Stopped by user."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BurnPathTest, TheFinaliseChoiceDecidesWhetherTheDiscIsClosed) {
   const BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
   for (const bool finalize : {true, false}) {
@@ -188,7 +247,8 @@ TEST_F(BurnPathTest, TheFailureLimitOnARejectedDiscEndsTheRunWithTheTrayClosed) 
 }
 
 // An item that the disc's layout does not take (here a name the disc cannot hold, written
-// into the analysed set): the disc is not burned without it, and the error list names it.
+// into the analysed set): the disc is not burned without it, and the error list names it. A
+// disc that was erased for the write says so instead of "Untouched".
 TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
   writeFile(source_ / "b.txt", "refused by the disc\n");
   BackupAnalysis analysis = AnalyseFolder(source_, workDir_.path() + u'/');
@@ -196,18 +256,32 @@ TEST_F(BurnPathTest, AnItemTheLayoutRefusesFailsTheDiscAndIsListed) {
     if (row.nameOnDisc.endsWith(QStringLiteral("/b.txt")))
       row.nameOnDisc.replace(QStringLiteral("/b.txt"), QStringLiteral("/b\ntxt"));
   request_.stopLimit = 1;
-  Machine machine({blank("d1"), blank("d2")});
-  const BackupRunOutcome outcome = burn(machine, analysis);
+  const struct {
+    sim::Disc first;
+    bool autoErase;
+    QString discType;
+    QString note;
+  } cases[] = {{blank("d1"), false, "Untouched", "Data access error."},
+               {used("d1"), true, "DVD-RW 4.7GB", "Data access error. Disc erased."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.discType.toStdString());
+    host.rows.clear();
+    host.errorRows.clear();
+    request_.autoErase = c.autoErase;
+    Machine machine({inTank(c.first), blank("d2")});
+    const BackupRunOutcome outcome = burn(machine, analysis);
 
-  EXPECT_EQ(outcome.endCode, 9);
-  EXPECT_EQ(rows(), QStringList{"*|Error|Data access error."});
-  EXPECT_EQ(host.rows[0][Row::DiscType], QStringLiteral("Untouched"));
-  const QString path = QString::fromStdString((source_ / "b.txt").string());
-  EXPECT_EQ(host.errorRows, (std::vector<ErrorListRow>{
-                                {"*", "Backup 1/1", "Not accepted on the disc", path}}));
-  EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("reject", "d1"))) << "nothing was burned";
-  ASSERT_TRUE(outcome.summary);
-  EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
+    EXPECT_EQ(outcome.endCode, 9);
+    EXPECT_EQ(rows(), QStringList{"*|Error|" + c.note});
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_EQ(host.rows[0][Row::DiscType], c.discType);
+    const QString path = QString::fromStdString((source_ / "b.txt").string());
+    EXPECT_EQ(host.errorRows, (std::vector<ErrorListRow>{
+                                  {"*", "Backup 1/1", "Not accepted on the disc", path}}));
+    EXPECT_FALSE(disclib::test::readIsoFile(machine.disc("reject", "d1"))) << "nothing was burned";
+    ASSERT_TRUE(outcome.summary);
+    EXPECT_EQ((*outcome.summary)[6], QStringLiteral("Abort"));
+  }
 }
 
 // The library's layout is emptied by another caller between the preparation and the burn: the
