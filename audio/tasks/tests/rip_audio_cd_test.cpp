@@ -366,7 +366,7 @@ void writtenAnHourAgo(const QString& path) {
 // of exactly the form ".mirabant-rip-<process id>-<number>.<extension>" whose process is gone,
 // or whose id now belongs to a process that started after the file was last written (the id
 // was given again, here to a process of another program). The part file of a process that
-// runs and every name that merely looks alike stay.
+// runs and every name that merely looks alike (one with a line feed after it among them) stay.
 TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
   QProcess ended;
   ended.start(QStringLiteral("true"), {});
@@ -395,6 +395,7 @@ TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
       {part(own, "-999.wav"), false, true},
       {"mirabant-rip-" + gone + "-5.wav", true, true},
       {part(gone, "-6.wav.bak"), true, true},
+      {part(gone, "-30.wav\n"), true, true},
       {part(gone, ".wav"), true, true},
       {part(gone, "-7"), true, true},
       {part(gone, "-8.flac"), true, true},
