@@ -290,23 +290,27 @@ TEST_F(RipTest, ARipAgainReplacesTheEarlierFileOnlyWithAWholeOne) {
 
 // Ripping again over a drive that stops making progress part-way through the track keeps the
 // earlier file's bytes, whether the drive answers the stop (the grab ends and takes its part
-// file with it) or ignores it (the grab is abandoned, its part file still there).
+// file with it) or ignores it (the grab is abandoned, its part file still there: megabytes of
+// it when the drive hangs well into a long track).
 TEST_F(RipTest, ARipAgainOverADriveThatStopsPartWayKeepsTheEarlierFile) {
   const QString earlier = QDir(out_.path()).filePath("Again-Track1.wav");
-  for (const char* drive : {"stall 100", "hang 100"}) {
-    SCOPED_TRACE(drive);
+  const struct {
+    const char* drive;
+    int trackMs;
+  } cases[] = {{"stall 100", 2000}, {"hang 100", 2000}, {"hang 2000", 40000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
     host.tracks.clear();
     audiolib::test::writeBytes(earlier.toStdString(), "the earlier rip");
     host.ripList = {{"Again", "1"}};
-    Machine machine({audioCd("again", 1, false, 2000)});
+    Machine machine({audioCd("again", 1, false, c.trackMs)});
     host.onEvent = nullptr;
-    driveBecomes(machine, drive);
+    driveBecomes(machine, c.drive);
     const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
     {
       const audiolib::test::LetGoAfter letGo(std::chrono::seconds(20),
                                              [&] { fs::remove(declaration); });
-      rip(machine, {.grab = std::chrono::milliseconds(300),
-                    .settle = std::chrono::milliseconds(300)});
+      rip(machine, {.grab = std::chrono::seconds(1), .settle = std::chrono::milliseconds(300)});
       ASSERT_FALSE(letGo.fired()) << "the task waited for the drive that ignores the stop";
     }
     fs::remove(declaration);
