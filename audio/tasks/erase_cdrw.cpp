@@ -24,6 +24,9 @@ bool isCdRw(std::int16_t medium) {
   return medium == disclib::kMediumCdRw || medium == disclib::kMediumDdcdRw;
 }
 
+/// The note of an erase that failed: "Error:" and what went wrong.
+QString errorNote(const QString& what) { return GetLangText(texts::kErrorColon) + ' ' + what; }
+
 /// Erases the disc in hand (the engine's part of a pass).
 class DiscErase {
  public:
@@ -56,18 +59,17 @@ class DiscErase {
     host_.waitUntil(
         [&] { return state.gDone.load(std::memory_order_acquire) || deadline.hasExpired(); });
     if (!state.gDone.load(std::memory_order_acquire)) {
-      // The burner is still erasing: the disc cannot be trusted and no other can go in.
+      // The burner is still erasing: the disc cannot be trusted and no other can go in. Nothing
+      // says the disc is bad, so the note says what happened rather than "Disc corrupted.".
       state.gDoneCode.store(1, std::memory_order_relaxed);
-      pass.settle(GetLangText(texts::kFailed),
-                  GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
+      pass.settle(GetLangText(texts::kFailed), errorNote(GetLangText(texts::kEraseNotDone)),
                   ResultTotal::Failed, true);
       run_.endWith(framework::tasks::kTaskDeviceError);
       return;
     }
     const auto seconds = std::abs(begin.secsTo(QDateTime::currentDateTime()));
     if (state.gDoneCode.load(std::memory_order_acquire) != 0) {
-      pass.settle(GetLangText(texts::kFailed),
-                  GetLangText(texts::kErrorColon) + ' ' + framework::GetTaskErrorText(),
+      pass.settle(GetLangText(texts::kFailed), errorNote(framework::GetTaskErrorText()),
                   ResultTotal::Failed, true);
       return;
     }

@@ -243,21 +243,27 @@ class DiscRip {
   /// limit. Stop waits for the track, but only as long as it makes progress.
   bool waitForGrabEnd() {
     const framework::AppState& state = host_.appState();
-    const auto ended = [&state] {
+    lastSign_ = QDeadlineTimer(signLimit());
+    return waitWithin(lastSign_, [&state] {
       return state.gDone.load(std::memory_order_acquire) ||
              state.gDoneCode.load(std::memory_order_acquire) != 0;
-    };
-    lastSign_ = QDeadlineTimer(signLimit());
+    });
+  }
+
+  /// Waits until `done` holds (true) or `deadline` runs out (false). Stop, once seen, is
+  /// announced in the event list and leaves no more than the short limit to the deadline: the
+  /// user then waits for the task, whatever the drive does.
+  bool waitWithin(QDeadlineTimer& deadline, const std::function<bool()>& done) {
+    const framework::AppState& state = host_.appState();
     for (;;) {
-      host_.waitUntil([&] {
-        return ended() || lastSign_.hasExpired() || (state.gCancel && !stopNoticed_);
-      });
-      if (ended()) return true;
-      if (lastSign_.hasExpired()) return false;
+      host_.waitUntil(
+          [&] { return done() || deadline.hasExpired() || (state.gCancel && !stopNoticed_); });
+      if (done()) return true;
+      if (deadline.hasExpired()) return false;
       stopNoticed_ = true;
       host_.doAddEvent(GetLangText(texts::kStopsAfterTrack));
-      lastSign_ = QDeadlineTimer(std::min(lastSign_.remainingTimeAsDuration(),
-                                          std::chrono::nanoseconds(limits_.grabAfterStop)));
+      deadline = QDeadlineTimer(std::min(deadline.remainingTimeAsDuration(),
+                                         std::chrono::nanoseconds(limits_.grabAfterStop)));
     }
   }
 
@@ -270,8 +276,9 @@ class DiscRip {
   /// Without Stop the drive is at fault and the task ends.
   void giveUp(audiolib::AudioCdGrabber& grabber) {
     grabber.stopGrab();
-    const QDeadlineTimer settleDeadline(limits_.settle);
-    host_.waitUntil([&] { return grabber.grabState() == 0 || settleDeadline.hasExpired(); });
+    QDeadlineTimer settleDeadline(stopNoticed_ ? std::min(limits_.settle, limits_.grabAfterStop)
+                                               : limits_.settle);
+    waitWithin(settleDeadline, [&grabber] { return grabber.grabState() == 0; });
     const bool abandoned = grabber.grabState() != 0;
     if (abandoned) grabber.abandonGrab();
     host_.doAddEvent(GetLangText(texts::kDriveGaveNoAnswer));

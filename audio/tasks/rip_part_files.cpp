@@ -18,9 +18,10 @@ namespace {
 const QString kPrefix = QStringLiteral(".mirabant-rip-");
 
 /// The form NewRipPartName gives: the process id and the number without sign or leading zero.
+/// Anchored to the whole name: "$" would also match before a line feed that ends a name.
 const QRegularExpression& partNameForm() {
-  static const QRegularExpression form(
-      QStringLiteral(R"(^\.mirabant-rip-([1-9][0-9]{0,9})-[1-9][0-9]{0,9}\.(wav|mp3|wma|ogg)$)"));
+  static const QRegularExpression form(QRegularExpression::anchoredPattern(
+      QStringLiteral(R"(\.mirabant-rip-([1-9][0-9]{0,9})-[1-9][0-9]{0,9}\.(wav|mp3|wma|ogg))")));
   return form;
 }
 

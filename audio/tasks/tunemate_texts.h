@@ -54,6 +54,8 @@ inline const LangRef kWriteFailed{kResult, 43,
 inline const LangRef kTrackUnreadable{kResult, 44,
                                       QStringLiteral("An audio file could not be read.")};
 inline const LangRef kWriteNotDone{kResult, 45, QStringLiteral("The write did not end.")};
+inline const LangRef kEraseNotDone{kResult, 46,
+                                   QStringLiteral("The burner did not finish the erase in time.")};
 
 // Event lines.
 inline const LangRef kBurnCdTitle{kEvent, 1, QStringLiteral("Burn CD Title:")};

@@ -1,15 +1,21 @@
 // The audio-file component: durations of the four formats, and the output formats and encoders
 // that ripped tracks are written in, each read back with libav.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <random>
 
 #include "audio_fixtures.h"
 #include "audiolib/audio_encoder.h"
 #include "audiolib/audio_file.h"
+#include "audiolib/tests/let_go.h"
 #include "platform/atomic_file.h"
+#include "platform/unique_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +81,32 @@ TEST_F(AudioFileTest, AnythingButAudioHasNoDuration) {
     EXPECT_FALSE(audio.openFile(QString::fromStdString(file(name).string())));
     EXPECT_EQ(audio.fileInfo().durationMs, 0);
   }
+}
+
+// A named pipe is never read, not even one that already holds a whole WAV from a writer that
+// keeps it open: what it holds would decode, but its next read may wait for good.
+TEST_F(AudioFileTest, APipeHoldingAWholeWavIsNotRead) {
+  const fs::path regular = file("whole.wav");
+  writeWav(regular, cdAudio(framesOfMs(20), 6));  // within the smallest buffer a pipe has
+  QFile source(QString::fromStdString(regular.string()));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray wav = source.readAll();
+  AudioFile fromFile;
+  ASSERT_TRUE(fromFile.openFile(source.fileName())) << "the same bytes decode from a file";
+
+  const QString pipe = QString::fromStdString(file("pipe.wav").string());
+  ASSERT_TRUE(MakePipe(pipe));
+  const platform::UniqueFd writer(
+      ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(writer.valid());
+  ASSERT_EQ(::write(writer.get(), wav.constData(), static_cast<std::size_t>(wav.size())),
+            wav.size());
+  AudioFile audio;
+  EXPECT_FALSE(audio.openFile(pipe));
+  EXPECT_EQ(audio.fileInfo().durationMs, 0);
+  QByteArray left(wav.size() + 1, '\0');
+  EXPECT_EQ(::read(writer.get(), left.data(), static_cast<std::size_t>(left.size())), wav.size())
+      << "nothing was taken out of the pipe";
 }
 
 TEST_F(AudioFileTest, WavIsTheSamplesAsTheyCame) {

@@ -143,16 +143,23 @@ TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
   declaration.write("hang\n");
   declaration.close();
   QTemporaryDir out;
+  const QString earlier = out.filePath(QStringLiteral("Deaf-Track1.wav"));
+  QFile earlierRip(earlier);
+  ASSERT_TRUE(earlierRip.open(QIODevice::WriteOnly));
+  ASSERT_EQ(earlierRip.write("the earlier rip"), 15);
+  earlierRip.close();
   main.doTask(102);
   const RipPageControls& rip = main.pages().rip;
   rip.vsDisc->setRowCount(1);
   mainwindow::SetCellText(*rip.vsDisc, 0, 0, QStringLiteral("Deaf"));
   mainwindow::SetCellText(*rip.vsPH, 0, 0, out.path());
   main.doChangeStep(2, 2);
+  // The program's settle limit: minutes for a stopped grab to end when nobody waits for it.
+  // After Stop no wait is longer than the short limit.
   engines.work = [](audio::TunemateHost& host, int) {
     audio::doRipAudioCD(
         host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); },
-        {.grab = std::chrono::minutes(30), .grabAfterStop = 300ms, .settle = 500ms});
+        {.grab = std::chrono::minutes(30), .grabAfterStop = 300ms});
   };
   bool closed = false;
   {
@@ -170,6 +177,8 @@ TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
   for (int row = 0; row < events.rowCount(); ++row) lines << mainwindow::CellText(events, row, 1);
   EXPECT_TRUE(lines.contains(QStringLiteral("The drive did not answer: the track was given up.")))
       << lines.join(u'\n').toStdString();
+  ASSERT_TRUE(earlierRip.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlierRip.readAll(), "the earlier rip");
   EXPECT_TRUE(closed);
 }
 

@@ -178,7 +178,8 @@ TEST_F(EraseTest, AnEraseThatNeverEndsFailsItsDiscAndTheTask) {
 
 // The burner's answers to an erase, each on a rewritable disc: refused at the start, ended in
 // error, or never ending under the limit of the erase mode chosen (the other mode's limit is
-// an hour: a mix-up would let the erase run on until the test ends it as written).
+// an hour: a mix-up would let the erase run on until the test ends it as written). An erase
+// that did not end says so, and does not call a disc that may be sound corrupted.
 TEST_F(EraseTest, EachWayAnEraseFailsFailsItsDisc) {
   enum class Burner { Refuses, EndsInError, NeverEnds };
   const struct {
@@ -189,9 +190,11 @@ TEST_F(EraseTest, EachWayAnEraseFailsFailsItsDisc) {
     bool deviceError;
   } cases[] = {
       {"refused", true, Burner::Refuses, "1|Failed|Unable to execute erase function.", false},
-      {"error", false, Burner::EndsInError, "1|Failed|Error:", false},
-      {"quick never ends", true, Burner::NeverEnds, "1|Failed|Error:", true},
-      {"full never ends", false, Burner::NeverEnds, "1|Failed|Error:", true},
+      {"error", false, Burner::EndsInError, "1|Failed|Error: ", false},
+      {"quick never ends", true, Burner::NeverEnds,
+       "1|Failed|Error: The burner did not finish the erase in time.", true},
+      {"full never ends", false, Burner::NeverEnds,
+       "1|Failed|Error: The burner did not finish the erase in time.", true},
   };
   const auto shortLimit = std::chrono::milliseconds(200);
   const auto longLimit = std::chrono::hours(1);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audiolib/tests/audio_fixtures.h"
@@ -207,37 +208,50 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
 
 // A drive that hangs ends the rip within the limits whatever it does: after Stop the track is
 // waited for only as long as the short limit (an event line says the task stops after it); a
-// drive that ignores the stop too has its grab abandoned once the settle limit runs out. The
-// event list says that the drive did not answer and the track was given up, Stop or not.
+// drive that ignores the stop too has its grab abandoned once the settle limit runs out, or,
+// once Stop was pressed, the short limit, however long the settle limit: Stop pressed while a
+// grab given up without it waits to end cuts that wait short too. The event list says that the
+// drive did not answer and the track was given up, Stop or not.
 TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
+  enum class Stop { None, AtTheGrab, WhileTheGivenUpGrabEnds };
   const struct {
+    const char* name;
     const char* drive;
-    bool stop;
+    Stop stop;
     const char* end;
   } cases[] = {
-      {"stall", true, "Task stop by user."},
-      {"hang", false, "Task interrupted by device error."},
-      {"hang", true, "Task stop by user."},
+      {"stall, Stop", "stall", Stop::AtTheGrab, "Task stop by user."},
+      {"hang", "hang", Stop::None, "Task interrupted by device error."},
+      {"hang, Stop", "hang", Stop::AtTheGrab, "Task stop by user."},
+      {"hang, Stop after the grab was given up", "hang", Stop::WhileTheGivenUpGrabEnds,
+       "Task stop by user."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.drive) + (c.stop ? " after Stop" : ""));
+    SCOPED_TRACE(c.name);
     host.rows.clear();
     host.tracks.clear();
     host.events.clear();
     state.gCancel = false;
     host.ripList = {{"Hung", "<ALL>"}, {"Next", "<ALL>"}};
     Machine machine({audioCd("hung", 2), audioCd("next", 1)});
+    QTimer laterStop;  // long after the grab limit, well within the settle limit
+    laterStop.setSingleShot(true);
+    QObject::connect(&laterStop, &QTimer::timeout, [&] { state.gCancel = true; });
     host.onEvent = [&](const QString& line) {
-      if (c.stop && line.startsWith("Start ripping")) state.gCancel = true;
+      if (!line.startsWith("Start ripping")) return;
+      if (c.stop == Stop::AtTheGrab) state.gCancel = true;
+      if (c.stop == Stop::WhileTheGivenUpGrabEnds) laterStop.start(1000);
     };
     driveBecomes(machine, c.drive);
     const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
     {
       const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
                                              [&] { fs::remove(declaration); });
-      rip(machine, {.grab = c.stop ? RipLimits{}.grab : std::chrono::milliseconds(300),
-                    .grabAfterStop = std::chrono::milliseconds(300),
-                    .settle = std::chrono::milliseconds(300)});
+      const auto shortLimit = std::chrono::milliseconds(300);
+      rip(machine, {.grab = c.stop == Stop::AtTheGrab ? RipLimits{}.grab : shortLimit,
+                    .grabAfterStop = shortLimit,
+                    .settle = c.stop == Stop::WhileTheGivenUpGrabEnds ? RipLimits{}.settle
+                                                                       : shortLimit});
       ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the stop";
     }
     // Lets an abandoned grab end.
@@ -245,7 +259,7 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
     ASSERT_EQ(host.tracks.size(), 2u);
     EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
     EXPECT_FALSE(host.tracks[1].started);
-    EXPECT_EQ(host.hasEvent("The task stops after the current track."), c.stop);
+    EXPECT_EQ(host.hasEvent("The task stops after the current track."), c.stop != Stop::None);
     EXPECT_TRUE(host.hasEvent("The drive did not answer: the track was given up."))
         << host.events.join(u'\n').toStdString();
     EXPECT_TRUE(host.hasEvent(c.end)) << host.events.join(u'\n').toStdString();
@@ -290,23 +304,27 @@ TEST_F(RipTest, ARipAgainReplacesTheEarlierFileOnlyWithAWholeOne) {
 
 // Ripping again over a drive that stops making progress part-way through the track keeps the
 // earlier file's bytes, whether the drive answers the stop (the grab ends and takes its part
-// file with it) or ignores it (the grab is abandoned, its part file still there).
+// file with it) or ignores it (the grab is abandoned, its part file still there: megabytes of
+// it when the drive hangs well into a long track).
 TEST_F(RipTest, ARipAgainOverADriveThatStopsPartWayKeepsTheEarlierFile) {
   const QString earlier = QDir(out_.path()).filePath("Again-Track1.wav");
-  for (const char* drive : {"stall 100", "hang 100"}) {
-    SCOPED_TRACE(drive);
+  const struct {
+    const char* drive;
+    int trackMs;
+  } cases[] = {{"stall 100", 2000}, {"hang 100", 2000}, {"hang 2000", 40000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
     host.tracks.clear();
     audiolib::test::writeBytes(earlier.toStdString(), "the earlier rip");
     host.ripList = {{"Again", "1"}};
-    Machine machine({audioCd("again", 1, false, 2000)});
+    Machine machine({audioCd("again", 1, false, c.trackMs)});
     host.onEvent = nullptr;
-    driveBecomes(machine, drive);
+    driveBecomes(machine, c.drive);
     const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
     {
       const audiolib::test::LetGoAfter letGo(std::chrono::seconds(20),
                                              [&] { fs::remove(declaration); });
-      rip(machine, {.grab = std::chrono::milliseconds(300),
-                    .settle = std::chrono::milliseconds(300)});
+      rip(machine, {.grab = std::chrono::seconds(1), .settle = std::chrono::milliseconds(300)});
       ASSERT_FALSE(letGo.fired()) << "the task waited for the drive that ignores the stop";
     }
     fs::remove(declaration);
@@ -366,7 +384,7 @@ void writtenAnHourAgo(const QString& path) {
 // of exactly the form ".mirabant-rip-<process id>-<number>.<extension>" whose process is gone,
 // or whose id now belongs to a process that started after the file was last written (the id
 // was given again, here to a process of another program). The part file of a process that
-// runs and every name that merely looks alike stay.
+// runs and every name that merely looks alike (one with a line feed after it among them) stay.
 TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
   QProcess ended;
   ended.start(QStringLiteral("true"), {});
@@ -395,6 +413,7 @@ TEST_F(RipTest, ARipRemovesThePartFilesThatEndedRipsLeft) {
       {part(own, "-999.wav"), false, true},
       {"mirabant-rip-" + gone + "-5.wav", true, true},
       {part(gone, "-6.wav.bak"), true, true},
+      {part(gone, "-30.wav\n"), true, true},
       {part(gone, ".wav"), true, true},
       {part(gone, "-7"), true, true},
       {part(gone, "-8.flac"), true, true},
