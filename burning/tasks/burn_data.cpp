@@ -44,11 +44,13 @@ class DataDiscBurn final : public WritingPass {
     }
     host_.yieldOnce();
     if (doneCode() != 0) {
+      // An erase that fails was refused by the disc or never began: the disc keeps its files.
       pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
       pass.settle(GetLangText(texts::kFailed), GetLangText(texts::kAutoEraseFailed),
                   ResultTotal::Failed, true);
       return;
     }
+    erased_ = eraseWanted && !options_.testWrite;
     if (!passesFreeSpaceCheck(texts::kWriteChecks, pass, disc_.byteTotal)) return;
     host_.doAddEvent(GetLangText(texts::kBurnDiscTitle) + ' ' + disc_.title);
     setWriteOptions(host_, medium(), options_.finalize);
@@ -63,14 +65,23 @@ class DataDiscBurn final : public WritingPass {
   }
 
   /// Stop pressed during the checks, the erase or the layout: nothing more is written, and a
-  /// write-once disc is not spoilt by a burn that the progress timer would abort at once.
+  /// write-once disc is not spoilt by a burn that the progress timer would abort at once. Only
+  /// a disc that was not erased is still as it came; an erased one shows its medium, as a
+  /// burned disc's row does.
   bool stoppedBeforeWriting(DiscPass& pass) {
     if (!state_.gCancel) return false;
-    pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
+    if (!erased_) pass.row[Field::DiscType] = GetLangText(texts::kUntouched);
     pass.row[Field::VolumeId].clear();
-    pass.settle(GetLangText(texts::kStop), GetLangText(texts::kStopByUser), ResultTotal::None,
+    pass.settle(GetLangText(texts::kStop), unwrittenNote(texts::kStopByUser), ResultTotal::None,
                 false);
     return true;
+  }
+
+  /// The note of a disc that leaves unwritten: one erased for the write no longer holds its old
+  /// files, and the note says so.
+  QString unwrittenNote(const framework::LangRef& note) const {
+    const QString text = GetLangText(note);
+    return erased_ ? text + ' ' + GetLangText(texts::kDiscErased) : text;
   }
 
   void importSessions() {
@@ -91,7 +102,7 @@ class DataDiscBurn final : public WritingPass {
     const std::int32_t prepared = framework::RunOffTheWindow([] { return do_Prepare(); });
     host_.yieldOnce();
     if (prepared <= 0 || !walk.refusedSources.isEmpty()) {
-      pass.settle(GetLangText(texts::kError), GetLangText(texts::kDataAccessError),
+      pass.settle(GetLangText(texts::kError), unwrittenNote(texts::kDataAccessError),
                   ResultTotal::Failed, false);
       pass.endsTaskWith = kTaskReadError;  // the next disc would meet the same sources
       return false;
@@ -126,6 +137,7 @@ class DataDiscBurn final : public WritingPass {
   const TaskPageOptions& options_;
   const DataDiscRow& disc_;
   std::vector<DiscContentRow> content_;
+  bool erased_ = false;  // the disc was erased for this write
 };
 
 }  // namespace

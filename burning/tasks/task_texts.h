@@ -64,6 +64,7 @@ inline const LangRef kDiscEmpty{kTaskResult, 33, QStringLiteral("Disc empty.")};
 inline const LangRef kDiscEmptyTested{kTaskResult, 90, QStringLiteral("Disc empty")};
 inline const LangRef kFreeSpace{kTaskResult, 34, QStringLiteral("Free:")};
 inline const LangRef kTotalSpace{kTaskResult, 35, QStringLiteral("Total:")};
+inline const LangRef kDiscErased{kTaskResult, 91, QStringLiteral("Disc erased.")};
 
 // Event lines.
 inline const LangRef kQuickEraseNonEmpty{kEvent, 1, QStringLiteral("Quick erase non-empty disc...")};

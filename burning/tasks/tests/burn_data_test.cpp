@@ -19,8 +19,11 @@ using testing::tankOf;
 using testing::dvdRType;
 using testing::kDvdRom;
 using testing::kDvdR;
+using testing::kDvdRwSequential;
 using platform::DiscState;
 
+
+const QString kDvdRwType = QStringLiteral("DVD-RW 4.7GB");
 
 sim::Disc blank(const std::string& name) { return {name, kDvdR, DiscState::Blank, {}}; }
 sim::Disc pressed(const std::string& name) { return {name, kDvdRom, DiscState::Closed, {}}; }
@@ -54,7 +57,21 @@ class BurnDataTest : public testing::TaskStateTest {
     return platform::readMediumDeclaration(disc).value_or(platform::MediumDeclaration{}).state;
   }
 
+  /// A disc of `profile` that holds an earlier session with "/old.txt".
+  sim::Disc used(const std::string& name, int profile) {
+    const fs::path folder = oldDir_.path().toStdString();
+    const fs::path image = folder / "old.iso";
+    if (!fs::exists(image)) {
+      testing::writeFile(folder / "old" / "old.txt", kOldText);
+      EXPECT_TRUE(testing::makeIsoImage(folder / "old", "OLD", image));
+    }
+    return {name, profile, DiscState::Appendable, image};
+  }
+
+  static constexpr const char* kOldText = "from an earlier session\n";
+
   QTemporaryDir sourceDir_;
+  QTemporaryDir oldDir_;
   fs::path sources_;
   testing::HeadlessHost host;
 };
@@ -249,15 +266,10 @@ class UsedDiscTest : public BurnDataTest, public ::testing::WithParamInterface<U
 
 TEST_P(UsedDiscTest, AUsedDiscIsErasedOrContinued) {
   const UsedDiscCase& c = GetParam();
-  QTemporaryDir oldDir;
-  const fs::path oldTree = fs::path(oldDir.path().toStdString()) / "old";
-  testing::writeFile(oldTree / "old.txt", "from an earlier session\n");
-  const fs::path oldImage = fs::path(oldDir.path().toStdString()) / "old.iso";
-  ASSERT_TRUE(testing::makeIsoImage(oldTree, "OLD", oldImage));
   addDisc("New", {sources_ / "notes.txt"});
   host.options.autoErase = c.autoErase;
   host.options.importSession = c.importSession;
-  testing::Machine machine(tankOf({{"used", c.profile, DiscState::Appendable, oldImage}}));
+  testing::Machine machine(tankOf({used("used", c.profile)}));
   burn(machine);
 
   EXPECT_TRUE(host.hasEvent(c.expectedLine));
@@ -266,7 +278,7 @@ TEST_P(UsedDiscTest, AUsedDiscIsErasedOrContinued) {
   const auto disc = testing::readIsoFile(machine.discFile("tub", "used"));
   ASSERT_TRUE(disc.has_value());
   testing::Tree expected = testing::expectedTree(host.discs, 1);
-  if (c.keepsOldFiles) expected.files["/old.txt"] = "from an earlier session\n";
+  if (c.keepsOldFiles) expected.files["/old.txt"] = kOldText;
   EXPECT_EQ(disc->volumeId, "New");
   EXPECT_EQ(disc->files, expected.files);
 }
@@ -277,12 +289,95 @@ INSTANTIATE_TEST_SUITE_P(
                       UsedDiscCase{"ImportSessions", 0x1B, false, true, "Import previous sessions...", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Stop before anything is written: the disc leaves for the tub unburned and the task ends. The
+// row tells whether the disc is as it came ("Untouched") or was erased for the write and so lost
+// its old files: then it shows the medium, as a burned disc's row does, and the note says so.
+struct StopBeforeWritingCase {
+  const char* name;
+  int profile;         // a used disc of this medium, with auto erase on
+  const char* stopAt;  // Stop is pressed with this event line
+  QString row;
+  bool keepsOldFiles;  // else the disc is blank now
+};
+
+class StopBeforeWritingTest : public BurnDataTest,
+                              public ::testing::WithParamInterface<StopBeforeWritingCase> {};
+
+TEST_P(StopBeforeWritingTest, TheRowSaysWhetherTheDiscWasErased) {
+  const StopBeforeWritingCase& c = GetParam();
+  addDisc("New", {sources_ / "notes.txt"});
+  host.options.autoErase = true;
+  host.onEvent = [&](const QString& line) { state.gCancel = state.gCancel || line == c.stopAt; };
+  testing::Machine machine(tankOf({used("used", c.profile), blank("next")}));
+  burn(machine);
+
+  ASSERT_TRUE(host.hasEvent(c.stopAt)) << host.events.join(u'\n').toStdString();
+  EXPECT_EQ(host.rowSummaries(), QStringList{c.row});
+  const QString note = c.row.section(u'|', -1);
+  EXPECT_EQ(host.events.mid(host.events.size() - 3),
+            (QStringList{note, "Eject disc.", "Task stop by user."}))
+      << "the note is the row's event line";
+  EXPECT_EQ(host.abortsRequested(), 0) << "no burn was started to be aborted";
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"used"}));
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
+  const fs::path disc = machine.discFile("tub", "used");
+  ASSERT_FALSE(disc.empty());
+  const auto onDisc = testing::readIsoFile(disc);
+  if (c.keepsOldFiles) {
+    ASSERT_TRUE(onDisc.has_value()) << "the old session is still there";
+    EXPECT_EQ(onDisc->files, (std::map<std::string, std::string>{{"/old.txt", kOldText}}));
+    EXPECT_EQ(stateOf(disc), DiscState::Appendable);
+  } else {
+    EXPECT_FALSE(onDisc.has_value()) << "the erase left no session";
+    EXPECT_EQ(stateOf(disc), DiscState::Blank);
+  }
+  EXPECT_FALSE(state.gPlayChime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StopPoints, StopBeforeWritingTest,
+    ::testing::Values(
+        // Stop comes as the erase begins: the erase runs to its end all the same.
+        StopBeforeWritingCase{"DuringTheQuickErase", kDvdRwSequential,
+                              "Quick erase non-empty disc...",
+                              "1|Stop|" + kDvdRwType + "||Stop by user. Disc erased.", false},
+        StopBeforeWritingCase{"AtTheLayoutAfterTheErase", kDvdRwSequential, "Read data...",
+                              "1|Stop|" + kDvdRwType + "||Stop by user. Disc erased.", false},
+        // A used DVD-R cannot be erased: it is laid out for a further session.
+        StopBeforeWritingCase{"AtTheLayoutOfADiscThatNeedsNoErase", kDvdR, "Read data...",
+                              "1|Stop|Untouched||Stop by user.", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A disc that takes no write refuses the erase as well and keeps its old files: "Untouched"
+// holds for it, and its data goes to the next disc.
+TEST_F(BurnDataTest, AnEraseTheDiscRefusesLeavesItUntouched) {
+  addDisc("New", {sources_ / "notes.txt"});
+  host.options.autoErase = true;
+  sim::Disc guarded = used("guarded", kDvdRwSequential);
+  guarded.writeProtected = true;
+  testing::Machine machine(tankOf({guarded, blank("next")}));
+  burn(machine);
+
+  EXPECT_TRUE(host.hasEvent("Quick erase non-empty disc..."));
+  const QStringList rows = host.rowSummaries();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], "1|Failed|Untouched|New|Auto erase failed.");
+  EXPECT_TRUE(rows[1].startsWith("2|Success|" + dvdRType() + "|New|")) << rows[1].toStdString();
+  EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"guarded", "next"}));
+  const fs::path disc = machine.discFile("tub", "guarded");
+  const auto kept = testing::readIsoFile(disc);
+  ASSERT_TRUE(kept.has_value()) << "the old session is still there";
+  EXPECT_EQ(kept->files, (std::map<std::string, std::string>{{"/old.txt", kOldText}}));
+  EXPECT_EQ(stateOf(disc), DiscState::Appendable);
+}
+
 // A source that goes away while the task runs fails every disc alike: its disc is named with
 // the source and the task ends there, leaving the other blank discs in the tank.
 struct VanishingSourceCase {
   const char* name;
   const char* goneAt;  // the event line at which the source goes
-  QString row;         // without the note's details
+  bool usedRewritable; // the first disc is a used DVD-RW, erased for the write; else a blank DVD-R
+  QString row;         // %1 the first disc's type; without the note's details
   DiscState discLeft;
 };
 
@@ -296,17 +391,20 @@ TEST_P(VanishingSourceTest, IsNamedAndEndsTheTaskWithItsDisc) {
   addDisc("Holes", {sources_ / "readme.txt", victim});
   host.options.copies = 3;
   host.options.plannedCount = 3;
+  host.options.autoErase = c.usedRewritable;
   host.onEvent = [&](const QString& line) {
     if (line.startsWith(c.goneAt)) fs::remove(victim);
   };
-  testing::Machine machine(tankOf({blank("first"), blank("second"), blank("third")}));
+  const sim::Disc first = c.usedRewritable ? used("first", kDvdRwSequential) : blank("first");
+  testing::Machine machine(tankOf({first, blank("second"), blank("third")}));
   burn(machine);
 
   const QString named = "Data access error. " + QString::fromStdString(victim.string());
   EXPECT_EQ(host.events.count(named), 1);
   const QStringList rows = host.rowSummaries();
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_TRUE(rows[0].startsWith(QString(c.row).arg(dvdRType()))) << rows[0].toStdString();
+  const QString firstType = c.usedRewritable ? kDvdRwType : dvdRType();
+  EXPECT_TRUE(rows[0].startsWith(QString(c.row).arg(firstType))) << rows[0].toStdString();
   EXPECT_EQ(machine.loader().tubDiscs(), (std::vector<std::string>{"first"}));
   EXPECT_EQ(stateOf(machine.discFile("tub", "first")), c.discLeft);
   for (const char* disc : {"second", "third"})
@@ -318,10 +416,13 @@ TEST_P(VanishingSourceTest, IsNamedAndEndsTheTaskWithItsDisc) {
 INSTANTIATE_TEST_SUITE_P(
     GoneAt, VanishingSourceTest,
     ::testing::Values(
-        VanishingSourceCase{"BeforeTheLayout", "Load disc #1",
+        VanishingSourceCase{"BeforeTheLayout", "Load disc #1", false,
                             "1|Error|%1|Holes|Data access error.", DiscState::Blank},
+        // The disc lost its old files to the erase before the layout was refused.
+        VanishingSourceCase{"BeforeTheLayoutOfAnErasedDisc", "Quick erase non-empty disc...", true,
+                            "1|Error|%1|Holes|Data access error. Disc erased.", DiscState::Blank},
         // The layout took it; the write finds it gone and fails before writing anything.
-        VanishingSourceCase{"BeforeTheWrite", "Write speed:", "1|Failed|%1|Holes|Error: ",
+        VanishingSourceCase{"BeforeTheWrite", "Write speed:", false, "1|Failed|%1|Holes|Error: ",
                             DiscState::Blank}),
     [](const auto& info) { return std::string(info.param.name); });
 
