@@ -150,8 +150,8 @@ TEST_F(RestoreWindowTest, TheTargetCheckRefusesAFolderThatCannotBeWritten) {
   ASSERT_EQ(prompt.asked.size(), 2u);
   EXPECT_EQ(prompt.asked[0].text,
             u'\'' + unwritable.path() +
-                QStringLiteral("' cannot be written.\n\nPlease select an existing folder for "
-                               "restoring backup data."));
+                QStringLiteral("' cannot be written.\n\nPlease select a folder you can write "
+                               "into for restoring backup data."));
   EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Restore Backup"));
   EXPECT_EQ(prompt.asked[1].kind, QStringLiteral("folder")) << "the picker opens";
   EXPECT_TRUE(savedFolder().isEmpty());
