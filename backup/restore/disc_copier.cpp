@@ -1,5 +1,6 @@
 #include "backup/restore/disc_copier.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -471,7 +472,6 @@ void DiscCopier::abandonPendingJoin(const DiscInHand& lastDisc) {
   if (!join_) return;
   disc_ = &lastDisc;
   abandonJoin();
-  stampFolders();
 }
 
 void DiscCopier::stampFolders() {
@@ -481,18 +481,41 @@ void DiscCopier::stampFolders() {
   }
 }
 
-void DiscCopier::finishFolders() {
+void DiscCopier::finishFolders(const DiscInHand& lastDisc) {
+  // Times first: permissions change no folder's time, and a folder that keeps its owner out
+  // keeps the folders inside it from being reached.
+  stampFolders();
+  struct Closing {
+    QString relative;
+    PendingFile::Look look;
+    DiscInHand disc;
+  };
+  std::vector<Closing> closing;
+  QSet<QString> given;
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+    if (folder->look && !given.contains(folder->relative)) {
+      given.insert(folder->relative);
+      closing.push_back({folder->relative, *folder->look, folder->disc});
+    }
+  for (const TargetFolder::OpenedFolder& opened : folder_.openedFolders())
+    if (!given.contains(opened.relative)) {
+      given.insert(opened.relative);
+      PendingFile::Look former;
+      former.mode = opened.formerMode;
+      closing.push_back({opened.relative, former, lastDisc});
+    }
   // Inner folders first: an outer one may lose the permissions that lead into it.
-  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
-    if (!folder->look) continue;
+  std::stable_sort(closing.begin(), closing.end(), [](const Closing& a, const Closing& b) {
+    return a.relative.count(u'/') > b.relative.count(u'/');
+  });
+  for (const Closing& folder : closing) {
     int why = 0;
-    const auto place = folder_.place(folder->relative, why);
-    if (place && GiveFolderItsLook(*place, *folder->look, why)) continue;
-    disc_ = &folder->disc;
-    copyFailed(choices_.targetFolder + folder->relative, why);
+    const auto place = folder_.place(folder.relative, why);
+    if (place && GiveFolderItsLook(*place, folder.look, why)) continue;
+    disc_ = &folder.disc;
+    copyFailed(choices_.targetFolder + folder.relative, why);
     disc_ = nullptr;
   }
-  stampFolders();
 }
 
 bool DiscCopier::restored(int line) const {

@@ -18,7 +18,9 @@
 // set-group-id only with them); from a disc that records none (no Rock Ridge) files take 0644
 // and folders keep the permissions they were made with. Files and folders take their
 // backed-up times; a folder takes its time after its contents, at the end of every disc, and
-// its permissions and owner at the end of the task, once no later disc writes into it.
+// its permissions and owner at the end of the task, once no later disc writes into it. A
+// folder of the user's own that the restore opened on its way (target_files.h) gets back the
+// permissions it had then, unless its disc records others.
 //
 // Errors beyond the first ten thousand are counted rather than listed, and summed up in one
 // row at the end of the task.
@@ -91,9 +93,11 @@ class DiscCopier {
   /// At the end of the task: a join still waiting for pieces is dropped, its target left as it
   /// was; unless the user stopped the task, an error row names it.
   void abandonPendingJoin(const DiscInHand& lastDisc);
-  /// At the end of the task: every restored folder takes the permissions and owner its disc
-  /// records (an error row where that fails), and its time again.
-  void finishFolders();
+  /// At the end of the task: every restored folder takes its time again, then the
+  /// permissions and owner its disc records, and every folder opened on the way that its disc
+  /// gives none takes the permissions it had (an error row where that fails, one of the last
+  /// disc `lastDisc` for a folder that no restored line names).
+  void finishFolders(const DiscInHand& lastDisc);
   /// The progress of the disc in hand with `chunks` of the current file done: the bar rises,
   /// events run when they have not for a while.
   void progress(std::int64_t chunks);

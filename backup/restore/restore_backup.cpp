@@ -55,7 +55,7 @@ class RestoreRun {
     }
     if (copier_) {
       copier_->abandonPendingJoin(lastDisc_);
-      copier_->finishFolders();
+      copier_->finishFolders(lastDisc_);
       copier_->listUnlistedErrors(lastDisc_);
     }
     finish();
