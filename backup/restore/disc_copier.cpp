@@ -118,7 +118,9 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
     host_.setProgressCaption(GetLangText(t::kAppending) + QStringLiteral(" - ") + join_->target);
     runPieces(join_->pending);
   }
-  if (!(join_ && join_->pending > 0) && !ending()) {
+  // A split file that goes on beyond this disc leaves the disc's other lines to be restored
+  // all the same: a log that lists any beside a middle piece loses none of them.
+  if (!ending()) {
     for (int line = 0; line < static_cast<int>(log_.items.size()); ++line) {
       visitLine(line);
       letEventsRun();

@@ -87,8 +87,9 @@ class DiscCopier {
   DiscCopier(const DiscCopier&) = delete;
   DiscCopier& operator=(const DiscCopier&) = delete;
 
-  /// Restores `disc`: a split file continued from the previous disc first, then, unless it
-  /// goes on beyond this disc or the task is ending, every item line of this disc.
+  /// Restores `disc`: a split file continued from the previous disc first, then, unless the
+  /// task is ending, every item line of this disc, also while the split file goes on beyond
+  /// this disc (which a log that the backup writes lists nothing beside).
   void restoreDisc(const DiscInHand& disc, DiscTally& tally);
   /// A copy failed for want of space on the target drive (the task ends with code 7).
   bool driveFull() const { return driveFull_; }
