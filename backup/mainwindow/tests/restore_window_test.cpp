@@ -57,6 +57,18 @@ class RestoreWindowTest : public WindowTest {
     restore->setAttribute(Qt::WA_DeleteOnClose, false);
     return *restore;
   }
+  /// The restore window on step 2 with the fixture's folder as its target, once the main window
+  /// has scanned the loaders; the backup set will be confirmed.
+  frmRestore& openRestoreOnStepTwo() {
+    open();
+    window->ScanLoaders();
+    questions.confirmSet = true;
+    frmRestore& restoreWindow = openRestore();
+    restoreWindow.show();
+    restoreWindow.options().vsPH->setText(folder.path());
+    restoreWindow.page().controls().PBNext->click();
+    return restoreWindow;
+  }
   QString savedFolder() const {
     return framework::ReadIniValue(QStringLiteral("Restore"), QStringLiteral("Folder"), {},
                                    state.gOptionsFile);
@@ -239,14 +251,8 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   for (int disc = 0; disc < 2; ++disc)
     ASSERT_TRUE(system->loader(0).addToTank(
         written("r" + std::to_string(disc + 1), discs.images[static_cast<std::size_t>(disc)])));
-  open();
-  window->ScanLoaders();
-  questions.confirmSet = true;
-  frmRestore& restoreWindow = openRestore();
-  restoreWindow.show();
+  frmRestore& restoreWindow = openRestoreOnStepTwo();
   const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
-  restoreWindow.options().vsPH->setText(folder.path());
-  c.PBNext->click();
   ASSERT_TRUE(restoreWindow.page().onRunStep());
   restoreWindow.doAddEvent(QStringLiteral("a line from before the run"), false);
 
@@ -356,16 +362,10 @@ TEST_F(RestoreWindowTest, AnOrdinaryUserRestoresTwiceThroughFoldersItClosed) {
   });
 
   attachLoaders(1, 0);
-  open();
-  window->ScanLoaders();
-  questions.confirmSet = true;
-  frmRestore& restoreWindow = openRestore();
-  restoreWindow.show();
+  frmRestore& restoreWindow = openRestoreOnStepTwo();
   const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
-  restoreWindow.options().vsPH->setText(folder.path());
-  restoreWindow.options().RestoreOpt[kReplaceAll]->click();
-  c.PBNext->click();
   ASSERT_TRUE(restoreWindow.page().onRunStep());
+  restoreWindow.options().RestoreOpt[kReplaceAll]->click();
   const QTableWidget& errors = *restoreWindow.engineControls().vsErrorLog;
   for (const int run : {1, 2}) {
     SCOPED_TRACE(run == 1 ? "the first restore" : "the restore again");

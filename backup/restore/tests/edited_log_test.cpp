@@ -63,12 +63,8 @@ TEST_F(EditedLogTest, LinesBesideAMiddlePieceAreRestoredWhileItsJoinWaits) {
                     true, keep / (name + ".img"));
     tank.push_back(written(name, keep / (name + ".img")));
   }
-  Machine machine(tank);
   RestoreTestHost host;
-  host.loader = {1, QChar(machine.driveLetter())};
-  RestoreRequest request;
-  request.copy.targetFolder = targetDir_.path();
-  const RestoreOutcome outcome = doRestoreBackup(host, request);
+  const RestoreOutcome outcome = RestoreDiscs(tank, targetDir_.path(), host);
 
   EXPECT_EQ(outcome.endCode, 0) << host.events.join(u'\n').toStdString();
   EXPECT_TRUE(host.errorRows.empty())
