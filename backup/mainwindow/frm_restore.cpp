@@ -222,7 +222,10 @@ bool frmRestore::doCheckTargetFolder() {
               QStringLiteral("\n\n") + pickExisting;
   } else if (!CanWriteInto(target)) {
     message = GetLangText(kRestoreBackup, 15, QStringLiteral("'%' cannot be written."), target) +
-              QStringLiteral("\n\n") + pickExisting;
+              QStringLiteral("\n\n") +
+              GetLangText(kRestoreBackup, 16,
+                          QStringLiteral("Please select a folder you can write into for "
+                                         "restoring backup data."));
   }
   if (message.isEmpty()) {
     framework::WriteIniValue(QStringLiteral("Restore"), QStringLiteral("Folder"), target,

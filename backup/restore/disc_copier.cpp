@@ -1,5 +1,6 @@
 #include "backup/restore/disc_copier.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -70,6 +71,7 @@ QString notRestoredText(const std::optional<struct stat>& existing, const framew
 /// A split file being joined: its pieces are appended to a temporary file beside the target,
 /// which takes the target's place once every piece is in and the sizes agree with the log.
 struct DiscCopier::Join {
+  int line = 0;  // the split-file line
   QString target;
   std::optional<Existing> place;
   std::optional<PendingFile> file;  // only when the file is written
@@ -78,13 +80,13 @@ struct DiscCopier::Join {
   int pieceCount = 0;
   int lastPieceDisc = 0;
   int pending = 0;      // the piece the next disc goes on with; 0 when none
+  int awaited = 0;      // the disc it waits for: the one after the disc where it stopped
   bool write = false;   // the restore mode lets the file be written
   bool broken = false;  // a piece failed: the target stays as it was
   disclib::DiscEntry firstPiece;  // its permissions and owner are the file's
   std::int64_t fileSize = 0;
   std::int64_t written = 0;
   std::vector<std::int64_t> pieceSizes;  // of pieces 1..pieceCount, from the log's positions
-  std::vector<int> pieceLines;           // the log lines of pieces 1..pieceCount
 };
 
 DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const BackupLog& log)
@@ -100,7 +102,7 @@ DiscCopier::DiscCopier(RestoreHost& host, const CopyChoices& choices, const Back
   sinceEvents_.start();
 }
 
-DiscCopier::~DiscCopier() { dropJoin(); }
+DiscCopier::~DiscCopier() = default;
 
 bool DiscCopier::ending() const {
   return state_.gCancel || state_.gDoneCode.load(std::memory_order_acquire) != 0;
@@ -116,7 +118,9 @@ void DiscCopier::restoreDisc(const DiscInHand& disc, DiscTally& tally) {
     host_.setProgressCaption(GetLangText(t::kAppending) + QStringLiteral(" - ") + join_->target);
     runPieces(join_->pending);
   }
-  if (!(join_ && join_->pending > 0) && !ending()) {
+  // A split file that goes on beyond this disc leaves the disc's other lines to be restored
+  // all the same: a log that lists any beside a middle piece loses none of them.
+  if (!ending()) {
     for (int line = 0; line < static_cast<int>(log_.items.size()); ++line) {
       visitLine(line);
       letEventsRun();
@@ -315,6 +319,7 @@ std::optional<DiscCopier::Join> DiscCopier::claimJoin(int line, const QString& t
   const auto& items = log_.items;
   const BackupLogItem& item = items[static_cast<std::size_t>(line)];
   Join join;
+  join.line = line;
   join.target = target;
   join.fileSize = item.size;
   join.base = item.name.endsWith(u'/') ? item.name : item.name + u'/';
@@ -336,7 +341,6 @@ std::optional<DiscCopier::Join> DiscCopier::claimJoin(int line, const QString& t
   std::int64_t end = 0;  // never negative: every piece ends after the one before
   for (auto at = first; at != first + count; ++at) {
     pieces.claimed = static_cast<std::size_t>(at - pieces.lines.begin()) + 1;
-    join.pieceLines.push_back(*at);
     const BackupLogItem& piece = items[static_cast<std::size_t>(*at)];
     const std::int64_t pieceEnd = piece.endPos;
     // startPos - 1 rather than end + 1: an end at the largest number has no next position.
@@ -373,6 +377,9 @@ void DiscCopier::restoreSplitFile(int line) {
     join->write = shouldWrite(target, *join->place->status, target, join->fileSize,
                               item.modified);
   if (ending()) return;
+  // An existing file kept by the user's choice is restored as chosen, whatever comes of the
+  // pieces.
+  if (!join->write) restoredLines_[static_cast<std::size_t>(line)] = true;
   join_ = std::make_unique<Join>(std::move(*join));
   if (join_->write) {
     folder_.sweepLeftovers(join_->place->place);
@@ -403,6 +410,7 @@ void DiscCopier::runPieces(int firstPiece) {
       }
     } else if (join.lastPieceDisc > disc_->position) {
       join.pending = piece;
+      join.awaited = disc_->position + 1;
       return;
     } else if (!join.write) {
       ++tally_->filesSkipped;
@@ -413,7 +421,7 @@ void DiscCopier::runPieces(int firstPiece) {
     tally_->done = tally_->next;
     progress(0);
     if (ending()) {
-      dropJoin();
+      endJoin();
       return;
     }
   }
@@ -435,26 +443,25 @@ void DiscCopier::appendPiece(int piece, const QString& discPath, std::int64_t si
     return;
   }
   join.written = SaturatingSum(join.written, size);
-  ++tally_->filesAccessed;
 }
 
 void DiscCopier::finishJoin() {
   Join& join = *join_;
-  bool restored = !join.write;
   if (join.write && !join.broken) {
     int why = 0;
-    if (join.written != join.fileSize)
+    if (join.written != join.fileSize) {
       addError(notRestoredText(join.place->status, t::kJoinIncomplete,
                                t::kJoinIncompleteNotRestored),
                join.target);
-    else if (!join.file->place(lookOf(join.firstPiece, join.stamp, byRoot_), why))
+    } else if (!join.file->place(lookOf(join.firstPiece, join.stamp, byRoot_), why)) {
       copyFailed(join.target, why);
-    else
-      restored = true;
+    } else {
+      // Its pieces reached the target only now, whichever discs they came from.
+      tally_->filesAccessed = SaturatingSum(tally_->filesAccessed, join.pieceCount);
+      restoredLines_[static_cast<std::size_t>(join.line)] = true;
+    }
   }
-  if (restored)
-    for (const int line : join.pieceLines) restoredLines_[static_cast<std::size_t>(line)] = true;
-  dropJoin();
+  endJoin();
 }
 
 void DiscCopier::abandonJoin() {
@@ -462,16 +469,21 @@ void DiscCopier::abandonJoin() {
     addError(notRestoredText(join_->place->status, t::kJoinIncomplete,
                              t::kJoinIncompleteNotRestored),
              join_->target);
-  dropJoin();
+  endJoin();
 }
 
-void DiscCopier::dropJoin() { join_.reset(); }
+void DiscCopier::endJoin() {
+  joinEnds_.insert(join_->line, disc_->position);
+  join_.reset();
+}
 
-void DiscCopier::abandonPendingJoin(const DiscInHand& lastDisc) {
+int DiscCopier::awaitedDisc() const { return join_ ? join_->awaited : 0; }
+
+void DiscCopier::abandonPendingJoin(const DiscInHand& awaited) {
   if (!join_) return;
-  disc_ = &lastDisc;
+  disc_ = &awaited;
   abandonJoin();
-  stampFolders();
+  disc_ = nullptr;
 }
 
 void DiscCopier::stampFolders() {
@@ -481,24 +493,49 @@ void DiscCopier::stampFolders() {
   }
 }
 
-void DiscCopier::finishFolders() {
+void DiscCopier::finishFolders(const DiscInHand& lastDisc) {
+  // Times first: permissions change no folder's time, and a folder that keeps its owner out
+  // keeps the folders inside it from being reached.
+  stampFolders();
+  struct Closing {
+    QString relative;
+    PendingFile::Look look;
+    DiscInHand disc;
+  };
+  std::vector<Closing> closing;
+  QSet<QString> given;
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+    if (folder->look && !given.contains(folder->relative)) {
+      given.insert(folder->relative);
+      closing.push_back({folder->relative, *folder->look, folder->disc});
+    }
+  for (const TargetFolder::OpenedFolder& opened : folder_.openedFolders())
+    if (!given.contains(opened.relative)) {
+      given.insert(opened.relative);
+      PendingFile::Look former;
+      former.mode = opened.formerMode;
+      closing.push_back({opened.relative, former, lastDisc});
+    }
   // Inner folders first: an outer one may lose the permissions that lead into it.
-  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
-    if (!folder->look) continue;
+  std::stable_sort(closing.begin(), closing.end(), [](const Closing& a, const Closing& b) {
+    return a.relative.count(u'/') > b.relative.count(u'/');
+  });
+  for (const Closing& folder : closing) {
     int why = 0;
-    const auto place = folder_.place(folder->relative, why);
-    if (place && GiveFolderItsLook(*place, *folder->look, why)) continue;
-    disc_ = &folder->disc;
-    copyFailed(choices_.targetFolder + folder->relative, why);
+    const auto place = folder_.place(folder.relative, why);
+    if (place && GiveFolderItsLook(*place, folder.look, why)) continue;
+    disc_ = &folder.disc;
+    copyFailed(choices_.targetFolder + folder.relative, why);
     disc_ = nullptr;
   }
-  stampFolders();
 }
 
 bool DiscCopier::restored(int line) const {
   return line >= 0 && static_cast<std::size_t>(line) < restoredLines_.size() &&
          restoredLines_[static_cast<std::size_t>(line)];
 }
+
+int DiscCopier::joinEndedOn(int line) const { return joinEnds_.value(line, 0); }
 
 void DiscCopier::progress(std::int64_t chunks) {
   DiscTally& tally = *tally_;

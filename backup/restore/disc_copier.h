@@ -11,14 +11,18 @@
 // (at least one piece, of positive size, numbered from 1 with positions that follow one
 // another up to the file's size), into a temporary file, each piece checked against the log's
 // positions and the whole against the file's size, and replaces the target only when the join
-// is complete. A join that cannot go on is an error row.
+// is complete. A join that cannot go on is an error row, under the disc where it stopped or
+// whose piece did not come. The pieces of a split file count as files accessed once it reached
+// its target, on the disc where its join ended.
 //
 // Files, replaced or new, and folders take the permissions that the disc records, none at all
 // included, and when root restores, the owner and group it records (set-user-id and
 // set-group-id only with them); from a disc that records none (no Rock Ridge) files take 0644
 // and folders keep the permissions they were made with. Files and folders take their
 // backed-up times; a folder takes its time after its contents, at the end of every disc, and
-// its permissions and owner at the end of the task, once no later disc writes into it.
+// its permissions and owner at the end of the task, once no later disc writes into it. A
+// folder of the user's own that the restore opened on its way (target_files.h) gets back the
+// permissions it had then, unless its disc records others.
 //
 // Errors beyond the first ten thousand are counted rather than listed, and summed up in one
 // row at the end of the task.
@@ -83,26 +87,36 @@ class DiscCopier {
   DiscCopier(const DiscCopier&) = delete;
   DiscCopier& operator=(const DiscCopier&) = delete;
 
-  /// Restores `disc`: a split file continued from the previous disc first, then, unless it
-  /// goes on beyond this disc or the task is ending, every item line of this disc.
+  /// Restores `disc`: a split file continued from the previous disc first, then, unless the
+  /// task is ending, every item line of this disc, also while the split file goes on beyond
+  /// this disc (which a log that the backup writes lists nothing beside).
   void restoreDisc(const DiscInHand& disc, DiscTally& tally);
   /// A copy failed for want of space on the target drive (the task ends with code 7).
   bool driveFull() const { return driveFull_; }
+  /// The position of the disc that a join waits for, the one after the disc where it stopped;
+  /// 0 when none waits.
+  int awaitedDisc() const;
   /// At the end of the task: a join still waiting for pieces is dropped, its target left as it
-  /// was; unless the user stopped the task, an error row names it.
-  void abandonPendingJoin(const DiscInHand& lastDisc);
-  /// At the end of the task: every restored folder takes the permissions and owner its disc
-  /// records (an error row where that fails), and its time again.
-  void finishFolders();
+  /// was; unless the user stopped the task, an error row names it under `awaited`, the disc
+  /// whose piece did not come.
+  void abandonPendingJoin(const DiscInHand& awaited);
+  /// At the end of the task: every restored folder takes its time again, then the
+  /// permissions and owner its disc records, and every folder opened on the way that its disc
+  /// gives none takes the permissions it had (an error row where that fails, one of the last
+  /// disc `lastDisc` for a folder that no restored line names).
+  void finishFolders(const DiscInHand& lastDisc);
   /// The progress of the disc in hand with `chunks` of the current file done: the bar rises,
   /// events run when they have not for a while.
   void progress(std::int64_t chunks);
   /// At the end of the task: the errors beyond those that the error list shows are counted in
   /// one row, given the last disc's position and label.
   void listUnlistedErrors(const DiscInHand& lastDisc);
-  /// Whether the file or piece of log line `line` (its index in the log's items) is restored:
-  /// written, or kept out by the restore mode's choice; a piece only with its whole split file.
+  /// Whether the file or split file of log line `line` (its index in the log's items) is
+  /// restored: written, or kept out by the restore mode's choice.
   bool restored(int line) const;
+  /// The position of the disc where the join of the split file of log line `line` ended
+  /// (finished, failed or cut short) or waits for its next piece; 0 when it never began.
+  int joinEndedOn(int line) const;
 
  private:
   struct Join;
@@ -120,10 +134,11 @@ class DiscCopier {
   void runPieces(int firstPiece);
   void appendPiece(int piece, const QString& discPath, std::int64_t size);
   void finishJoin();
-  /// Ends the join in hand unfinished: an error row unless it writes nothing, is broken
-  /// already or the user stopped the task.
+  /// Ends the join in hand unfinished on the disc in hand: an error row unless it writes
+  /// nothing, is broken already or the user stopped the task.
   void abandonJoin();
-  void dropJoin();
+  /// The join in hand ends on the disc in hand, its temporary file going unless placed.
+  void endJoin();
   /// The folders of the log met so far take their backed-up times.
   void stampFolders();
 
@@ -180,6 +195,7 @@ class DiscCopier {
   // whether a line listed it again.
   QHash<QString, bool> listedOnDisc_;
   std::vector<bool> restoredLines_;  // by log line
+  QHash<int, int> joinEnds_;         // the disc of each split-file line's join, by log line
   std::int64_t listedErrors_ = 0;
   std::int64_t unlistedErrors_ = 0;
   QElapsedTimer sinceEvents_;

@@ -54,8 +54,8 @@ class RestoreRun {
     while (pass()) {
     }
     if (copier_) {
-      copier_->abandonPendingJoin(lastDisc_);
-      copier_->finishFolders();
+      if (const int awaited = copier_->awaitedDisc()) copier_->abandonPendingJoin(discAt(awaited));
+      copier_->finishFolders(lastDisc_);
       copier_->listUnlistedErrors(lastDisc_);
     }
     finish();
@@ -228,6 +228,12 @@ class RestoreRun {
     return QStringLiteral("Backup %1/%2").arg(position).arg(discCount_);
   }
 
+  /// The disc of `position` as an error row names it: with its label when it was checked
+  /// last, else with the label that the backup burn gives it.
+  DiscInHand discAt(int position) const {
+    return {nullptr, position, position == lastDisc_.position ? lastDisc_.label : labelOf(position)};
+  }
+
   void refuseIncorrectDisc(LoadedDisc& disc) {
     settle(disc, kPass.error, t::kIncorrectDisc, outcome_.discsFailed);
     disc.reject = true;
@@ -328,12 +334,17 @@ class RestoreRun {
   }
 
   /// The discs of the set that were not restored to their end (never loaded, refused, stopped
-  /// or cut short), each with its files and pieces that were not restored and their bytes: a
-  /// restore of part of a set may be meant, but it never reads as the whole set.
+  /// or cut short), each with its files that were not restored and their bytes: a restore of
+  /// part of a set may be meant, but it never reads as the whole set. A split file counts once,
+  /// by its whole size, under the disc where its join ended, or, when it never began, under
+  /// the disc of its line.
   void nameDiscsNotRestored() {
     const auto notRestored = static_cast<std::int64_t>(discCount_) -
                              static_cast<std::int64_t>(restoredDiscs_.size());
     if (discCount_ <= 0 || notRestored <= 0) return;
+    const auto named = [this](std::int64_t disc) {
+      return disc >= 1 && disc <= discCount_ && !restoredDiscs_.contains(disc);
+    };
     struct Held {
       std::int64_t files = 0;
       std::int64_t bytes = 0;
@@ -341,9 +352,12 @@ class RestoreRun {
     std::map<std::int64_t, Held> held;
     for (int line = 0; line < static_cast<int>(log_->items.size()); ++line) {
       const BackupLogItem& item = log_->items[static_cast<std::size_t>(line)];
-      if (item.disc < 1 || item.disc > discCount_ || restoredDiscs_.contains(item.disc)) continue;
-      Held& disc = held[item.disc];
-      if ((item.type != '2' && item.type != '4') || copier_->restored(line)) continue;
+      if (named(item.disc)) held[item.disc];  // named even when none of its files is counted
+      if ((item.type != '2' && item.type != '3') || copier_->restored(line)) continue;
+      const int joinEnd = item.type == '3' ? copier_->joinEndedOn(line) : 0;
+      const std::int64_t position = joinEnd > 0 ? joinEnd : item.disc;
+      if (!named(position)) continue;
+      Held& disc = held[position];
       ++disc.files;
       disc.bytes = SaturatingSum(disc.bytes, std::max<std::int64_t>(0, item.size));
     }

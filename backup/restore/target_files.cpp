@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 #include "platform/own_temporary.h"
@@ -13,6 +14,7 @@ namespace backup {
 namespace {
 
 constexpr mode_t kFolderMode = 0777;
+constexpr mode_t kModeBits = 07777;
 
 /// Opens the folder `name` inside `parent` without following a link.
 int openFolderAt(int parent, const QByteArray& name) {
@@ -28,6 +30,16 @@ int inTheWay(int parent, const QByteArray& name, int errorNumber) {
     return ELOOP;
   return errorNumber;
 }
+
+/// Whether the folder of `status` is this user's own and keeps its owner from reading, writing
+/// or entering it.
+bool keepsItsOwnerOut(const struct stat& status) {
+  return status.st_uid == ::geteuid() && (status.st_mode & S_IRWXU) != S_IRWXU;
+}
+
+/// The path under /proc that reaches what the descriptor `fd` holds, even one opened only to
+/// be reached (O_PATH).
+std::string pathOfDescriptor(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 std::optional<struct timespec> timeOfStamp(const QString& stamp) {
   const auto seconds = SecondsOfTimeStamp(stamp);
@@ -70,7 +82,7 @@ std::optional<struct stat> StatusAt(const TargetPlace& place) {
   return status;
 }
 
-TargetFolder::TargetFolder(const QString& root) {
+TargetFolder::TargetFolder(const QString& root) : opensForOwner_(::geteuid() != 0) {
   const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) root_ = std::make_shared<const Descriptor>(fd);
 }
@@ -80,15 +92,17 @@ std::shared_ptr<const Descriptor> TargetFolder::folderOf(const QStringList& part
   const QString key = parts.join(u'/');
   if (lastFolderFd_ && key == lastFolder_) return lastFolderFd_;
   std::shared_ptr<const Descriptor> folder = root_;
+  QString relative;
   for (const QString& part : parts) {
+    relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
     const QByteArray name = QFile::encodeName(part);
-    int fd = openFolderAt(folder->get(), name);
+    int fd = openFolder(folder->get(), name, relative);
     if (fd < 0 && errno == ENOENT) {
       if (::mkdirat(folder->get(), name.constData(), kFolderMode) != 0 && errno != EEXIST) {
         errorNumber = errno;
         return nullptr;
       }
-      fd = openFolderAt(folder->get(), name);
+      fd = openFolder(folder->get(), name, relative);
     }
     if (fd < 0) {
       errorNumber = inTheWay(folder->get(), name, errno);
@@ -99,6 +113,32 @@ std::shared_ptr<const Descriptor> TargetFolder::folderOf(const QStringList& part
   lastFolder_ = key;
   lastFolderFd_ = folder;
   return folder;
+}
+
+int TargetFolder::openFolder(int parent, const QByteArray& name, const QString& relative) {
+  const int fd = openFolderAt(parent, name);
+  if (!opensForOwner_) return fd;
+  struct stat status {};
+  if (fd >= 0) {
+    // Open for reading but not for writing or entering: the owner may change that on it.
+    if (::fstat(fd, &status) == 0 && keepsItsOwnerOut(status) &&
+        ::fchmod(fd, (status.st_mode & kModeBits) | S_IRWXU) == 0)
+      opened_.push_back({relative, status.st_mode & kModeBits});
+    return fd;
+  }
+  if (errno != EACCES) return -1;
+  // Not even readable: reached without reading it, opened for its owner, then opened as a
+  // folder, always the one reached.
+  const Descriptor reached(
+      ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const std::string path = pathOfDescriptor(reached.get());
+  if (!reached.valid() || ::fstat(reached.get(), &status) != 0 || !keepsItsOwnerOut(status) ||
+      ::chmod(path.c_str(), (status.st_mode & kModeBits) | S_IRWXU) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  opened_.push_back({relative, status.st_mode & kModeBits});
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::optional<TargetPlace> TargetFolder::place(const QString& relative, int& errorNumber) {

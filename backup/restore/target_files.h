@@ -5,7 +5,10 @@
 // planted in the target leads no write outside it; every file is written in the folder of its
 // target as a temporary file of our own (platform/own_temporary.h), unnamed until it is
 // complete, and then takes the target's place. What a restore that was killed left there is
-// removed the next time a restore writes into that folder, and nothing else is.
+// removed the next time a restore writes into that folder, and nothing else is. A folder of
+// the user's own whose permissions keep even its owner out, as a restore before may have left
+// it, is opened for its owner on the way, as a folder the restore makes is, and its
+// permissions are given back at the end.
 // Thread: any, one thread at a time per TargetFolder; every call blocks on the file system.
 #include <QByteArray>
 #include <QString>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/own_temporary.h"
 
@@ -67,14 +71,29 @@ class TargetFolder {
   /// Creates the folder `relative` and its missing parents; true when it is a folder
   /// afterwards (ELOOP when a link stands in its place).
   bool makeFolder(const QString& relative, int& errorNumber);
+
+  /// A folder on the way that this user owns but whose permissions keep its owner from
+  /// reading, writing or entering it, opened for its owner: where it is and the permissions
+  /// it had. Root, whom no permission keeps out, opens none.
+  struct OpenedFolder {
+    QString relative;
+    mode_t formerMode;
+  };
+  /// The folders opened so far, each before the folders inside it.
+  const std::vector<OpenedFolder>& openedFolders() const { return opened_; }
   /// Removes, once per folder, the leftovers of a killed restore in the folder of `place`:
   /// our own temporary files that this user owns (platform/own_temporary.h).
   void sweepLeftovers(const TargetPlace& place);
 
  private:
   std::shared_ptr<const Descriptor> folderOf(const QStringList& parts, int& errorNumber);
+  /// Opens the folder `name` in `parent`, first for its owner where it keeps this user, its
+  /// owner, out (listed as `relative`); -1 with errno set.
+  int openFolder(int parent, const QByteArray& name, const QString& relative);
 
   std::shared_ptr<const Descriptor> root_;
+  const bool opensForOwner_;
+  std::vector<OpenedFolder> opened_;
   // Files come folder by folder: the last folder opened is kept.
   QString lastFolder_;
   std::shared_ptr<const Descriptor> lastFolderFd_;

@@ -7,20 +7,24 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "backup/mainwindow/frm_restore.h"
 #include "backup/mainwindow/placing.h"
 #include "backup/mainwindow/tests/window_fixture.h"
+#include "backup/restore/tests/foreign_disc.h"
 #include "backup/restore/tests/restore_fixture.h"
 #include "framework/settings.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/layout_rules.h"
 #include "framework/shell/menu_button.h"
 #include "framework/shell/task_page_frame.h"
+#include "framework/testing/ordinary_user.h"
 
 namespace backup::testing {
 namespace {
@@ -52,6 +56,18 @@ class RestoreWindowTest : public WindowTest {
     restore = std::make_unique<frmRestore>(links, &questions);
     restore->setAttribute(Qt::WA_DeleteOnClose, false);
     return *restore;
+  }
+  /// The restore window on step 2 with the fixture's folder as its target, once the main window
+  /// has scanned the loaders; the backup set will be confirmed.
+  frmRestore& openRestoreOnStepTwo() {
+    open();
+    window->ScanLoaders();
+    questions.confirmSet = true;
+    frmRestore& restoreWindow = openRestore();
+    restoreWindow.show();
+    restoreWindow.options().vsPH->setText(folder.path());
+    restoreWindow.page().controls().PBNext->click();
+    return restoreWindow;
   }
   QString savedFolder() const {
     return framework::ReadIniValue(QStringLiteral("Restore"), QStringLiteral("Folder"), {},
@@ -150,8 +166,8 @@ TEST_F(RestoreWindowTest, TheTargetCheckRefusesAFolderThatCannotBeWritten) {
   ASSERT_EQ(prompt.asked.size(), 2u);
   EXPECT_EQ(prompt.asked[0].text,
             u'\'' + unwritable.path() +
-                QStringLiteral("' cannot be written.\n\nPlease select an existing folder for "
-                               "restoring backup data."));
+                QStringLiteral("' cannot be written.\n\nPlease select a folder you can write "
+                               "into for restoring backup data."));
   EXPECT_EQ(prompt.asked[0].title, QStringLiteral("Restore Backup"));
   EXPECT_EQ(prompt.asked[1].kind, QStringLiteral("folder")) << "the picker opens";
   EXPECT_TRUE(savedFolder().isEmpty());
@@ -235,14 +251,8 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   for (int disc = 0; disc < 2; ++disc)
     ASSERT_TRUE(system->loader(0).addToTank(
         written("r" + std::to_string(disc + 1), discs.images[static_cast<std::size_t>(disc)])));
-  open();
-  window->ScanLoaders();
-  questions.confirmSet = true;
-  frmRestore& restoreWindow = openRestore();
-  restoreWindow.show();
+  frmRestore& restoreWindow = openRestoreOnStepTwo();
   const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
-  restoreWindow.options().vsPH->setText(folder.path());
-  c.PBNext->click();
   ASSERT_TRUE(restoreWindow.page().onRunStep());
   restoreWindow.doAddEvent(QStringLiteral("a line from before the run"), false);
 
@@ -300,6 +310,85 @@ TEST_F(RestoreWindowTest, ARestoreRunsToItsEndShowingItsProgressAndItsRecord) {
   EXPECT_TRUE(mainwindow::CellText(errors, 0, 3).startsWith(target + QStringLiteral("Blocked")));
   for (int item : {mainwindow::kPagePrint, mainwindow::kPageExport})
     EXPECT_TRUE(restoreWindow.engineControls().PBErrorLog->item(item)->isEnabled());
+}
+
+// As an ordinary user (root enters every folder): folders that a restore closed as their disc
+// records them, to their owner too, are opened for the next restore into the same target, as
+// after a Stop, and closed again once it is done; their files are written again.
+TEST_F(RestoreWindowTest, AnOrdinaryUserRestoresTwiceThroughFoldersItClosed) {
+  QString output;
+  if (const auto child = framework::testing::RerunAsOrdinaryUser(output)) {
+    EXPECT_EQ(*child, 0) << output.toStdString();
+    return;
+  }
+  struct Folder {
+    const char* name;
+    mode_t mode;
+  };
+  const Folder folders[] = {{"sealed", 0000}, {"enter-only", 0500}, {"read-only", 0555}};
+  const QString time = QStringLiteral("20240312100000");
+  QList<QStringList> log{SetSummary(3, 0, 0, 0, 1 + 2 * std::size(folders), 1),
+                         {"1", "Tree/", "", "0", "1", time, "", "", "", "1"}};
+  DiscFiles files;
+  DiscModes modes;
+  for (const Folder& folder : folders) {
+    const std::string file = std::string("Tree/") + folder.name + "/inside.txt";
+    files[file] = std::string("kept in ") + folder.name + "\n";
+    modes[std::string("Tree/") + folder.name] = folder.mode;
+    log << QStringList{"2", QStringLiteral("Tree/%1/").arg(QLatin1String(folder.name)), "", "0",
+                       "1", time, "", "", "", "1"}
+        << QStringList{"2", QString::fromStdString(file), "",
+                       QString::number(files[file].size()), "2", time, "", "", "", "1"};
+  }
+  QTemporaryDir keep;
+  const fs::path keepPath(keep.path().toStdString());
+  MakeForeignDisc(keepPath / "disc", log, files, QStringLiteral("Backup 1/1"), true,
+                  keepPath / "disc.img", modes);
+  const fs::path tree = fs::path(folder.path().toStdString()) / "Tree";
+  // The user's own folders, which the test opens to look inside and to let them go.
+  const auto modeOf = [](const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+  };
+  const auto inside = [&](const Folder& folder, const std::function<void(const fs::path&)>& work) {
+    const fs::path path = tree / folder.name;
+    const mode_t mode = modeOf(path);
+    ::chmod(path.c_str(), 0700);
+    work(path / "inside.txt");
+    ::chmod(path.c_str(), mode);
+  };
+  const auto openUp = qScopeGuard([&] {
+    for (const Folder& folder : folders) ::chmod((tree / folder.name).c_str(), 0700);
+  });
+
+  attachLoaders(1, 0);
+  frmRestore& restoreWindow = openRestoreOnStepTwo();
+  const mainwindow::TaskPageControls& c = restoreWindow.page().controls();
+  ASSERT_TRUE(restoreWindow.page().onRunStep());
+  restoreWindow.options().RestoreOpt[kReplaceAll]->click();
+  const QTableWidget& errors = *restoreWindow.engineControls().vsErrorLog;
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE(run == 1 ? "the first restore" : "the restore again");
+    ASSERT_TRUE(system->loader(0).addToTank(written("r" + std::to_string(run), keepPath / "disc.img")));
+    c.PBNext->click();
+    ASSERT_FALSE(state.gTaskBusy);
+    QStringList rows;
+    for (int row = 0; row < errors.rowCount(); ++row)
+      rows << mainwindow::CellText(errors, row, 2) + u'|' + mainwindow::CellText(errors, row, 3);
+    EXPECT_TRUE(rows.isEmpty()) << rows.join(u'\n').toStdString();
+    ASSERT_EQ(c.vsDiscLOG->rowCount(), 1);
+    EXPECT_EQ(mainwindow::CellText(*c.vsDiscLOG, 0, 5), QStringLiteral("Success"));
+    for (const Folder& folder : folders) {
+      SCOPED_TRACE(folder.name);
+      EXPECT_EQ(modeOf(tree / folder.name), folder.mode) << "as the disc records it";
+      // The file is written again: what stands there after a run is the disc's.
+      inside(folder, [&](const fs::path& file) {
+        EXPECT_EQ(readFile(QString::fromStdString(file.string())),
+                  files[std::string("Tree/") + folder.name + "/inside.txt"]);
+        writeFile(file, "changed since\n");
+      });
+    }
+  }
 }
 
 }  // namespace

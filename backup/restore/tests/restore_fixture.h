@@ -64,6 +64,17 @@ class RestoreTestHost : public TestHost, public virtual RestoreHost {
   bool stopEnabled = false;
 };
 
+/// Restores the discs of `tank` into `target` as the restore window starts the task, every other
+/// choice as it first stands; `host` records what the restore shows.
+inline RestoreOutcome RestoreDiscs(const std::vector<sim::Disc>& tank, const QString& target,
+                                   RestoreTestHost& host) {
+  Machine machine(tank);
+  host.loader = {1, QChar(machine.driveLetter())};
+  RestoreRequest request;
+  request.copy.targetFolder = target;
+  return doRestoreBackup(host, request);
+}
+
 /// Backup discs burned from a source tree: the images of discs 1..N, in order.
 struct BackupDiscs {
   std::vector<fs::path> images;

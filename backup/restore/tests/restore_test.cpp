@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -215,14 +216,14 @@ TEST_F(RestoreTest, ReplaceModesDecideOverChangedFiles) {
   };
   const Case cases[] = {
       {"replace all", kReplaceAll, {}, 5, true,
-       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 0},
+       {"1|Success|1 file(s) accessed", "2|Success|2 file(s) accessed"}, 0},
       {"confirm yes", kConfirmReplace, {A::Replace, A::Replace}, 5, true,
-       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 2},
+       {"1|Success|1 file(s) accessed", "2|Success|2 file(s) accessed"}, 2},
       {"confirm no", kConfirmReplace, {A::Keep, A::Keep}, 0, false,
        {"1|Success|2 file(s) skipped", "2|Success|1 file(s) skipped"}, 2},
       {"confirm cancel", kConfirmReplace, {A::StopTask}, 0, false, {"1|Stop|Stopped by user"}, 1},
       {"older, same second", kReplaceOlder, {}, 0, true,
-       {"1|Success|2 file(s) accessed", "2|Success|1 file(s) accessed"}, 0},
+       {"1|Success|1 file(s) accessed", "2|Success|2 file(s) accessed"}, 0},
       {"older, one second later", kReplaceOlder, {}, 1, false,
        {"1|Success|2 file(s) skipped", "2|Success|1 file(s) skipped"}, 0},
       {"skip existing", kSkipExisting, {}, -5, false,
@@ -277,10 +278,10 @@ TEST_F(RestoreTest, DiscsOutOfPlaceEndTheTaskWithTheirCodes) {
       {"cancelled set", {written("x1", d1)}, false, 1, {"1|Stop|Stopped by user"},
        "Task stopped by user.", {}},
       {"disc 3 where disc 2 belongs", {written("x1", d1), written("x3", d3)}, true, 8,
-       {"1|Success|4 file(s) accessed", "*|Error|Incorrect backup disc"},
+       {"1|Success|3 file(s) accessed", "*|Error|Incorrect backup disc"},
        "Task stopped by incorrect backup disc.", {"x3"}},
       {"blank disc", {written("x1", d1), blank("empty")}, true, 8,
-       {"1|Success|4 file(s) accessed", "2|Error|Disc empty."},
+       {"1|Success|3 file(s) accessed", "2|Error|Disc empty."},
        "Task stopped by incorrect backup disc.", {}},
   };
   for (const Case& c : cases) {
@@ -336,14 +337,28 @@ fs::path UnmarkedCopy(const fs::path& image, const QTemporaryDir& folder, const 
   return copy;
 }
 
-/// The file and piece lines that `analysis` gives backup disc `disc`: their count and bytes.
-std::pair<std::int64_t, std::int64_t> HeldOn(const BackupAnalysis& analysis, std::int64_t disc) {
-  std::pair<std::int64_t, std::int64_t> held;
+/// Files and their bytes.
+using Held = std::pair<std::int64_t, std::int64_t>;
+
+Held operator+(const Held& a, const Held& b) { return {a.first + b.first, a.second + b.second}; }
+
+/// The whole files that `analysis` gives backup disc `disc`: their count and bytes.
+Held HeldOn(const BackupAnalysis& analysis, std::int64_t disc) {
+  Held held;
   for (const LayoutRow& row : analysis.rows.mid(1))
-    if (row.disc == disc && (row.type == RowType::File || row.type == RowType::Piece)) {
+    if (row.disc == disc && row.type == RowType::File) {
       ++held.first;
       held.second += row.size;
     }
+  return held;
+}
+
+/// The one split file of `analysis`, as one file of its whole size.
+Held TheSplitFile(const BackupAnalysis& analysis) {
+  Held held;
+  for (const LayoutRow& row : analysis.rows.mid(1))
+    if (row.type == RowType::SplitFile) held = {held.first + 1, held.second + row.size};
+  EXPECT_EQ(held.first, 1) << "the set has one split file";
   return held;
 }
 
@@ -389,20 +404,20 @@ TEST_F(RestoreTest, DiscsOfAnotherBackupOfTheProjectNeverRestoreAsGood) {
   const Case cases[] = {
       {"the third disc of the later backup",
        {written("x1", first.images[0]), written("x2", first.images[1]), written("y3", later.images[2])},
-       8, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", incorrect}, {"3" + incomplete}},
+       8, {"1|Success|3 file(s) accessed", "2|Success|", incorrect}, {"3" + incomplete}},
       {"the later backup's first disc with the earlier one's second",
        {written("y1", later.images[0]), written("x2", first.images[1])},
-       8, {"1|Success|4 file(s) accessed", incorrect}, {"2" + incomplete}, true},
+       8, {"1|Success|3 file(s) accessed", incorrect}, {"2" + incomplete}, true},
       {"a first disc without the set's identity, later discs with it",
        {written("a1", a1), written("x2", first.images[1])},
-       8, {"1|Success|4 file(s) accessed", incorrect}, {"2" + incomplete}},
+       8, {"1|Success|3 file(s) accessed", incorrect}, {"2" + incomplete}},
       {"discs burned before discs bore their set",
        {written("a1", a1), written("a2", a2), written("a3", a3)},
-       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Success|2 file(s) accessed"},
+       0, {"1|Success|3 file(s) accessed", "2|Success|", "3|Success|4 file(s) accessed"},
        {}},
       {"such discs of two backups",
        {written("a1", a1), written("a2", a2), written("b3", b3)},
-       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Error|2 file(s) error"},
+       0, {"1|Success|3 file(s) accessed", "2|Success|", "3|Error|2 file(s) error"},
        {"3|Piece size differs from the Backup Log|/big.bin",
         "3|File size differs from the Backup Log: the existing file is kept|" + wholeOnDisc3}},
   };
@@ -429,13 +444,15 @@ TEST_F(RestoreTest, DiscsOfAnotherBackupOfTheProjectNeverRestoreAsGood) {
 }
 
 // A user may restore part of a set; the end still names every disc that was not restored, with
-// what it holds, and the set never reads as restored whole.
+// what it holds, and the set never reads as restored whole. A split file counts once, by its
+// whole size, under the disc where its join ended: the disc whose piece did not come.
 TEST_F(RestoreTest, TheEndNamesEveryDiscOfTheSetThatWasNotRestored) {
   writeThreeDiscTree(source_);
   const BackupDiscs discs = burn();
   ASSERT_EQ(discs.images.size(), 3u);
-  const auto line = [&](std::int64_t disc) {
-    const auto [files, bytes] = HeldOn(discs.analysis, disc);
+  const auto line = [&](std::int64_t disc, bool splitFileEndedHere) {
+    const auto [files, bytes] = HeldOn(discs.analysis, disc) +
+                                (splitFileEndedHere ? TheSplitFile(discs.analysis) : Held{});
     return QStringLiteral("Backup %1/3 not restored: %2 file(s), %3")
         .arg(disc)
         .arg(files)
@@ -451,9 +468,10 @@ TEST_F(RestoreTest, TheEndNamesEveryDiscOfTheSetThatWasNotRestored) {
     QStringList lines;
   };
   const Case cases[] = {
-      {"the tank runs out before the last disc", {1, 2}, false, 0, {one, line(3)}},
-      {"the third disc where the second belongs", {1, 3}, false, 8, {two, line(2), line(3)}},
-      {"Stop at the second disc", {1, 2, 3}, true, 1, {two, line(2), line(3)}},
+      {"the tank runs out before the last disc", {1, 2}, false, 0, {one, line(3, true)}},
+      {"the third disc where the second belongs", {1, 3}, false, 8,
+       {two, line(2, true), line(3, false)}},
+      {"Stop at the second disc", {1, 2, 3}, true, 1, {two, line(2, true), line(3, false)}},
       {"the whole set", {1, 2, 3}, false, 0, {}},
   };
   for (const Case& c : cases) {
@@ -488,14 +506,15 @@ void writeCutShortTree(const fs::path& source) {
               bytesOf(700 * 1024 + static_cast<std::size_t>(k), static_cast<char>('a' + k)));
 }
 
-/// The file and piece rows of backup disc `disc` whose file is not in `restored` with the bytes
-/// of its source under `source`: their count and bytes.
-std::pair<std::int64_t, std::int64_t> LeftOn(const BackupAnalysis& analysis, std::int64_t disc,
-                                             const fs::path& source, const fs::path& restored) {
-  std::pair<std::int64_t, std::int64_t> left;
+/// The whole files of backup disc `disc` that are not in `restored` with the bytes of their
+/// source under `source`, but for those named in `kept`: their count and bytes.
+Held LeftOn(const BackupAnalysis& analysis, std::int64_t disc, const fs::path& source,
+            const fs::path& restored, const QStringList& kept) {
+  Held left;
   for (const LayoutRow& row : analysis.rows.mid(1)) {
-    if (row.disc != disc || (row.type != RowType::File && row.type != RowType::Piece)) continue;
+    if (row.disc != disc || row.type != RowType::File) continue;
     const fs::path from = row.sourcePath.toStdString();
+    if (kept.contains(QString::fromStdString(from.filename().string()))) continue;
     const fs::path to = restored / fs::relative(from, source);
     const auto bytes = [](const fs::path& path) { return readFile(QString::fromStdString(path.string())); };
     if (!fs::exists(to) || bytes(to) != bytes(from)) {
@@ -515,13 +534,25 @@ class CutShortTest : public RestoreTest {
     discs_ = burn();
   }
 
-  /// The whole file of disc 2 that is copied second.
-  QString secondOfDisc2() const {
+  /// The whole file of disc 2 that is copied `nth` (from 1).
+  QString wholeFileOfDisc2(int nth) const {
     QStringList names;
     for (const LayoutRow& row : discs_.analysis.rows.mid(1))
       if (row.disc == 2 && row.type == RowType::File)
         names << QString::fromStdString(fs::path(row.sourcePath.toStdString()).filename().string());
-    return names.size() >= 2 ? names[1] : QString();
+    return names.size() >= nth ? names[nth - 1] : QString();
+  }
+  QString secondOfDisc2() const { return wholeFileOfDisc2(2); }
+
+  /// Stop while the second whole file of disc 2 is copied, after its first chunk.
+  void stopWhileTheSecondOfDisc2IsCopied() {
+    const QString second = secondOfDisc2();
+    ASSERT_FALSE(second.isEmpty());
+    onFill_ = [this, second](int) {
+      if (host->progressCaption.startsWith(QStringLiteral("Copying - ")) &&
+          host->progressCaption.endsWith(u'/' + second))
+        state.gCancel = true;
+    };
   }
 
   /// Restores the whole set, `onFill_` watching the progress bar.
@@ -542,22 +573,27 @@ class CutShortTest : public RestoreTest {
     return all;
   }
 
-  /// Disc 2 came back in part, and the end names it and disc 3 with what they left.
-  void expectDiscs2And3Named() {
+  /// Disc 2 came back in part, and the end names it and disc 3 with what they left: the whole
+  /// files not restored, leaving out those that the replace mode kept (`kept`), and the split
+  /// file when its join ended on disc 2 without it (`splitFileLeftOn2`).
+  void expectDiscs2And3Named(const QStringList& kept = {}, bool splitFileLeftOn2 = false) {
     const std::int64_t heldOn2 = HeldOn(discs_.analysis, 2).first;
-    const std::int64_t leftOn2 = LeftOn(discs_.analysis, 2, source_, restored()).first;
-    EXPECT_GT(leftOn2, 0) << "disc 2 was cut short";
-    EXPECT_LT(leftOn2, heldOn2) << "disc 2 was cut short inside its copying";
+    const Held leftOn2 = LeftOn(discs_.analysis, 2, source_, restored(), kept);
+    EXPECT_GT(leftOn2.first, 0) << "disc 2 was cut short";
+    EXPECT_LT(leftOn2.first, heldOn2) << "disc 2 was cut short inside its copying";
     QStringList lines{QStringLiteral("The backup set is not restored whole: 2 disc(s) not restored.")};
+    const Held left[] = {
+        leftOn2 + (splitFileLeftOn2 ? TheSplitFile(discs_.analysis) : Held{}),
+        LeftOn(discs_.analysis, 3, source_, restored(), kept)};
     for (const std::int64_t disc : {2, 3}) {
-      const auto [files, bytes] = LeftOn(discs_.analysis, disc, source_, restored());
+      const auto [files, bytes] = left[disc - 2];
       lines << QStringLiteral("Backup %1/3 not restored: %2 file(s), %3")
                    .arg(disc)
                    .arg(files)
                    .arg(framework::FormatSize(3, true, bytes));
     }
     EXPECT_EQ(host->events.filter(QStringLiteral("not restored")), lines);
-    EXPECT_EQ(LeftOn(discs_.analysis, 3, source_, restored()), HeldOn(discs_.analysis, 3));
+    EXPECT_EQ(left[1], HeldOn(discs_.analysis, 3));
     EXPECT_EQ(leftoverTemporaries(), 0);
   }
 
@@ -569,20 +605,53 @@ class CutShortTest : public RestoreTest {
 
 TEST_F(CutShortTest, StopWhileDisc2IsCopied) {
   ASSERT_EQ(discs_.images.size(), 3u);
-  const QString second = secondOfDisc2();
-  ASSERT_FALSE(second.isEmpty());
-  // Stop while the second file of disc 2 is copied, after its first chunk.
-  onFill_ = [&](int) {
-    if (host->progressCaption.startsWith(QStringLiteral("Copying - ")) &&
-        host->progressCaption.endsWith(u'/' + second))
-      state.gCancel = true;
-  };
+  stopWhileTheSecondOfDisc2IsCopied();
   const RestoreOutcome outcome = restoreAll();
 
   EXPECT_EQ(outcome.endCode, 1);
   EXPECT_EQ(taskResults(), QStringList({"Success", "Stop"}));
-  EXPECT_EQ(host->errorSummaries(target()), QStringList{"2|Write interrupted|" + item() + second});
+  EXPECT_EQ(host->errorSummaries(target()),
+            QStringList{"2|Write interrupted|" + item() + secondOfDisc2()});
   expectDiscs2And3Named();
+}
+
+// A file that the replace mode keeps on purpose is restored as the user chose: never among the
+// files that a disc cut short after it did not restore.
+TEST_F(CutShortTest, AFileTheReplaceModeKeepsIsNotAmongThoseNotRestored) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  const QString first = wholeFileOfDisc2(1);
+  ASSERT_FALSE(first.isEmpty());
+  const fs::path existing = restored() / first.toStdString();
+  for (const RestoreMode mode : {kConfirmReplace, kReplaceOlder, kSkipExisting}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::remove_all(restored());
+    writeFile(existing, "newer than the backup\n");
+    fs::last_write_time(existing, fs::file_time_type::clock::now() + std::chrono::hours(24));
+    request.copy.mode = mode;
+    stopWhileTheSecondOfDisc2IsCopied();
+    const RestoreOutcome outcome = restoreAll();
+
+    EXPECT_EQ(outcome.endCode, 1);
+    EXPECT_EQ(readFile(QString::fromStdString(existing.string())), "newer than the backup\n");
+    EXPECT_EQ(host->asked.size(), mode == kConfirmReplace ? 1u : 0u);
+    expectDiscs2And3Named({first});
+  }
+}
+
+// A split file whose join fails at its very end, on a disc then cut short, is among the files
+// that disc did not restore, once, by its whole size.
+TEST_F(CutShortTest, ASplitFileThatFailsAtItsEndIsAmongThoseNotRestored) {
+  ASSERT_EQ(discs_.images.size(), 3u);
+  // A folder stands in the split file's place: its pieces join, and the whole cannot be put there.
+  fs::create_directories(restored() / "f03-big.bin" / "in the way");
+  stopWhileTheSecondOfDisc2IsCopied();
+  const RestoreOutcome outcome = restoreAll();
+
+  EXPECT_EQ(outcome.endCode, 1);
+  EXPECT_EQ(host->errorSummaries(target()),
+            QStringList({"2|Access is denied.|" + item() + "f03-big.bin",
+                         "2|Write interrupted|" + item() + secondOfDisc2()}));
+  expectDiscs2And3Named({}, true);
 }
 
 TEST_F(CutShortTest, TheTargetFillsUpWhileDisc2IsCopied) {
@@ -611,8 +680,13 @@ TEST_F(RestoreTest, AMissingPieceLeavesTheOldTargetUntouched) {
   EXPECT_EQ(outcome.endCode, 0);
   EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
   EXPECT_EQ(host->errorSummaries(target()),
-            QStringList{"2|Split file incomplete: the existing file is kept|/" +
+            QStringList{"3|Split file incomplete: the existing file is kept|/" +
                         QString::fromStdString(source_.filename().string()) + "/big.bin"});
+  ASSERT_FALSE(host->errorRows.empty());
+  EXPECT_EQ(host->errorRows[0].volumeId, QStringLiteral("Backup 3/3"))
+      << "the label of the disc that was to hold the piece";
+  EXPECT_EQ(results(), QStringList({"1|Success|3 file(s) accessed", "2|Success|"}))
+      << "pieces of a file that was not restored are no files accessed";
   EXPECT_EQ(leftoverTemporaries(), 0);
 }
 
@@ -1051,7 +1125,7 @@ TEST_F(RestoreTest, AnErrorRowSaysAnExistingFileIsKeptOnlyWhereThereIsOne) {
                                      : QStringLiteral("not restored");
     EXPECT_EQ(host->errorSummaries(target() + item),
               QStringList({"1|File size differs from the Backup Log: " + outcome + "|/a.txt",
-                           "1|Split file incomplete: " + outcome + "|/split.bin"}));
+                           "2|Split file incomplete: " + outcome + "|/split.bin"}));
     for (const auto& [name, bytes] : oldFiles) {
       const fs::path file = restored() / name;
       EXPECT_EQ(fs::exists(file), existing) << name;
@@ -1118,17 +1192,17 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
       {"an invalid log on the first disc", {written("x1", badLog.images[0])}, true, {}, 9,
        {"1|Error|Backup Log file format error."}, {}, "Unable to read Backup Log on first disc.", 0},
       {"an unknown disc type", {written("x1", d1), {"u", 0x43, DiscState::Closed, d2}}, true, {}, 8,
-       {"1|Success|4 file(s) accessed", "*|Error|Unknown disc type."}, {"1|" + incomplete + "|/big.bin"},
+       {"1|Success|3 file(s) accessed", "*|Error|Unknown disc type."}, {"2|" + incomplete + "|/big.bin"},
        "Task stopped by incorrect backup disc.", 1},
       {"the right label without data",
        {written("x1", unmarked(d1, "x1")), written("o2", unmarked(other.images[1], "o2"))}, true, {},
-       0, {"1|Success|4 file(s) accessed", "2|Error|No backup data"}, {"2|" + incomplete + "|/big.bin"},
+       0, {"1|Success|3 file(s) accessed", "2|Error|No backup data"}, {"2|" + incomplete + "|/big.bin"},
        "Task complete.", 0},
       {"a disc of another set", {written("x1", d1), written("o2", other.images[1])}, true, {}, 8,
-       {"1|Success|4 file(s) accessed", "*|Error|Incorrect backup disc"},
+       {"1|Success|3 file(s) accessed", "*|Error|Incorrect backup disc"},
        {"2|" + incomplete + "|/big.bin"}, "Task stopped by incorrect backup disc.", 1},
       {"a wrong disc, bad discs not separated", {written("x1", d1), written("x3", d3)}, false, {}, 8,
-       {"1|Success|4 file(s) accessed", "2|Error|Incorrect backup disc"}, {"2|" + incomplete + "|/big.bin"},
+       {"1|Success|3 file(s) accessed", "2|Error|Incorrect backup disc"}, {"2|" + incomplete + "|/big.bin"},
        "Task stopped by incorrect backup disc.", 0},
       {"the loader fails at the second disc",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
@@ -1138,7 +1212,7 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
              machine.loader().setFault(sim::Fault(sim::FaultKind::WrongReply));
          };
        },
-       2, {"1|Success|4 file(s) accessed"}, {"1|" + incomplete + "|/big.bin"},
+       2, {"1|Success|3 file(s) accessed"}, {"2|" + incomplete + "|/big.bin"},
        "Task interrupted by device error.", 0},
       {"Stop while a split file waits for its next disc",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
@@ -1147,15 +1221,15 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
            if (line == QStringLiteral("Load Disc #2")) state.gCancel = true;
          };
        },
-       1, {"1|Success|4 file(s) accessed", "2|Stop|Stopped by user."}, {}, "Task stopped by user.", 0},
+       1, {"1|Success|3 file(s) accessed", "2|Stop|Stopped by user."}, {}, "Task stopped by user.", 0},
       {"a folder whose permissions refuse the copy",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
        [&](Machine&) {
          fs::create_directories(restored() / "Docs" / "Deep");
          setImmutable(restored() / "Docs" / "Deep", true);
        },
-       0, {"1|Error|3 file(s) accessed, 1 file(s) error", "2|Success|1 file(s) accessed",
-           "3|Success|2 file(s) accessed"},
+       0, {"1|Error|2 file(s) accessed, 1 file(s) error", "2|Success|",
+           "3|Success|4 file(s) accessed"},
        {"1|" + denied + "|/Docs/Deep/a.txt"}, "Task complete.", 0},
       {"a folder whose permissions cannot be set to the disc's",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
@@ -1164,13 +1238,13 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
          fs::permissions(restored() / "Docs" / "Empty", fs::perms(0700));
          setImmutable(restored() / "Docs" / "Empty", true);
        },
-       0, {"1|Success|4 file(s) accessed", "2|Success|1 file(s) accessed", "3|Success|2 file(s) accessed"},
+       0, {"1|Success|3 file(s) accessed", "2|Success|", "3|Success|4 file(s) accessed"},
        {"1|" + denied + "|/Docs/Empty"}, "Task complete.", 0},
       {"a file where a folder is to be made",
        {written("x1", d1), written("x2", d2), written("x3", d3)}, true,
        [&](Machine&) { writeFile(restored() / "Docs", "a file\n"); },
-       0, {"1|Error|2 file(s) accessed, 5 file(s) error", "2|Success|1 file(s) accessed",
-           "3|Success|2 file(s) accessed"},
+       0, {"1|Error|1 file(s) accessed, 5 file(s) error", "2|Success|",
+           "3|Success|4 file(s) accessed"},
        {"1|" + noPath + "|/Docs", "1|" + noPath + "|/Docs/Deep", "1|" + noPath + "|/Docs/Deep/a.txt",
         "1|" + noPath + "|/Docs/Empty", "1|" + noPath + "|/Docs/empty.txt"},
        "Task complete.", 0},
@@ -1195,7 +1269,7 @@ TEST_F(RestoreTest, EveryFailureOfADiscTheLoaderOrTheTargetHasItsRow) {
     EXPECT_TRUE(host->hasEvent(QString::fromUtf8(c.endLine)));
     EXPECT_EQ(machine.loader().rejectDiscs().size(), c.rejected);
     EXPECT_EQ(leftoverTemporaries(), 0);
-    if (c.errors.contains("1|" + incomplete + "|/big.bin") || c.endCode == 1) {
+    if (c.errors.contains("2|" + incomplete + "|/big.bin") || c.endCode == 1) {
       EXPECT_EQ(readFile(QString::fromStdString((restored() / "big.bin").string())), "old big\n");
     }
   }

@@ -135,13 +135,8 @@ int becomeRootAlone() {
 /// The restore of the disc `image` into `target`, as the restore window starts it, with its
 /// end code on the first line and an error row ("error|target") on each line after it.
 std::string restoreAndTell(const fs::path& image, const QString& target) {
-  Machine machine({written("r1", image)});
   RestoreTestHost host;
-  host.loader = {1, QChar(machine.driveLetter())};
-  RestoreRequest request;
-  request.copy.targetFolder = target;
-  request.copy.mode = kReplaceAll;
-  const RestoreOutcome outcome = doRestoreBackup(host, request);
+  const RestoreOutcome outcome = RestoreDiscs({written("r1", image)}, target, host);
   std::string told = std::to_string(outcome.endCode) + '\n';
   for (const ErrorListRow& row : host.errorRows)
     told += (row.error + u'|' + row.path).toStdString() + '\n';
@@ -419,12 +414,9 @@ TEST_F(RoundTripTest, ADiscThatRecordsNoPermissionsGivesTheUsualOnes) {
   const fs::path keep(keepDir_.path().toStdString());
   MakeForeignDisc(keep / "disc", log, {{"Tree/sub/a.txt", "a\n"}}, QStringLiteral("Backup 1/1"),
                   false, keep / "foreign.img");
-  Machine machine({written("r1", keep / "foreign.img")});
   RestoreTestHost host;
-  host.loader = {1, QChar(machine.driveLetter())};
-  RestoreRequest request;
-  request.copy.targetFolder = targetDir_.path();
-  const RestoreOutcome outcome = doRestoreBackup(host, request);
+  const RestoreOutcome outcome = RestoreDiscs({written("r1", keep / "foreign.img")},
+                                              targetDir_.path(), host);
 
   EXPECT_EQ(outcome.endCode, 0) << host.events.join(u'\n').toStdString();
   EXPECT_TRUE(host.errorRows.empty())
