@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "audio/mainwindow/page_controls.h"
 #include "audio/tasks/title_lists.h"
+#include "audio/tasks/track_files.h"
 #include "audiolib/audio_file.h"
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
@@ -67,12 +70,21 @@ void showAsUnusable(QTableWidget& tracks, int row, const QString& path) {
   }
 }
 
-/// The message about track files that are gone or cannot be read, at Open and at Burn.
-const framework::LangRef kTrackFilesNotFound{
-    kSection, 58,
-    QStringLiteral(
-        "The audio file: % could not be found. Put it back or take it out of the CD content.")};
-
+/// The message about track files that cannot be burned, at Open and at Burn: those that are
+/// gone, then those that are there but cannot be read, each kind with what mends it.
+QString unusableFilesMessage(const audio::UnusableTrackFiles& files) {
+  QStringList parts;
+  if (!files.gone.isEmpty())
+    parts << aboutFiles(
+        58, "The audio file: % could not be found. Put it back or take it out of the CD content.",
+        files.gone);
+  if (!files.unreadable.isEmpty())
+    parts << aboutFiles(62,
+                        "The audio file: % could not be read. Put a readable file in its place or "
+                        "take it out of the CD content.",
+                        files.unreadable);
+  return parts.join(QStringLiteral("\r\n\r\n"));
+}
 
 /// Writes `cells` into `row`; only `editableColumn` can be edited in place.
 void setRow(QTableWidget& grid, int row, const QStringList& cells, int editableColumn = -1) {
@@ -221,15 +233,16 @@ int BurnTitleEditor::doShowDiscContent(int row) {
   mainwindow::CutToTitleRow(tracks);
   for (const audio::TrackEntry& track : audio::ParseTrackEntryList(CellText(titles, row, kFiles))) {
     const int seconds = audio::SecondsOf(track.seconds);
-    // A track whose file is gone or is no regular file keeps its place and its seconds, so
+    // A track whose file is gone or cannot be read keeps its place and its seconds, so
     // that neither a save nor a burn goes on without it unnoticed: the burn refuses it until it
     // is back or taken out.
-    const bool unusable = !framework::IsRegularFile(track.path);
+    const audio::TrackFileFault fault = audio::TrackFileFaultOf(track.path);
+    const bool unusable = fault != audio::TrackFileFault::None;
     const int shown = appendRow(tracks);
     setRow(tracks, shown,
            {QString::number(seconds), QString::number(shown + 1), track.path,
             unusable && seconds == 0 ? kUnknownLength : audio::FormatMMSS(seconds)});
-    if (unusable) showAsUnusable(tracks, shown, track.path);
+    if (unusable) showAsUnusable(tracks, shown, fault);
   }
   tracks.setUpdatesEnabled(true);
   if (tracks.rowCount() > 0) tracks.setCurrentCell(0, std::max<int>(tracks.currentColumn(), kTrackNumber));
@@ -374,19 +387,14 @@ void BurnTitleEditor::onClearFilesClicked() {
 }
 
 void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
-                                          const QStringList& notRegularFiles,
-                                          const QStringList& missingFiles) {
+                                          const audio::UnusableTrackFiles& unusableFiles) {
   const QString title = text(53, "Open Project");
   if (!cutNames.isEmpty())
     window_.prompt->showMessage(cutNameMessage(cutNames), title, MessageButtons::Ok,
                                 MessageIcon::Warning);
-  if (!notRegularFiles.isEmpty())
-    window_.prompt->showMessage(
-        aboutFiles(47, "The audio file: % could not be read.", notRegularFiles), title,
-        MessageButtons::Ok, MessageIcon::Warning);
-  if (!missingFiles.isEmpty())
-    window_.prompt->showMessage(framework::GetLangTextWithPaths(kTrackFilesNotFound, missingFiles),
-                                title, MessageButtons::Ok, MessageIcon::Warning);
+  if (!unusableFiles.isEmpty())
+    window_.prompt->showMessage(unusableFilesMessage(unusableFiles), title, MessageButtons::Ok,
+                                MessageIcon::Warning);
 }
 
 bool BurnTitleEditor::doCheckTrackFiles() {
@@ -395,7 +403,8 @@ bool BurnTitleEditor::doCheckTrackFiles() {
     for (const audio::TrackEntry& track : audio::ParseTrackEntryList(title.value(kFiles)))
       paths.append(track.path);
   return framework::tasks::SourcesReadableOrNamed(
-      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly, kTrackFilesNotFound,
+      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly,
+      [](const QStringList& unreadable) { return unusableFilesMessage(audio::ByFault(unreadable)); },
       {kSection, 31, QStringLiteral("Error")});
 }
 

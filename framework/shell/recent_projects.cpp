@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/app_state.h"
 #include "framework/file_helpers.h"
 #include "framework/lang_text.h"
 
@@ -48,6 +49,10 @@ QString RecentProjectList::update(const QString& projectPath) {
 }
 
 void RecentProjectList::doOpenRecentProject() {
+  // A double click comes here past the dispatcher: the project would replace a list that a
+  // task reads, or that a command is filling, as the menu's Open cannot.
+  const framework::AppState& state = framework::G();
+  if (state.gTaskBusy || state.gCommandBusy) return;
   const int row = grid().currentRow();
   if (row < 0 || row >= grid().rowCount() || !openProject_) return;
   const QTableWidgetItem* path = grid().item(row, kPath);
