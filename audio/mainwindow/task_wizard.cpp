@@ -146,7 +146,10 @@ bool frmMain::burnTitlesFit() {
                                        number) +
                     QLatin1Char('\n') +
                     framework::GetLangText(kBurnAudioCd, 60,
-                                           QStringLiteral("It is % (min:sec) too long for an 80-minute CD."),
+                                           QStringLiteral("It is % (min:sec) too long for an "
+                                                          "80-minute CD: the 2-second pauses that "
+                                                          "the write method puts before the "
+                                                          "tracks count too."),
                                            audio::FormatMMSS(secondsBeyond)));
       return false;
     }
