@@ -53,15 +53,35 @@ QString cutNameMessage(const QStringList& paths) {
   return aboutFiles(57, "The audio file: % cannot be used: its name holds the character |.", paths);
 }
 
+/// The types of audio file that a CD content takes, in the order the Add dialog offers them.
+struct TrackType {
+  int key;
+  const char* description;
+  const char* suffix;
+};
+constexpr TrackType kTrackTypes[] = {{40, "MPEG Layer-3 files", "mp3"},
+                                     {41, "WAV files", "wav"},
+                                     {42, "Windows Media Audio files", "wma"},
+                                     {43, "Ogg Vorbis files", "ogg"}};
+
+/// Whether the file at `path` is of a type of kTrackTypes by its suffix, in any letter case, as
+/// the dialog's filter takes it.
+bool isTrackType(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return std::any_of(std::begin(kTrackTypes), std::end(kTrackTypes), [&suffix](const TrackType& type) {
+    return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
+  });
+}
+
 /// The length of a track whose file is gone and whose length no list recorded.
 const QString kUnknownLength = QStringLiteral("--:--");
 
-/// Marks track `row` as one whose file at `path` is gone or is no regular file: red, with the
-/// reason over each of its cells.
-void showAsUnusable(QTableWidget& tracks, int row, const QString& path) {
-  const QString reason = framework::FolderExists(path)
-                             ? text(61, "The audio file could not be read.")
-                             : text(59, "The audio file could not be found.");
+/// Marks track `row` as one whose file cannot be burned: red, with the reason over each of its
+/// cells.
+void showAsUnusable(QTableWidget& tracks, int row, audio::TrackFileFault fault) {
+  const QString reason = fault == audio::TrackFileFault::Gone
+                             ? text(59, "The audio file could not be found.")
+                             : text(61, "The audio file could not be read.");
   for (int column = 0; column < tracks.columnCount(); ++column) {
     if (QTableWidgetItem* cell = tracks.item(row, column)) {
       cell->setForeground(QColor(255, 0, 0));
@@ -269,14 +289,16 @@ void BurnTitleEditor::doSetContentButtons() {
 }
 
 void BurnTitleEditor::doAddAudioFiles() {
+  QStringList allPatterns;
+  QStringList typeFilters;
+  for (const TrackType& type : kTrackTypes) {
+    const QString pattern = QStringLiteral("*.") + QLatin1String(type.suffix);
+    allPatterns << pattern;
+    typeFilters << framework::NameFilter(text(type.key, type.description), {pattern});
+  }
   const QString filter = framework::NameFilters(
-      {framework::NameFilter(text(39, "All supported files"),
-                             {QStringLiteral("*.mp3"), QStringLiteral("*.wav"),
-                              QStringLiteral("*.wma"), QStringLiteral("*.ogg")}),
-       framework::NameFilter(text(40, "MPEG Layer-3 files"), {QStringLiteral("*.mp3")}),
-       framework::NameFilter(text(41, "WAV files"), {QStringLiteral("*.wav")}),
-       framework::NameFilter(text(42, "Windows Media Audio files"), {QStringLiteral("*.wma")}),
-       framework::NameFilter(text(43, "Ogg Vorbis files"), {QStringLiteral("*.ogg")})});
+      QStringList{framework::NameFilter(text(39, "All supported files"), allPatterns)} +
+      typeFilters);
   const QStringList paths =
       window_.prompt->askOpenFileNames(text(38, "Open Audio File"), filter, true);
   if (paths.isEmpty() || paths.first().isEmpty()) return;
@@ -302,6 +324,16 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   if (path.contains(u'|')) {
     window_.prompt->showMessage(cutNameMessage({path}), addTitle, MessageButtons::Ok,
                                 MessageIcon::Warning);
+    return true;
+  }
+  // A name typed into the dialog passes its filter.
+  if (!isTrackType(path)) {
+    window_.prompt->showMessage(
+        aboutFiles(64,
+                   "The audio file: % cannot be added: the CD content takes MP3, WAV, WMA and OGG "
+                   "files.",
+                   {path}),
+        addTitle, MessageButtons::Ok, MessageIcon::Warning);
     return true;
   }
   bool add = true;
