@@ -37,7 +37,8 @@ class Prompt {
   /// only returned after the user agreed to replace it.
   virtual QString askSaveFileName(const QString& title, const QString& filter,
                                   bool confirmOverwrite, const QString& proposedName = {}) = 0;
-  /// The chosen existing files (one unless `multiple`), or none on cancel.
+  /// The chosen existing files (one unless `multiple`), or none on cancel. A file named in
+  /// the name box comes back even where the filter does not list it.
   virtual QStringList askOpenFileNames(const QString& title, const QString& filter,
                                        bool multiple) = 0;
   /// The chosen folder, or empty on cancel.

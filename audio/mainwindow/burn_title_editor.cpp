@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "audio/mainwindow/page_controls.h"
 #include "audio/tasks/title_lists.h"
+#include "audio/tasks/track_files.h"
 #include "audiolib/audio_file.h"
 #include "framework/app_state.h"
 #include "framework/file_helpers.h"
@@ -50,15 +53,35 @@ QString cutNameMessage(const QStringList& paths) {
   return aboutFiles(57, "The audio file: % cannot be used: its name holds the character |.", paths);
 }
 
+/// The types of audio file that a CD content takes, in the order the Add dialog offers them.
+struct TrackType {
+  int key;
+  const char* description;
+  const char* suffix;
+};
+constexpr TrackType kTrackTypes[] = {{40, "MPEG Layer-3 files", "mp3"},
+                                     {41, "WAV files", "wav"},
+                                     {42, "Windows Media Audio files", "wma"},
+                                     {43, "Ogg Vorbis files", "ogg"}};
+
+/// Whether the file at `path` is of a type of kTrackTypes by its suffix, in any letter case, as
+/// the dialog's filter takes it.
+bool isTrackType(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return std::any_of(std::begin(kTrackTypes), std::end(kTrackTypes), [&suffix](const TrackType& type) {
+    return suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0;
+  });
+}
+
 /// The length of a track whose file is gone and whose length no list recorded.
 const QString kUnknownLength = QStringLiteral("--:--");
 
-/// Marks track `row` as one whose file at `path` is gone or is no regular file: red, with the
-/// reason over each of its cells.
-void showAsUnusable(QTableWidget& tracks, int row, const QString& path) {
-  const QString reason = framework::FolderExists(path)
-                             ? text(61, "The audio file could not be read.")
-                             : text(59, "The audio file could not be found.");
+/// Marks track `row` as one whose file cannot be burned: red, with the reason over each of its
+/// cells.
+void showAsUnusable(QTableWidget& tracks, int row, audio::TrackFileFault fault) {
+  const QString reason = fault == audio::TrackFileFault::Gone
+                             ? text(59, "The audio file could not be found.")
+                             : text(61, "The audio file could not be read.");
   for (int column = 0; column < tracks.columnCount(); ++column) {
     if (QTableWidgetItem* cell = tracks.item(row, column)) {
       cell->setForeground(QColor(255, 0, 0));
@@ -67,12 +90,21 @@ void showAsUnusable(QTableWidget& tracks, int row, const QString& path) {
   }
 }
 
-/// The message about track files that are gone or cannot be read, at Open and at Burn.
-const framework::LangRef kTrackFilesNotFound{
-    kSection, 58,
-    QStringLiteral(
-        "The audio file: % could not be found. Put it back or take it out of the CD content.")};
-
+/// The message about track files that cannot be burned, at Open and at Burn: those that are
+/// gone, then those that are there but cannot be read, each kind with what mends it.
+QString unusableFilesMessage(const audio::UnusableTrackFiles& files) {
+  QStringList parts;
+  if (!files.gone.isEmpty())
+    parts << aboutFiles(
+        58, "The audio file: % could not be found. Put it back or take it out of the CD content.",
+        files.gone);
+  if (!files.unreadable.isEmpty())
+    parts << aboutFiles(62,
+                        "The audio file: % could not be read. Put a readable file in its place or "
+                        "take it out of the CD content.",
+                        files.unreadable);
+  return parts.join(QStringLiteral("\r\n\r\n"));
+}
 
 /// Writes `cells` into `row`; only `editableColumn` can be edited in place.
 void setRow(QTableWidget& grid, int row, const QStringList& cells, int editableColumn = -1) {
@@ -221,15 +253,16 @@ int BurnTitleEditor::doShowDiscContent(int row) {
   mainwindow::CutToTitleRow(tracks);
   for (const audio::TrackEntry& track : audio::ParseTrackEntryList(CellText(titles, row, kFiles))) {
     const int seconds = audio::SecondsOf(track.seconds);
-    // A track whose file is gone or is no regular file keeps its place and its seconds, so
+    // A track whose file is gone or cannot be read keeps its place and its seconds, so
     // that neither a save nor a burn goes on without it unnoticed: the burn refuses it until it
     // is back or taken out.
-    const bool unusable = !framework::IsRegularFile(track.path);
+    const audio::TrackFileFault fault = audio::TrackFileFaultOf(track.path);
+    const bool unusable = fault != audio::TrackFileFault::None;
     const int shown = appendRow(tracks);
     setRow(tracks, shown,
            {QString::number(seconds), QString::number(shown + 1), track.path,
             unusable && seconds == 0 ? kUnknownLength : audio::FormatMMSS(seconds)});
-    if (unusable) showAsUnusable(tracks, shown, track.path);
+    if (unusable) showAsUnusable(tracks, shown, fault);
   }
   tracks.setUpdatesEnabled(true);
   if (tracks.rowCount() > 0) tracks.setCurrentCell(0, std::max<int>(tracks.currentColumn(), kTrackNumber));
@@ -256,14 +289,16 @@ void BurnTitleEditor::doSetContentButtons() {
 }
 
 void BurnTitleEditor::doAddAudioFiles() {
+  QStringList allPatterns;
+  QStringList typeFilters;
+  for (const TrackType& type : kTrackTypes) {
+    const QString pattern = QStringLiteral("*.") + QLatin1String(type.suffix);
+    allPatterns << pattern;
+    typeFilters << framework::NameFilter(text(type.key, type.description), {pattern});
+  }
   const QString filter = framework::NameFilters(
-      {framework::NameFilter(text(39, "All supported files"),
-                             {QStringLiteral("*.mp3"), QStringLiteral("*.wav"),
-                              QStringLiteral("*.wma"), QStringLiteral("*.ogg")}),
-       framework::NameFilter(text(40, "MPEG Layer-3 files"), {QStringLiteral("*.mp3")}),
-       framework::NameFilter(text(41, "WAV files"), {QStringLiteral("*.wav")}),
-       framework::NameFilter(text(42, "Windows Media Audio files"), {QStringLiteral("*.wma")}),
-       framework::NameFilter(text(43, "Ogg Vorbis files"), {QStringLiteral("*.ogg")})});
+      QStringList{framework::NameFilter(text(39, "All supported files"), allPatterns)} +
+      typeFilters);
   const QStringList paths =
       window_.prompt->askOpenFileNames(text(38, "Open Audio File"), filter, true);
   if (paths.isEmpty() || paths.first().isEmpty()) return;
@@ -289,6 +324,16 @@ bool BurnTitleEditor::addOneFile(const QString& path, bool moreFollow) {
   if (path.contains(u'|')) {
     window_.prompt->showMessage(cutNameMessage({path}), addTitle, MessageButtons::Ok,
                                 MessageIcon::Warning);
+    return true;
+  }
+  // A name typed into the dialog passes its filter.
+  if (!isTrackType(path)) {
+    window_.prompt->showMessage(
+        aboutFiles(64,
+                   "The audio file: % cannot be added: the CD content takes MP3, WAV, WMA and OGG "
+                   "files.",
+                   {path}),
+        addTitle, MessageButtons::Ok, MessageIcon::Warning);
     return true;
   }
   bool add = true;
@@ -374,19 +419,14 @@ void BurnTitleEditor::onClearFilesClicked() {
 }
 
 void BurnTitleEditor::reportUnusableFiles(const QStringList& cutNames,
-                                          const QStringList& notRegularFiles,
-                                          const QStringList& missingFiles) {
+                                          const audio::UnusableTrackFiles& unusableFiles) {
   const QString title = text(53, "Open Project");
   if (!cutNames.isEmpty())
     window_.prompt->showMessage(cutNameMessage(cutNames), title, MessageButtons::Ok,
                                 MessageIcon::Warning);
-  if (!notRegularFiles.isEmpty())
-    window_.prompt->showMessage(
-        aboutFiles(47, "The audio file: % could not be read.", notRegularFiles), title,
-        MessageButtons::Ok, MessageIcon::Warning);
-  if (!missingFiles.isEmpty())
-    window_.prompt->showMessage(framework::GetLangTextWithPaths(kTrackFilesNotFound, missingFiles),
-                                title, MessageButtons::Ok, MessageIcon::Warning);
+  if (!unusableFiles.isEmpty())
+    window_.prompt->showMessage(unusableFilesMessage(unusableFiles), title, MessageButtons::Ok,
+                                MessageIcon::Warning);
 }
 
 bool BurnTitleEditor::doCheckTrackFiles() {
@@ -395,7 +435,8 @@ bool BurnTitleEditor::doCheckTrackFiles() {
     for (const audio::TrackEntry& track : audio::ParseTrackEntryList(title.value(kFiles)))
       paths.append(track.path);
   return framework::tasks::SourcesReadableOrNamed(
-      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly, kTrackFilesNotFound,
+      *window_.prompt, paths, framework::tasks::SourceKinds::FilesOnly,
+      [](const QStringList& unreadable) { return unusableFilesMessage(audio::ByFault(unreadable)); },
       {kSection, 31, QStringLiteral("Error")});
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "audio/tasks/title_lists.h"
+#include "audio/tasks/track_files.h"
 #include "framework/list_file.h"
 
 namespace framework {
@@ -54,13 +55,14 @@ class BurnTitleEditor final : public QObject {
   /// Appends a track to the content editor and adds its seconds to the current title.
   void doAddTrackRow(const QString& path, int seconds);
   /// Tells the user which files of an opened project were left out (those whose name holds
-  /// "|", and those that are no regular file) and which are gone, each kind in one message.
-  /// Nothing when every list is empty.
-  void reportUnusableFiles(const QStringList& cutNames, const QStringList& notRegularFiles,
-                           const QStringList& missingFiles);
+  /// "|") in one message, and which cannot be burned in another: those that are gone, then
+  /// those that cannot be read. Nothing when both are empty.
+  void reportUnusableFiles(const QStringList& cutNames,
+                           const audio::UnusableTrackFiles& unusableFiles);
   /// Before a burn starts: true when every track's file can be read. Otherwise the files that
-  /// cannot (moved away, on a stick that was pulled out, no regular file, one the user may not
-  /// read) are named in one message, and false: a CD burned without them would lack tracks.
+  /// cannot are named in one message, as Open names them, and false: a CD burned without them
+  /// would lack tracks. Those that are gone (moved away, on a stick that was pulled out) are
+  /// told from those that cannot be read (no regular file, one the user may not read).
   bool doCheckTrackFiles();
   /// Removes every track of the current title.
   void doClearDiscContent();

@@ -1,7 +1,7 @@
-// The task wizard frame of frmMain: the page change of the outer tab and the step change of
-// each page's step tab, both refused while a task runs and checked before they happen; the
-// Next and Back buttons; the buttons of the burn and rip pages; the summary every task writes
-// on its last step; and the run of a page's task.
+// The task wizard frame of frmMain: the page change of the outer tab, refused while a task or
+// a command runs, and the step change of each page's step tab, refused while a task runs, both
+// checked before they happen; the Next and Back buttons; the buttons of the burn and rip pages;
+// the summary every task writes on its last step; and the run of a page's task.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +71,10 @@ void setListItems(mainwindow::MenuButton& menu, bool enabled) {
 // ---- page and step changes ------------------------------------------------------------------------
 
 bool frmMain::doChangePage(int newPage) {
-  if (framework::G().gTaskBusy) return false;
+  // Add... fills the shown page's content editor while it reads the files' lengths, and a
+  // loader command waits with the window live: the page stays until either has ended.
+  const framework::AppState& state = framework::G();
+  if (state.gTaskBusy || state.gCommandBusy) return false;
   if (newPage >= audio::kPageBurn && newPage <= kTaskPages) {
     doChangeStep(newPage, 0);
     c_.page[newPage]->arrangeButtons();
@@ -143,7 +146,10 @@ bool frmMain::burnTitlesFit() {
                                        number) +
                     QLatin1Char('\n') +
                     framework::GetLangText(kBurnAudioCd, 60,
-                                           QStringLiteral("It is % (min:sec) too long for an 80-minute CD."),
+                                           QStringLiteral("It is % (min:sec) too long for an "
+                                                          "80-minute CD: the 2-second pauses that "
+                                                          "the write method puts before the "
+                                                          "tracks count too."),
                                            audio::FormatMMSS(secondsBeyond)));
       return false;
     }

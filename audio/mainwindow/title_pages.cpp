@@ -174,19 +174,29 @@ void frmMain::doOpenAudioProject(QString path) {
                          MessageButtons::Ok, MessageIcon::Critical);
     return;
   }
-  std::optional<audio::AudioProject> project;
+  audio::OpenedAudioProject opened;
   {
     const framework::WaitPointer wait;
-    project = audio::ReadAudioProject(path);
+    opened = audio::ReadAudioProject(path);
   }
-  if (!project) {
-    prompt().showMessage(burnText(52, "File format incorrect!"), errorTitle, MessageButtons::Ok,
-                         MessageIcon::Critical);
-    return;
+  switch (opened.refusal) {
+    case audio::ProjectRefusal::None: break;
+    case audio::ProjectRefusal::NotAProject:
+      prompt().showMessage(burnText(52, "File format incorrect!"), errorTitle, MessageButtons::Ok,
+                           MessageIcon::Critical);
+      return;
+    case audio::ProjectRefusal::TooManyTracks:
+      prompt().showMessage(
+          framework::GetLangText(kBurn, 63,
+                                 QStringLiteral("CD #% of this project holds more than 99 tracks."),
+                                 QString::number(opened.refusedCd)) +
+              QLatin1Char('\n') + burnText(45, "Maximum 99 tracks allowed."),
+          errorTitle, MessageButtons::Ok, MessageIcon::Critical);
+      return;
   }
-  burnTitles_->reportUnusableFiles(project->cutNames, project->notRegularFiles,
-                                   project->missingFiles);
-  const framework::ListRows& titles = project->titles;
+  const audio::AudioProject& project = opened.project;
+  burnTitles_->reportUnusableFiles(project.cutNames, project.unusableFiles);
+  const framework::ListRows& titles = project.titles;
   const framework::WaitPointer wait;
   if (!titles.isEmpty()) doChangeStep(audio::kPageBurn, 0);
   burnTitles_->setTitleRows(titles);

@@ -6,8 +6,8 @@
 // Thread: UI. Reading and writing block on the file.
 #include <QString>
 #include <QStringList>
-#include <optional>
 
+#include "audio/tasks/track_files.h"
 #include "framework/list_file.h"
 
 namespace audio {
@@ -29,18 +29,31 @@ struct AudioProject {
   framework::ListRows titles;
   /// Files whose name holds "|" (a list cannot keep it): their tracks were left out.
   QStringList cutNames;
-  /// Files that are there but are no regular file (a pipe, a socket, a device), which nothing
-  /// may read, and files that are not there. Their tracks stay in their titles; each file is
-  /// named once.
-  QStringList notRegularFiles;
-  QStringList missingFiles;
+  /// Files that are gone or cannot be read (track_files.h). Their tracks stay in their titles.
+  UnusableTrackFiles unusableFiles;
+};
+
+/// Why a file did not open as a project.
+enum class ProjectRefusal {
+  None,
+  /// Missing, no regular file, unreadable, fewer than three rows, a row 1 whose first cell is
+  /// not exactly the marker, or a length no CD could be (beyond kMostSeconds).
+  NotAProject,
+  /// A title holds more than kMostTracks tracks.
+  TooManyTracks,
+};
+
+struct OpenedAudioProject {
+  ProjectRefusal refusal = ProjectRefusal::NotAProject;
+  /// The CD number that the title refused would have had; 0 when no title was.
+  int refusedCd = 0;
+  /// Refusal None: the project.
+  AudioProject project;
 };
 
 /// The project at `path`. Rows without total seconds (titles that never had tracks) are left
-/// out; a title's total loses the seconds of the tracks left out for a cut name. nullopt when the file is
-/// not a project: missing, no regular file, unreadable, fewer than three rows, a row 1 whose
-/// first cell is not exactly the marker, or a title no CD could be: a length beyond
-/// kMostSeconds or more than kMostTracks tracks.
-std::optional<AudioProject> ReadAudioProject(const QString& path);
+/// out; a title's total loses the seconds of the tracks left out for a cut name. Time grows
+/// with the size of the file.
+OpenedAudioProject ReadAudioProject(const QString& path);
 
 }  // namespace audio

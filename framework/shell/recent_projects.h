@@ -38,8 +38,8 @@ class RecentProjectList final : public SavedList {
   /// still cuts and writes. Returns the file name (empty when none), which the caller shows.
   QString update(const QString& projectPath);
 
-  /// Opens the project of the current row; nothing when there is no current data row. The
-  /// list does not change.
+  /// Opens the project of the current row; nothing when there is no current data row, or
+  /// while a task or a command runs (gTaskBusy, gCommandBusy). The list does not change.
   void doOpenRecentProject();
   /// Asks, and on Yes empties the list and writes the file; the menu states follow.
   void doClearRecentProjects();

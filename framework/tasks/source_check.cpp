@@ -73,7 +73,7 @@ QStringList UnreadableSources(const QStringList& sources, SourceKinds kinds) {
 }
 
 bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKinds kinds,
-                            const LangRef& message, const LangRef& title) {
+                            const UnreadableMessage& message, const LangRef& title) {
   QStringList unreadable;
   {
     const WaitPointer wait;
@@ -81,9 +81,17 @@ bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKi
     unreadable = RunOffTheWindow([&] { return UnreadableSources(sources, kinds); });
   }
   if (unreadable.isEmpty()) return true;
-  prompt.showMessage(GetLangTextWithPaths(message, unreadable), GetLangText(title),
-                     MessageButtons::Ok, MessageIcon::Critical);
+  prompt.showMessage(message(unreadable), GetLangText(title), MessageButtons::Ok,
+                     MessageIcon::Critical);
   return false;
+}
+
+bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKinds kinds,
+                            const LangRef& message, const LangRef& title) {
+  return SourcesReadableOrNamed(
+      prompt, sources, kinds,
+      [&message](const QStringList& unreadable) { return GetLangTextWithPaths(message, unreadable); },
+      title);
 }
 
 }  // namespace framework::tasks

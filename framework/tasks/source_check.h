@@ -4,6 +4,7 @@
 // names every such source at once, before the first disc is loaded.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "framework/app_profile.h"
 
@@ -25,11 +26,17 @@ enum class SourceKinds {
 /// Thread: any; blocks while it walks the trees.
 QStringList UnreadableSources(const QStringList& sources, SourceKinds kinds);
 
-/// The check before a run. True when every source can be read; otherwise one critical message
-/// names them under `title`, and false: `message`, whose "%" stands for their paths, each on a
-/// line of its own, the text after them beginning a new line. The trees are walked off the
-/// window, under the wait pointer, with gCommandBusy set so that no command acts meanwhile.
+/// The text that names the unreadable sources (never none), each once, in order.
+using UnreadableMessage = std::function<QString(const QStringList& unreadable)>;
+
+/// The check before a run. True when every source can be read; otherwise one critical message,
+/// `message` of them, names them under `title`, and false. The trees are walked off the window,
+/// under the wait pointer, with gCommandBusy set so that no command acts meanwhile.
 /// Thread: UI; pumps events.
+bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKinds kinds,
+                            const UnreadableMessage& message, const LangRef& title);
+/// The same with one text for them all: `message`, whose "%" stands for their paths, each on
+/// a line of its own, the text after them beginning a new line.
 bool SourcesReadableOrNamed(Prompt& prompt, const QStringList& sources, SourceKinds kinds,
                             const LangRef& message, const LangRef& title);
 

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -100,6 +102,33 @@ void openAtReadableSize(QFileDialog& dialog) {
   dialog.resize(std::min(room.width() * 3 / 4, 1100), std::min(room.height() * 3 / 4, 700));
 }
 
+// Qt's dialog returns the files of its list that the names typed into its name box select,
+// so a name that its filter hides is lost when another typed name is listed ("t4.flac"
+// "song.wav" gives song.wav alone). Each existing file that the name box names, in the folder
+// shown, comes after them: the caller says what it makes of a file it does not take.
+QStringList withNamesTyped(const QFileDialog& dialog) {
+  QStringList files = dialog.selectedFiles();
+  const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!box) return files;
+  const QString typed = box->text();
+  QStringList names;
+  if (typed.contains(u'"')) {
+    // "a" "b": the names stand between the quotes.
+    const QStringList parts = typed.split(u'"');
+    for (qsizetype part = 1; part < parts.size(); part += 2) names << parts[part];
+  } else {
+    names << typed;
+  }
+  const QDir folder = dialog.directory();
+  for (const QString& name : names) {
+    if (name.isEmpty()) continue;
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+    const QFileInfo file(path);
+    if (file.exists() && !file.isDir() && !files.contains(path)) files << path;
+  }
+  return files;
+}
+
 }  // namespace
 
 // A dialog opened while a modal window is up (a progress window that stays on top, which asks
@@ -151,7 +180,7 @@ QStringList DialogPrompt::askOpenFileNames(const QString& title, const QString& 
   openAtReadableSize(dialog);
   dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
+  return withNamesTyped(dialog);
 }
 
 QString DialogPrompt::askFolder(const QString& title) {

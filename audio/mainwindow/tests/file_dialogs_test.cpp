@@ -130,6 +130,35 @@ TEST_F(RealDialogsTest, APipeNamedAsASongIsRefusedAtOnce) {
   EXPECT_EQ(window->pages().burn.vsContents->rowCount(), 0);
 }
 
+// A file typed into the name box of Add... whose type the CD content does not take (a FLAC
+// file, which the default filter does not list) is named and left out, typed alone or with a
+// file of a type it takes, which is added.
+TEST_F(RealDialogsTest, AFileTypedInOfATypeTheContentDoesNotTakeIsNamedAndLeftOut) {
+  const QString flac = folder.filePath(QStringLiteral("t4.flac"));
+  WriteSilentWav(flac, 2000);
+  const QString song = folder.filePath(QStringLiteral("song.wav"));
+  WriteSilentWav(song, 3000);
+  const struct {
+    const char* typed;
+    QStringList added;
+  } cases[] = {{"t4.flac", {}}, {"\"t4.flac\" \"song.wav\"", {song}}};
+  const QTableWidget& tracks = *window->pages().burn.vsContents;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window->burnTitleEditor().doClearDiscContent();
+    WatchNextFileDialog(folder.path(), QLatin1String(c.typed));
+    const auto box = framework::testing::AnswerNextMessageBox(QMessageBox::Ok);
+    window->pages().burn.PBAddFiles->click();
+    ASSERT_TRUE(box->opened);
+    EXPECT_EQ(box->text, "The audio file: " + flac +
+                             "\r\ncannot be added: the CD content takes MP3, WAV, WMA and OGG "
+                             "files.");
+    QStringList added;
+    for (int row = 0; row < tracks.rowCount(); ++row) added << CellText(tracks, row, 2);
+    EXPECT_EQ(added, c.added);
+  }
+}
+
 // Each box the title lists show comes up under the normal pointer, whatever wait the work
 // around it keeps.
 TEST_F(RealDialogsTest, NoBoxAsksUnderTheWaitPointer) {

@@ -1,15 +1,21 @@
 // The title lists of the burn and rip pages: titles and their tracks from generated audio
 // files, the project file, the rip titles with their track selection, the destination folder.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "audio/mainwindow/burn_title_editor.h"
 #include "audio/mainwindow/frm_track_selection.h"
@@ -19,13 +25,20 @@
 #include "framework/list_file.h"
 #include "framework/shell/grid.h"
 #include "framework/shell/menu_button.h"
+#include "framework/shell/recent_projects.h"
 #include "framework/shell/task_page_frame.h"
+#include "framework/testing/ordinary_user.h"
 
 namespace tunemate::testing {
 namespace {
 
 using framework::MessageAnswer;
 using mainwindow::CellText;
+
+// What the content editor says over the file name of a track whose file is gone, and of one
+// whose file is there but cannot be read.
+const QString kMissing = QStringLiteral("The audio file could not be found.");
+const QString kUnreadable = QStringLiteral("The audio file could not be read.");
 
 class TitlesTest : public WindowTest {
  protected:
@@ -79,7 +92,6 @@ class TitlesTest : public WindowTest {
     return marks;
   }
 
-  static inline const QString kMissing = QStringLiteral("The audio file could not be found.");
   QTemporaryDir folder;
 };
 
@@ -354,10 +366,13 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
   const QString pipe = folder.filePath(QStringLiteral("pipe.BCP"));
   ASSERT_TRUE(MakePipe(pipe));
   const PipeRelease release(pipe, std::chrono::seconds(20));
-  for (const char* name : {"300.BCP", "pipe.BCP"}) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"300.BCP", "CD #1 of this project holds more than 99 tracks.\nMaximum 99 tracks allowed."},
+      {"pipe.BCP", "File format incorrect!"}};
+  for (const auto& [name, message] : refused) {
     prompt.asked.clear();
     window->doOpenAudioProject(folder.filePath(QLatin1String(name)));
-    EXPECT_EQ(messages(), QStringList{"File format incorrect!"}) << name;
+    EXPECT_EQ(messages(), QStringList{QLatin1String(message)}) << name;
     EXPECT_EQ(column(*burn().vsDisc, 2), QStringList{"Kept"}) << name;
   }
   EXPECT_FALSE(release.released()) << "the window waited on the pipe";
@@ -383,13 +398,16 @@ TEST_F(TitlesTest, OnlyProjectFilesOpen) {
   EXPECT_TRUE(prompt.asked.empty()) << "an empty list is not saved";
 }
 
-// A CD holds 99 tracks: a project's title of 99 opens, one of 100 is no title this program wrote.
+// A CD holds 99 tracks: a project's title of 99 opens, one of 100 is refused with its CD
+// number and the limit.
 TEST_F(TitlesTest, AProjectTitleOfNinetyNineTracksOpensAndOneOfAHundredDoesNot) {
   const QString song = file("song.wav", 1000);
   const struct {
     int tracks;
-    bool opens;
-  } cases[] = {{99, true}, {100, false}};
+    QStringList messages;
+  } cases[] = {{99, {}},
+               {100, {"CD #2 of this project holds more than 99 tracks.\n"
+                      "Maximum 99 tracks allowed."}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tracks);
     window->burnTitleEditor().clearAll();
@@ -399,12 +417,16 @@ TEST_F(TitlesTest, AProjectTitleOfNinetyNineTracksOpensAndOneOfAHundredDoesNot) 
     ASSERT_TRUE(framework::WriteListFile(
         path, {{"", "CD #", "Title", "Total duration", "Files"},
                {"Mirabant Burn Audio CD Project"},
-               {QString::number(c.tracks), "1", "Long", "", list}}));
+               {"1", "1", "Short", "00:01", "1*" + song + "|"},
+               {"", "2", "Never filled", "00:00", ""},
+               {QString::number(c.tracks), "3", "Long", "", list}}));
     prompt.asked.clear();
     window->doOpenAudioProject(path);
-    EXPECT_EQ(messages(), c.opens ? QStringList() : QStringList{"File format incorrect!"});
-    EXPECT_EQ(burn().vsDisc->rowCount(), c.opens ? 1 : 0);
-    EXPECT_EQ(burn().vsContents->rowCount(), c.opens ? c.tracks : 0);
+    EXPECT_EQ(messages(), c.messages);
+    const bool opens = c.messages.isEmpty();
+    EXPECT_EQ(burn().vsDisc->rowCount(), opens ? 2 : 0);
+    if (opens) burn().vsDisc->setCurrentCell(1, 1);
+    EXPECT_EQ(burn().vsContents->rowCount(), opens ? c.tracks : 0);
   }
 }
 
@@ -444,19 +466,18 @@ TEST_F(TitlesTest, ANameHoldingABarIsRefusedAndNeverLosesItsTrackInSilence) {
   EXPECT_EQ(CellText(*burn().vsDisc, 0, 0), QStringLiteral("3")) << "its seconds leave the total";
 }
 
-// A track file that went away after it was added (moved, on a stick pulled out) or that is no
-// regular file would leave the burned CD short of a track: the burn does not start.
-class BurnStartTest : public WindowTest {
+// The burn page with a loader attached, shown once showBurnPage() has run.
+class BurnPageTest : public WindowTest {
  protected:
-  BurnStartTest() {
+  void showBurnPage() {
     attachLoaders(1);
     open();
     activate();
     window->doTask(static_cast<int>(Command::BurnPage));
   }
   const BurnPageControls& burn() const { return window->pages().burn; }
-  QString song(const char* name) {
-    const QString path = folder.filePath(QLatin1String(name));
+  QString song(const QString& name) {
+    const QString path = folder.filePath(name);
     WriteSilentWav(path, 2000);
     return path;
   }
@@ -474,8 +495,166 @@ class BurnStartTest : public WindowTest {
     prompt.asked.clear();
     page.PBNext->click();
   }
+  /// Opens `project` through the Open command; the texts of the message boxes it showed.
+  QStringList openProject(const QString& project) {
+    prompt.asked.clear();
+    prompt.openFileNames = {{project}};
+    window->doTask(static_cast<int>(Command::OpenProject));
+    QStringList texts;
+    for (const auto& question : prompt.asked)
+      if (question.kind == QLatin1String("message")) texts << question.text;
+    return texts;
+  }
   QTemporaryDir folder;
 };
+
+// A track file that went away after it was added (moved, on a stick pulled out) or that is no
+// regular file would leave the burned CD short of a track: the burn does not start.
+class BurnStartTest : public BurnPageTest {
+ protected:
+  BurnStartTest() { showBurnPage(); }
+};
+
+// A track file that is there but cannot be read is told from one that is gone, in the same
+// words as the project opens, over its row, and as the burn is refused: the user looks for a
+// file only when it is gone. Run as an ordinary user, whom a file of mode 000 keeps out.
+TEST_F(BurnPageTest, OpenAndBurnSayWhetherATrackFileIsGoneOrCannotBeRead) {
+  QString output;
+  if (const auto child = framework::testing::RerunAsOrdinaryUser(output)) {
+    EXPECT_EQ(*child, 0) << output.toStdString();
+    return;
+  }
+  showBurnPage();
+  const QString kept = song("kept.wav");
+  const QString gone = "could not be found. Put it back or take it out of the CD content.";
+  const QString unreadable =
+      "could not be read. Put a readable file in its place or take it out of the CD content.";
+  std::unique_ptr<PipeRelease> release;
+  const struct {
+    const char* what;
+    std::function<QString(const QString& path)> make;  // leaves what stands at `path`
+    QString said;                                        // after the path
+    QString overTheRow;
+  } cases[] = {
+      {"gone", [](const QString& path) { return path; }, gone, kMissing},
+      {"a pipe",
+       [&release](const QString& path) {
+         EXPECT_TRUE(MakePipe(path));
+         release = std::make_unique<PipeRelease>(path, std::chrono::seconds(20));
+         return path;
+       },
+       unreadable, kUnreadable},
+      {"a folder",
+       [](const QString& path) {
+         EXPECT_TRUE(QDir().mkdir(path));
+         return path;
+       },
+       unreadable, kUnreadable},
+      {"no permission",
+       [this](const QString& path) {
+         song(QFileInfo(path).fileName());
+         EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+         return path;
+       },
+       unreadable, kUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString bad = c.make(folder.filePath(QStringLiteral("%1.wav").arg(c.what)));
+    const QString project = folder.filePath(QStringLiteral("%1.bcp").arg(c.what));
+    ASSERT_TRUE(framework::WriteListFile(
+        project, {{"", "CD #", "Title", "Total duration", "Files"},
+                  {"Mirabant Burn Audio CD Project"},
+                  {"32", "1", "One", "00:32", "2*" + kept + "|30*" + bad + "|"}}));
+    const QString named = "The audio file: " + bad + "\r\n" + c.said;
+    EXPECT_EQ(openProject(project), QStringList{named}) << "at Open";
+    ASSERT_EQ(burn().vsContents->rowCount(), 2);
+    EXPECT_EQ(burn().vsContents->item(1, 2)->toolTip(), c.overTheRow);
+    clickBurn();
+    EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, named) << "at Burn";
+  }
+  ASSERT_TRUE(release);
+  EXPECT_FALSE(release->released()) << "the window waited on the pipe";
+}
+
+// While Add... reads the lengths of the files it adds, or a loader command runs, the window
+// lives on; a double click on a recent project and a click on the start page's tab are then
+// refused as the menu's commands are, so that no project replaces the list being filled and
+// the page being filled stays shown.
+TEST_F(BurnPageTest, NoProjectOpensAndThePageStaysWhileAddReadsOrALoaderCommandRuns) {
+  showBurnPage();
+  const QString project = folder.filePath(QStringLiteral("Recent.bcp"));
+  ASSERT_TRUE(framework::WriteListFile(
+      project, {{"", "CD #", "Title", "Total duration", "Files"},
+                {"Mirabant Burn Audio CD Project"},
+                {"2", "1", "Recent", "00:02", "2*" + song("recent.wav") + "|"}}));
+  window->recentProjects().update(project);
+  QTableWidget& recent = *window->controls().vsPRJ;
+  QTabWidget& pages = *window->controls().CTAB;
+  const auto titles = [this] {
+    QStringList cells;
+    for (int row = 0; row < burn().vsDisc->rowCount(); ++row)
+      cells << CellText(*burn().vsDisc, row, 2);
+    return cells;
+  };
+  const auto doubleClickRecent = [&recent] {
+    recent.setCurrentCell(0, 0);  // as the first click of a double click does
+    emit recent.cellDoubleClicked(0, 0);
+  };
+  addTitleWith(QStringLiteral("Mine"), {});
+  int added = 0;
+  const struct {
+    const char* command;
+    std::function<void()> run;
+  } commands[] = {
+      {"Add...",
+       [&] {
+         QStringList songs;
+         for (int track = 0; track < 2; ++track)
+           songs << song(QStringLiteral("%1.wav").arg(++added));
+         prompt.openFileNames.push_back(songs);
+         burn().PBAddFiles->click();
+       }},
+      {"Close Tray", [this] { window->doTask(static_cast<int>(Command::CloseTray)); }},
+  };
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+  } gestures[] = {
+      {"double click on the recent project", doubleClickRecent},
+      {"click on the start page's tab",
+       [&pages] {
+         QTabBar& bar = *pages.tabBar();
+         QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(0).center());
+       }},
+  };
+  for (const auto& command : commands) {
+    for (const auto& gesture : gestures) {
+      SCOPED_TRACE(std::string(gesture.gesture) + " during " + command.command);
+      bool madeWhileBusy = false;
+      QTimer watch;
+      watch.setInterval(0);
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (madeWhileBusy || !state.gCommandBusy) return;
+        madeWhileBusy = true;
+        gesture.make();
+      });
+      watch.start();
+      command.run();
+      watch.stop();
+      EXPECT_TRUE(madeWhileBusy) << "the gesture came while the command ran";
+      EXPECT_FALSE(state.gCommandBusy);
+      EXPECT_EQ(pages.currentIndex(), audio::kPageBurn);
+      EXPECT_EQ(titles(), QStringList{"Mine"});
+    }
+  }
+  EXPECT_EQ(burn().vsContents->rowCount(), added) << "every file went into the title shown";
+
+  doubleClickRecent();
+  EXPECT_EQ(titles(), QStringList{"Recent"}) << "the same double click once nothing runs";
+}
 
 TEST_F(BurnStartTest, ATrackWhoseFileIsGoneStopsTheBurnBeforeItStarts) {
   const QString kept = song("kept.wav");
@@ -489,9 +668,12 @@ TEST_F(BurnStartTest, ATrackWhoseFileIsGoneStopsTheBurnBeforeItStarts) {
   clickBurn();
   EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
   ASSERT_EQ(prompt.asked.size(), 1u);
-  EXPECT_EQ(prompt.asked[0].text, "The audio file: " + moved + "\r\n" + unplugged +
-                                      "\r\ncould not be found. Put it back or take it out of the "
-                                      "CD content.");
+  EXPECT_EQ(prompt.asked[0].text,
+            "The audio file: " + moved +
+                "\r\ncould not be found. Put it back or take it out of the CD content.\r\n\r\n"
+                "The audio file: " + unplugged +
+                "\r\ncould not be read. Put a readable file in its place or take it out of the CD "
+                "content.");
   EXPECT_FALSE(state.gTaskBusy);
 
   ASSERT_TRUE(QFile::remove(unplugged));
@@ -516,7 +698,6 @@ TEST_F(BurnStartTest, AProjectsTracksWhoseFilesAreGoneStayNamedAndStopTheBurn) {
                 {"2", "2", "Two", "00:02", unmeasured + "|2*" + kept + "|"}}));
   const QString named = "The audio file: " + gone + "\r\n" + unmeasured +
                         "\r\ncould not be found. Put it back or take it out of the CD content.";
-  const QString missing = QStringLiteral("The audio file could not be found.");
   const auto tracks = [&](int column) {
     QStringList cells;
     for (int row = 0; row < burn().vsContents->rowCount(); ++row)
@@ -528,12 +709,12 @@ TEST_F(BurnStartTest, AProjectsTracksWhoseFilesAreGoneStayNamedAndStopTheBurn) {
     burn().vsDisc->setCurrentCell(0, 1);
     EXPECT_EQ(tracks(2), (QStringList{kept, gone}));
     EXPECT_EQ(tracks(3), (QStringList{"00:02", "00:48"}));
-    EXPECT_EQ(tracks(-1), (QStringList{"", missing}));
+    EXPECT_EQ(tracks(-1), (QStringList{"", kMissing}));
     EXPECT_EQ(mainwindow::CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:50"));
     burn().vsDisc->setCurrentCell(1, 1);
     EXPECT_EQ(tracks(2), (QStringList{unmeasured, kept}));
     EXPECT_EQ(tracks(3), (QStringList{"--:--", "00:02"}));
-    EXPECT_EQ(tracks(-1), (QStringList{missing, ""}));
+    EXPECT_EQ(tracks(-1), (QStringList{kMissing, ""}));
   };
 
   prompt.openFileNames = {{project}};
@@ -574,13 +755,15 @@ TEST_F(BurnStartTest, AProjectsTrackThatIsNoLongerARegularFileStaysNamedAndStops
   prompt.openFileNames = {{project}};
   window->doTask(static_cast<int>(Command::OpenProject));
   ASSERT_EQ(prompt.asked.size(), 2u) << "the dialog and one message";
-  EXPECT_EQ(prompt.asked[1].text, "The audio file: " + pipe + "\r\ncould not be read.");
+  const QString named = "The audio file: " + pipe +
+                        "\r\ncould not be read. Put a readable file in its place or take it out "
+                        "of the CD content.";
+  EXPECT_EQ(prompt.asked[1].text, named);
   burn().vsDisc->setCurrentCell(0, 1);
   ASSERT_EQ(burn().vsContents->rowCount(), 2);
   EXPECT_EQ(mainwindow::CellText(*burn().vsContents, 1, 2), pipe);
   EXPECT_EQ(mainwindow::CellText(*burn().vsContents, 1, 3), QStringLiteral("00:30"));
-  EXPECT_EQ(burn().vsContents->item(1, 2)->toolTip(),
-            QStringLiteral("The audio file could not be read."));
+  EXPECT_EQ(burn().vsContents->item(1, 2)->toolTip(), kUnreadable);
   EXPECT_EQ(mainwindow::CellText(*burn().vsDisc, 0, 3), QStringLiteral("00:32"));
 
   prompt.saveFileNames = {project};
@@ -590,9 +773,7 @@ TEST_F(BurnStartTest, AProjectsTrackThatIsNoLongerARegularFileStaysNamedAndStops
   clickBurn();
   EXPECT_TRUE(engines.pages.empty()) << "the burn did not start";
   ASSERT_EQ(prompt.asked.size(), 1u);
-  EXPECT_EQ(prompt.asked[0].text, "The audio file: " + pipe +
-                                      "\r\ncould not be found. Put it back or take it out of the "
-                                      "CD content.");
+  EXPECT_EQ(prompt.asked[0].text, named);
   EXPECT_FALSE(release.released()) << "the window waited on the pipe";
 }
 

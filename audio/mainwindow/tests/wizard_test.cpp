@@ -156,8 +156,10 @@ class BurnTitleCheckTest : public WindowTest {
 // two-second pause before the first track, or before every track written track at once.
 TEST_F(BurnTitleCheckTest, ATitleIsLetThroughExactlyWhenItFitsOnABlank80MinuteCdR) {
   enum Method { kTrackAtOnce, kSessionAtOnce, kDiscAtOnce };
-  const QString tooLong = QStringLiteral("Disc #%1 total duration exceed 80 minutes!\n"
-                                         "It is %2 (min:sec) too long for an 80-minute CD.");
+  const QString tooLong = QStringLiteral(
+      "Disc #%1 total duration exceed 80 minutes!\n"
+      "It is %2 (min:sec) too long for an 80-minute CD: the 2-second pauses that the write method "
+      "puts before the tracks count too.");
   struct Case {
     int method;
     std::vector<std::vector<std::int64_t>> titles;
@@ -167,6 +169,7 @@ TEST_F(BurnTitleCheckTest, ATitleIsLetThroughExactlyWhenItFitsOnABlank80MinuteCd
       {kDiscAtOnce, {{kLargestMs}}, {}},
       {kSessionAtOnce, {{kLargestMs}}, {}},
       {kDiscAtOnce, {{kLargestMs + 1}}, tooLong.arg(1).arg("00:01")},
+      {kTrackAtOnce, {{(79 * 60 + 56) * 1000}}, tooLong.arg(1).arg("00:01")},
       {kDiscAtOnce, {{kEightyMinutesMs}}, tooLong.arg(1).arg("00:05")},
       {kDiscAtOnce, {{2'000'000, kLargestMs - 2'000'000}}, {}},
       {kTrackAtOnce, {{2'000'000, kLargestMs - 2'000'000}}, tooLong.arg(1).arg("00:02")},

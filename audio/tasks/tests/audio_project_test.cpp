@@ -23,9 +23,9 @@ TEST_F(AudioProjectTest, TitlesReadBackAsWritten) {
   const framework::ListRows titles{{"300", "1", "Party", "05:00", "300*/m/a.mp3|"},
                                    {"61", "2", "Quiet", "01:01", "61*/m/b.wav|"}};
   ASSERT_TRUE(WriteAudioProject(path("set.BCP"), kHeader, titles));
-  const auto read = ReadAudioProject(path("set.BCP"));
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(read->titles, titles);
+  const OpenedAudioProject read = ReadAudioProject(path("set.BCP"));
+  ASSERT_EQ(read.refusal, ProjectRefusal::None);
+  EXPECT_EQ(read.project.titles, titles);
   EXPECT_EQ(framework::ReadListFile(path("set.BCP")).at(1).at(0), kAudioProjectMarker);
 }
 
@@ -35,9 +35,9 @@ TEST_F(AudioProjectTest, TitlesWithoutSecondsAreLeftOutAndTheNumbersCloseUp) {
                                    {"", "3", "Also empty", "00:00", ""},
                                    {"20", "4", "Fourth", "00:20", "20*/m/b.ogg|"}};
   ASSERT_TRUE(WriteAudioProject(path("gaps.bcp"), kHeader, titles));
-  const auto read = ReadAudioProject(path("gaps.bcp"));
-  ASSERT_TRUE(read.has_value());
-  const framework::ListRows& kept = read->titles;
+  const OpenedAudioProject read = ReadAudioProject(path("gaps.bcp"));
+  ASSERT_EQ(read.refusal, ProjectRefusal::None);
+  const framework::ListRows& kept = read.project.titles;
   ASSERT_EQ(kept.size(), 2);
   EXPECT_EQ(kept[0][1], QStringLiteral("1"));
   EXPECT_EQ(kept[0][2], QStringLiteral("Second"));
@@ -66,22 +66,32 @@ TEST_F(AudioProjectTest, AFileThatIsNotAProjectIsRefused) {
     if (!c.rows.isEmpty()) {
       ASSERT_TRUE(framework::WriteListFile(path(c.name), c.rows));
     }
-    EXPECT_FALSE(ReadAudioProject(path(c.name)).has_value()) << c.name;
+    EXPECT_EQ(ReadAudioProject(path(c.name)).refusal, ProjectRefusal::NotAProject) << c.name;
   }
-  // More tracks than a CD holds, each as long as a track may be: their sum is beyond an int.
-  QString tracks;
-  for (int track = 0; track < 300; ++track) tracks += QStringLiteral("10000000*/m/%1.wav|").arg(track);
-  ASSERT_TRUE(framework::WriteListFile(
-      path("300-tracks.BCP"), {kHeader, {kAudioProjectMarker}, {"10000000", "1", "A", "", tracks}}));
-  EXPECT_FALSE(ReadAudioProject(path("300-tracks.BCP")).has_value());
   // A pipe is refused at once, not read: the reader would wait for a writer for ever.
   ASSERT_EQ(mkfifo(path("pipe.BCP").toLocal8Bit().constData(), 0600), 0);
-  EXPECT_FALSE(ReadAudioProject(path("pipe.BCP")).has_value());
+  EXPECT_EQ(ReadAudioProject(path("pipe.BCP")).refusal, ProjectRefusal::NotAProject);
   QFile garbage(path("garbage.BCP"));
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write("not a list\n");
   garbage.close();
-  EXPECT_FALSE(ReadAudioProject(path("garbage.BCP")).has_value());
+  EXPECT_EQ(ReadAudioProject(path("garbage.BCP")).refusal, ProjectRefusal::NotAProject);
+}
+
+// More tracks than a CD holds is refused for that, with the number the title would have had;
+// also when each is as long as a track may be and their sum is beyond an int.
+TEST_F(AudioProjectTest, ATitleOfMoreTracksThanACdHoldsIsRefusedWithItsNumber) {
+  QString tracks;
+  for (int track = 0; track < 300; ++track) tracks += QStringLiteral("10000000*/m/%1.wav|").arg(track);
+  ASSERT_TRUE(framework::WriteListFile(path("300-tracks.BCP"),
+                                       {kHeader,
+                                        {kAudioProjectMarker},
+                                        {"5", "1", "A", "00:05", "5*/m/a.wav|"},
+                                        {"10000000", "2", "B", "", tracks}}));
+  const OpenedAudioProject read = ReadAudioProject(path("300-tracks.BCP"));
+  EXPECT_EQ(read.refusal, ProjectRefusal::TooManyTracks);
+  EXPECT_EQ(read.refusedCd, 2);
+  EXPECT_TRUE(read.project.titles.isEmpty());
 }
 
 // Tracks that cannot be burned are named: a name cut at a "|" by an older version is left
@@ -95,14 +105,16 @@ TEST_F(AudioProjectTest, TracksThatCannotBeBurnedAreNamedAndACutNameIsLeftOut) {
   ASSERT_TRUE(WriteAudioProject(path("old.bcp"), kHeader,
                                 {{"123", "1", "Mixed", "02:03", tracks},
                                  {"100", "2", "Plain", "01:40", "100*" + song + "|"}}));
-  const auto read = ReadAudioProject(path("old.bcp"));
-  ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(read->cutNames, QStringList{"/m/left|right.wav"});
-  EXPECT_EQ(read->notRegularFiles, QStringList{pipe});
-  ASSERT_EQ(read->titles.size(), 2);
-  EXPECT_EQ(read->titles[0],
+  const OpenedAudioProject read = ReadAudioProject(path("old.bcp"));
+  ASSERT_EQ(read.refusal, ProjectRefusal::None);
+  const AudioProject& project = read.project;
+  EXPECT_EQ(project.cutNames, QStringList{"/m/left|right.wav"});
+  EXPECT_EQ(project.unusableFiles.unreadable, QStringList{pipe});
+  EXPECT_EQ(project.unusableFiles.gone, QStringList());
+  ASSERT_EQ(project.titles.size(), 2);
+  EXPECT_EQ(project.titles[0],
             (QStringList{"103", "1", "Mixed", "01:43", "100*" + song + "|3*" + pipe + "|"}));
-  EXPECT_EQ(read->titles[1], (QStringList{"100", "2", "Plain", "01:40", "100*" + song + "|"}));
+  EXPECT_EQ(project.titles[1], (QStringList{"100", "2", "Plain", "01:40", "100*" + song + "|"}));
 }
 
 TEST(AudioProjectExtensionTest, OnlyBcpInAnyLetterCase) {

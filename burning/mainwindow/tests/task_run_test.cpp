@@ -285,12 +285,25 @@ class ImageProjects final : public ImageProjectRoutines {
   void doSaveImageProject() override {}
 };
 
-TEST_F(TaskRunTest, RecentProjectsOpenByDoubleClickAndCommandAndGrowOnSave) {
-  writeProgramFile(QStringLiteral("RecentPRJ.mbf"),
-                   "MirabantList\t1\n3\t3\nProject name\tTask type\tFile path\n"
-                   "a\tBurn Image\t/x/a.BIP\nb\tBurn Image\t/x/b.BIP\n");
+/// A window whose recent-project list holds projects and whose image page only notes the
+/// projects it is asked to open.
+class RecentProjectRunTest : public TaskRunTest {
+ protected:
+  /// The list holds one row for each of `paths`, which are Burn Image projects.
+  void keepRecent(const QStringList& paths) {
+    QByteArray text = "MirabantList\t1\n" + QByteArray::number(paths.size() + 1) +
+                      "\t3\nProject name\tTask type\tFile path\n";
+    for (const QString& path : paths)
+      text += QFileInfo(path).completeBaseName().toUtf8() + "\tBurn Image\t" + path.toUtf8() +
+              "\n";
+    writeProgramFile(QStringLiteral("RecentPRJ.mbf"), text);
+    services.imageProjects = &projects;
+  }
   ImageProjects projects;
-  services.imageProjects = &projects;
+};
+
+TEST_F(RecentProjectRunTest, OpenByDoubleClickAndCommandAndGrowOnSave) {
+  keepRecent({"/x/a.BIP", "/x/b.BIP"});
   frmMain& main = open();
   QTableWidget& list = *main.controls().vsPRJ;
   list.setCurrentCell(1, 0);  // as the first click of a double click does
@@ -306,6 +319,27 @@ TEST_F(TaskRunTest, RecentProjectsOpenByDoubleClickAndCommandAndGrowOnSave) {
       framework::ReadListFile(QDir(ProgramFolder()).filePath(QStringLiteral("RecentPRJ.mbf")));
   ASSERT_EQ(stored.size(), 3);
   EXPECT_EQ(stored[1][2], QStringLiteral("/x/b.BIP"));
+}
+
+// A double click on a recent project while a task runs is refused, as the menu's Open is: the
+// project would replace a list that the task reads.
+TEST_F(RecentProjectRunTest, NoneOpensWhileATaskRuns) {
+  keepRecent({"/x/a.BIP"});
+  frmMain& main = openShown();
+  QTableWidget& list = *main.controls().vsPRJ;
+  toRunStep(7);
+  bool tried = false;
+  engine.whileRunning = [&] {
+    tried = state.gTaskBusy;
+    list.setCurrentCell(0, 0);
+    emit list.cellDoubleClicked(0, 0);
+  };
+  page(7).PBNext->click();
+  ASSERT_EQ(engine.calls.size(), 1u);
+  EXPECT_TRUE(tried) << "the double click came while the task ran";
+  EXPECT_TRUE(projects.opened.isEmpty());
+  emit list.cellDoubleClicked(0, 0);
+  EXPECT_EQ(projects.opened, QStringList{"/x/a.BIP"}) << "the same double click after the task";
 }
 
 // The road of one task on the window: start page, Burn Data page, each step, Run with a burn

@@ -4,6 +4,7 @@
 
 #include "burning/mainwindow/pressmate_lists.h"
 #include "burning/mainwindow/tests/lists/list_fixture.h"
+#include "framework/list_file.h"
 
 namespace mainwindow::testing {
 namespace {
@@ -44,6 +45,31 @@ TEST_F(RecentProjectsTest, NewestProjectComesOnTopOncePerExactPath) {
                                 {"Alpha", "Burn Image", "/discs/Alpha.BIP"},
                                 {"Beta", "Burn Image", "/discs/Beta.BIP"}}));
   EXPECT_EQ(menuRefreshes_, 4);
+}
+
+// A list file written elsewhere may hold the saved project's path many times, and it is loaded
+// whole. Every row of the path goes and the rows of other paths keep their order, the gaps
+// closed run by run: a row taken out alone shifts the whole list below it, and so many of them
+// would take time that grows with the square of the list.
+TEST_F(RecentProjectsTest, ManyRowsOfThePathGoRunByRunAndTheOthersKeepTheirOrder) {
+  const QString project = QStringLiteral("/discs/Alpha.BIP");
+  constexpr int kRuns = 4;
+  constexpr int kRunRows = 5000;
+  framework::ListRows file{kRecentTitles};
+  QStringList others;
+  for (int run = 1; run <= kRuns; ++run) {
+    for (int row = 0; row < kRunRows; ++row) file.append({"Alpha", "Burn Image", project});
+    others << QStringLiteral("/discs/Other%1.BIP").arg(run);
+    file.append({QStringLiteral("Other%1").arg(run), "Burn Image", others.last()});
+  }
+  ASSERT_TRUE(framework::WriteListFile(list_->file(), file));
+  list_->load();
+  ASSERT_EQ(grid_->rowCount(), kRuns * (kRunRows + 1));
+  int removals = 0;
+  QObject::connect(grid_->model(), &QAbstractItemModel::rowsRemoved, [&removals] { ++removals; });
+  list_->update(project);
+  EXPECT_EQ(paths(), QStringList{project} + others);
+  EXPECT_LE(removals, kRuns) << "one removal for each run of rows of the path";
 }
 
 TEST_F(RecentProjectsTest, RowTextsFollowTheNameAndTheLanguage) {
