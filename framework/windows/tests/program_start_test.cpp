@@ -1,7 +1,7 @@
 // The three disc programs themselves, each run in a child process on Qt's offscreen platform
 // against an empty simulated machine: how a start that cannot do its work ends, what a
-// running program does when the desktop asks it to end, and how the next start after a copy
-// that was ended comes up.
+// running program does when the desktop or a person asks it to end, and how the next start
+// after a copy that was ended comes up.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <QDir>
@@ -59,17 +60,18 @@ QProcessEnvironment ProgramEnvironment(const QString& programFolder, const QStri
   return environment;
 }
 
-/// One run of a program in a child process with `environment`; `asUser` runs in the child
-/// before the program (to become another user).
+/// One run of the program at `path` in a child process with `environment` and `arguments`;
+/// `inChild` runs in the child before the program (to become another user, say).
 class ProgramRun {
  public:
-  ProgramRun(const Program& program, const QProcessEnvironment& environment,
-             const std::function<void()>& asUser = {}) {
-    process_.setProgram(QString::fromLatin1(program.path));
+  ProgramRun(const char* path, const QProcessEnvironment& environment,
+             const std::function<void()>& inChild = {}, const QStringList& arguments = {}) {
+    process_.setProgram(QString::fromLatin1(path));
+    process_.setArguments(arguments);
     process_.setProcessEnvironment(environment);
-    if (asUser) process_.setChildProcessModifier(asUser);
+    if (inChild) process_.setChildProcessModifier(inChild);
     process_.start();
-    EXPECT_TRUE(process_.waitForStarted()) << program.path << " did not start";
+    EXPECT_TRUE(process_.waitForStarted()) << path << " did not start";
   }
   ~ProgramRun() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -85,6 +87,7 @@ class ProgramRun {
     return process_.exitCode();
   }
   bool running() const { return process_.state() == QProcess::Running; }
+  qint64 pid() const { return process_.processId(); }
   /// Whether `signal` could be sent.
   bool send(int signal) const {
     // A program that has ended has no process id: 0 would signal the tests' own process group.
@@ -113,7 +116,7 @@ class ProgramStartTest : public ::testing::Test {
 
   /// Starts `program` and waits until it runs: it listens under its title.
   std::unique_ptr<ProgramRun> startRunning(const Program& program) {
-    auto run = std::make_unique<ProgramRun>(program, environment());
+    auto run = std::make_unique<ProgramRun>(program.path, environment());
     const bool up = WaitFor([&] {
       return !run->running() || platform::bus::isListening(program.title);
     });
@@ -143,7 +146,7 @@ TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy)
     QProcessEnvironment environment = this->environment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.remove(QStringLiteral("HOME"));
-    ProgramRun run(program, environment);
+    ProgramRun run(program.path, environment);
     EXPECT_EQ(run.finish(), 2) << program.name;
     const QString errors = run.errors();
     EXPECT_TRUE(errors.contains(usual)) << program.name << ": " << errors.toStdString();
@@ -154,11 +157,12 @@ TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy)
   }
 }
 
-// A desktop that logs out ends its programs with SIGHUP or SIGTERM: the window closes as
-// Task > Close does, so that the settings are written and the language chosen stays chosen.
-TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
+// A desktop that logs out ends its programs with SIGHUP or SIGTERM, and a person stops one
+// started in a terminal with Ctrl-C (SIGINT): the window closes as Task > Close does, so that
+// the settings are written and the language chosen stays chosen.
+TEST_F(ProgramStartTest, SigtermSighupAndSigintCloseTheWindowWhichWritesTheSettings) {
   for (const Program& program : kPrograms) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
       SCOPED_TRACE(std::string(program.name) + " " + ::strsignal(signal));
       const QString settings = QDir(folder(QStringLiteral("program"))).filePath(
           QString::fromLatin1(program.settingsFile));
@@ -177,6 +181,42 @@ TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
       EXPECT_EQ(written.value(QStringLiteral("Task/PlaySound")).toString(), QStringLiteral("1"))
           << "written as the window closed";
     }
+  }
+}
+
+/// The signals of `kind` ("SigIgn": ignored, "SigCgt": caught) of process `pid` as its status
+/// in /proc tells them; 0 when it cannot be read.
+std::uint64_t SignalMask(qint64 pid, const char* kind) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray prefix = QByteArray(kind) + ':';
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().toULongLong(nullptr, 16);
+  return 0;
+}
+
+constexpr std::uint64_t BitOf(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// A program started with a signal ignored keeps it ignored: nohup keeps the hang-up of a
+// terminal that closes away, and a script's background job the Ctrl-C typed for the script's
+// foreground.
+TEST_F(ProgramStartTest, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ProgramRun run(program.path, environment(), [] {
+      ::signal(SIGHUP, SIG_IGN);
+      ::signal(SIGINT, SIG_IGN);
+    });
+    ASSERT_TRUE(WaitFor([&] {
+      return !run.running() || platform::bus::isListening(program.title);
+    })) << "did not come up: " << run.errors().toStdString();
+    ASSERT_TRUE(run.running()) << run.errors().toStdString();
+    const std::uint64_t ignored = SignalMask(run.pid(), "SigIgn");
+    EXPECT_EQ(ignored & (BitOf(SIGHUP) | BitOf(SIGINT)), BitOf(SIGHUP) | BitOf(SIGINT))
+        << std::hex << ignored;
+    EXPECT_NE(SignalMask(run.pid(), "SigCgt") & BitOf(SIGTERM), 0u) << "SIGTERM still closes";
+    ASSERT_TRUE(run.send(SIGTERM));
+    EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
   }
 }
 
@@ -231,7 +271,7 @@ TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
     const OrdinaryUserFolders user;
     ASSERT_TRUE(user.ready());
     const QString folder = user.folder("program");
-    ProgramRun run(program, user.environment(), framework::testing::BecomeOrdinaryUser);
+    ProgramRun run(program.path, user.environment(), framework::testing::BecomeOrdinaryUser);
     const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
     ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
         << "nothing said: " << run.errors().toStdString();
@@ -278,7 +318,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     } ends[] = {{SIGTERM, false}, {SIGKILL, true}};
     for (const auto& end : ends) {
       SCOPED_TRACE(::strsignal(end.signal));
-      ProgramRun first(program, environment, framework::testing::BecomeOrdinaryUser);
+      ProgramRun first(program.path, environment, framework::testing::BecomeOrdinaryUser);
       ASSERT_TRUE(comesUp(first)) << "the first start did not come up: "
                                   << first.errors().toStdString();
       ASSERT_TRUE(first.send(end.signal));
@@ -286,7 +326,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
       EXPECT_EQ(std::filesystem::exists(socket), end.socketLeft);
       EXPECT_FALSE(ListensAt(socket));
 
-      ProgramRun second(program, environment, framework::testing::BecomeOrdinaryUser);
+      ProgramRun second(program.path, environment, framework::testing::BecomeOrdinaryUser);
       EXPECT_TRUE(comesUp(second)) << "the next start did not come up: "
                                    << second.errors().toStdString();
       EXPECT_TRUE(second.running());
