@@ -1,7 +1,7 @@
-// The three disc programs themselves, each run in a child process on Qt's offscreen platform
-// against an empty simulated machine: how a start that cannot do its work ends, what a
-// running program does when the desktop or a person asks it to end, and how the next start
-// after a copy that was ended comes up.
+// The programs themselves, each run in a child process on Qt's offscreen platform against a
+// simulated machine: how a start that cannot do its work ends, what a running program does when
+// the desktop or a person asks it to end, how the next start after a copy that was ended comes
+// up, and how a second start finds a copy that runs, whatever the environment of either.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,10 +23,12 @@
 #include <memory>
 #include <optional>
 
+#include "framework/controller_messages.h"
 #include "framework/testing/ordinary_user.h"
 #include "platform/message_bus.h"
 #include "platform/message_folder.h"
 #include "platform/unique_fd.h"
+#include "sim/simulator.h"
 
 namespace {
 
@@ -110,7 +113,10 @@ class ProgramStartTest : public ::testing::Test {
   ProgramStartTest() {
     QDir().mkpath(folder(QStringLiteral("program")));
     QDir().mkpath(folder(QStringLiteral("machine")));
+    // This test looks for the programs where they meet on the machine they run on.
+    qputenv("MIRABANT_SYSROOT", folder(QStringLiteral("machine")).toLocal8Bit());
   }
+  ~ProgramStartTest() override { qputenv("MIRABANT_SYSROOT", machineBefore_); }
 
   QString folder(const QString& name) const { return top_.filePath(name); }
 
@@ -131,27 +137,30 @@ class ProgramStartTest : public ::testing::Test {
     return ProgramEnvironment(folder(QStringLiteral("program")), folder(QStringLiteral("machine")));
   }
 
+  const QByteArray machineBefore_ = qgetenv("MIRABANT_SYSROOT");
   QTemporaryDir top_;
 };
 
+/// The folder in which the programs of user `uid` meet on the machine whose root is `root`.
+std::filesystem::path MeetingFolder(const QString& root, uid_t uid) {
+  return std::filesystem::path(root.toStdString()) / "tmp" / ("mirabant-" + std::to_string(uid));
+}
+
 // Without a folder in which the programs meet, a copy could not tell whether another one runs
-// and two copies would drive one loader.
+// and two copies would drive one loader. Here the usual folder is open to all and the user has
+// no home folder on the machine.
 TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy) {
-  const QString runtime = folder(QStringLiteral("runtime"));
-  const QString usual = runtime + QStringLiteral("/mirabant");
-  ASSERT_TRUE(QDir().mkpath(usual));
-  ASSERT_EQ(::chmod(runtime.toLocal8Bit().constData(), 0700), 0);
-  ASSERT_EQ(::chmod(usual.toLocal8Bit().constData(), 0777), 0);  // others may enter: unusable
+  const std::filesystem::path usual = MeetingFolder(folder(QStringLiteral("machine")), ::geteuid());
+  std::filesystem::create_directories(usual);
+  std::filesystem::permissions(usual, std::filesystem::perms::all);  // others may enter: unusable
   for (const Program& program : kPrograms) {
-    QProcessEnvironment environment = this->environment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.remove(QStringLiteral("HOME"));
-    ProgramRun run(program.path, environment);
+    ProgramRun run(program.path, environment());
     EXPECT_EQ(run.finish(), 2) << program.name;
     const QString errors = run.errors();
-    EXPECT_TRUE(errors.contains(usual)) << program.name << ": " << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("HOME"))) << program.name << ": "
-                                                          << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromStdString(usual.string())))
+        << program.name << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("/.mirabant-bus-"))) << program.name << ": "
+                                                                    << errors.toStdString();
     EXPECT_TRUE(errors.contains(QString::fromLatin1(program.name) + QStringLiteral(": ")))
         << errors.toStdString();
   }
@@ -221,9 +230,9 @@ TEST_F(ProgramStartTest, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
 }
 
 /// Folders that an ordinary user reaches, where such a user can run a program: a home, a
-/// runtime and a temporary folder of the user's own, an empty simulated machine and a program
-/// folder that the user cannot write. Root runs the program as "nobody" (root writes anywhere),
-/// another user as itself.
+/// runtime and a temporary folder of the user's own, an empty simulated machine (with a /tmp)
+/// and a program folder that the user cannot write. Root runs the program as "nobody" (root
+/// writes anywhere), another user as itself.
 class OrdinaryUserFolders {
  public:
   OrdinaryUserFolders() {
@@ -238,7 +247,10 @@ class OrdinaryUserFolders {
       if (::mkdir(path.constData(), 0700) != 0) return;
       if (anotherUser && ::chown(path.constData(), user.uid, user.gid) != 0) return;
     }
+    const QByteArray machineTemporary = (folder("machine") + QStringLiteral("/tmp")).toLocal8Bit();
     ready_ = ::mkdir(folder("machine").toLocal8Bit().constData(), 0755) == 0 &&
+             ::mkdir(machineTemporary.constData(), 01777) == 0 &&
+             ::chmod(machineTemporary.constData(), 01777) == 0 &&
              ::mkdir(folder("program").toLocal8Bit().constData(), anotherUser ? 0755 : 0555) == 0;
   }
   ~OrdinaryUserFolders() {
@@ -304,7 +316,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     QProcessEnvironment environment = user.environment();
     environment.insert(QStringLiteral("MIRABANT_HOME"), user.folder("home"));
     const std::filesystem::path socket =
-        std::filesystem::path(user.folder("runtime").toStdString()) / "mirabant" /
+        MeetingFolder(user.folder("machine"), framework::testing::OrdinaryUserToRunAs().uid) /
         (platform::fileStemForTitle(program.title) + ".sock");
     // Up when it listens under its title; a start that ends on its own never gets there.
     const auto comesUp = [&](ProgramRun& run) {
@@ -336,5 +348,124 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     }
   }
 }
+
+/// A program as its second start meets it: a disc program is started bare, the controller
+/// with the letter of a command for the running copy.
+struct StartedTwice {
+  const char* name;
+  const char* path;
+  const char* title;
+  QStringList secondStartArguments;
+};
+
+void PrintTo(const StartedTwice& program, std::ostream* out) { *out << program.name; }
+
+const StartedTwice kEveryProgram[] = {
+    {"MBPressmate", PRESSMATE_PROGRAM, "Mirabant Pressmate", {}},
+    {"MBStowmate", STOWMATE_PROGRAM, "Mirabant Stowmate", {}},
+    {"MBTunemate", TUNEMATE_PROGRAM, "Tunemate for Mirabant", {}},
+    {"MBController", CONTROLLER_PROGRAM, framework::ControllerWindowTitle, {QStringLiteral("G")}},
+};
+
+/// Whether process `pid` listens on a socket named for `title`, in whichever folder: one of
+/// the listening sockets in /proc/net/unix is among its open files.
+bool ListensUnderTitle(qint64 pid, const char* title) {
+  QSet<QByteArray> held;
+  const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QFileInfo& entry : descriptors.entryInfoList(QDir::Files | QDir::System))
+    if (const QString target = entry.symLinkTarget(); !target.isEmpty())
+      held.insert(QFileInfo(target).fileName().toLatin1());
+  QFile sockets(QStringLiteral("/proc/net/unix"));
+  if (!sockets.open(QIODevice::ReadOnly)) return false;
+  constexpr char kListening[] = "00010000";
+  const QByteArray name = '/' + QByteArray::fromStdString(platform::fileStemForTitle(title)) +
+                          ".sock";
+  for (const QByteArray& line : sockets.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    // Num RefCount Protocol Flags Type St Inode Path
+    if (fields.size() == 8 && fields[3] == kListening && fields[7].endsWith(name) &&
+        held.contains("socket:[" + fields[6] + ']'))
+      return true;
+  }
+  return false;
+}
+
+/// Where a start may find its runtime folder and its home: what a desktop session gives, or
+/// what a cron job, a service or `env -i` leaves out.
+enum class Places { RuntimeAndHome, RuntimeOnly, HomeOnly, Neither };
+
+const char* NameOf(Places places) {
+  switch (places) {
+    case Places::RuntimeAndHome: return "runtime folder and home";
+    case Places::RuntimeOnly: return "runtime folder only";
+    case Places::HomeOnly: return "home only";
+    case Places::Neither: return "neither";
+  }
+  return "?";
+}
+
+class OneCopyTest : public ProgramStartTest, public ::testing::WithParamInterface<StartedTwice> {
+ protected:
+  OneCopyTest() {
+    QDir().mkpath(folder(QStringLiteral("home")));
+    QDir().mkpath(folder(QStringLiteral("runtime")));
+    ::chmod(folder(QStringLiteral("runtime")).toLocal8Bit().constData(), 0700);
+    qputenv("MIRABANT_SYSROOT", machineRoot().toLocal8Bit());
+  }
+
+  QString machineRoot() const { return QString::fromStdString(machine_.root().string()); }
+
+  /// The programs' environment on the machine with one loader, with only the `places` given.
+  QProcessEnvironment environmentWith(Places places) const {
+    QProcessEnvironment environment = ProgramEnvironment(folder(QStringLiteral("program")),
+                                                         machineRoot());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("HOME"));
+    if (places == Places::RuntimeAndHome || places == Places::RuntimeOnly)
+      environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder(QStringLiteral("runtime")));
+    if (places == Places::RuntimeAndHome || places == Places::HomeOnly)
+      environment.insert(QStringLiteral("HOME"), folder(QStringLiteral("home")));
+    return environment;
+  }
+
+  sim::SimulatedSystem machine_{sim::loadersWithDiscs(1, 1)};
+};
+
+// One copy of a program per user on a machine, whatever the environment of either start: a
+// second start ends at once, and the controller's hands its command to the running copy,
+// which carries it out.
+TEST_P(OneCopyTest, ASecondStartInAnotherEnvironmentFindsTheRunningCopy) {
+  const StartedTwice& program = GetParam();
+  const struct {
+    Places first;
+    Places second;
+  } pairs[] = {
+      {Places::RuntimeAndHome, Places::Neither},
+      {Places::RuntimeOnly, Places::Neither},
+      {Places::HomeOnly, Places::Neither},
+      {Places::Neither, Places::RuntimeAndHome},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string("first: ") + NameOf(pair.first) + ", second: " +
+                 NameOf(pair.second));
+    ProgramRun first(program.path, environmentWith(pair.first));
+    const bool up = WaitFor([&] {
+      return !first.running() || ListensUnderTitle(first.pid(), program.title);
+    });
+    ASSERT_TRUE(up && first.running())
+        << "the first start did not come up: " << first.errors().toStdString();
+
+    ProgramRun second(program.path, environmentWith(pair.second), {},
+                      program.secondStartArguments);
+    EXPECT_EQ(second.finish(), 0) << "a second copy runs, or its command was lost: "
+                                  << second.errors().toStdString();
+    EXPECT_TRUE(first.running()) << first.errors().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, OneCopyTest, ::testing::ValuesIn(kEveryProgram),
+                         [](const ::testing::TestParamInfo<StartedTwice>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
