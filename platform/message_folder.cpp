@@ -1,34 +1,64 @@
 #include "platform/message_folder.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/private_folder.h"
+#include "platform/sysroot.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-/// Leaves room in a 108-byte socket address for a long runtime folder.
+/// Leaves room in a 108-byte socket address for a long system root.
 constexpr std::size_t kMaxStemBytes = 48;
+/// Room for a user's entry in the password database, grown while the system asks for more.
+constexpr std::size_t kFirstPasswordEntryBytes = 4096;
+constexpr std::size_t kMostPasswordEntryBytes = 1 << 20;
 
+/// The machine's folder for temporary files. A simulated root may have none: it is made as a
+/// system makes /tmp, so that each user of that machine can make a folder of their own in it.
+fs::path machineTemporaryFolder() {
+  const fs::path folder = systemRoot() / "tmp";
+  if (::mkdir(folder.c_str(), 01777) == 0) ::chmod(folder.c_str(), 01777);
+  return folder;
+}
+
+/// Named by the system root and the user alone: the same for every start of the user on the
+/// machine, whatever its environment (a cron job or a service may have neither XDG_RUNTIME_DIR
+/// nor HOME, and /run/user/<uid> exists only while the user is logged in).
 fs::path usualFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return fs::path(runtime) / "mirabant";
-  return fs::path("/tmp") / ("mirabant-" + std::to_string(::geteuid()));
+  return machineTemporaryFolder() / ("mirabant-" + std::to_string(::geteuid()));
+}
+
+/// The user's home folder as the password database names it, below the system root; not $HOME,
+/// which one start may lack and another have set elsewhere.
+std::optional<fs::path> passwordHome() {
+  for (std::size_t size = kFirstPasswordEntryBytes; size <= kMostPasswordEntryBytes; size *= 2) {
+    std::string buffer(size, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    const int error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE) continue;
+    if (error != 0 || !found || !entry.pw_dir || !*entry.pw_dir) return std::nullopt;
+    return systemRoot() / fs::path(entry.pw_dir).relative_path();
+  }
+  return std::nullopt;
 }
 
 /// In the home folder, which only its user can write into; named by the machine, because a
 /// home folder shared between machines must not join their buses or their single copies.
 std::optional<fs::path> homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return std::nullopt;
+  const auto home = passwordHome();
+  if (!home) return std::nullopt;
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
-  return fs::path(home) / (std::string(".mirabant-bus-") + host);
+  return *home / (std::string(".mirabant-bus-") + host);
 }
 
 std::string hexOf(std::uint64_t value) {
@@ -44,7 +74,9 @@ MessageFolderChoice chooseMessageFolder() {
   const std::string usualProblem = strictPrivateFolderProblem(usual);
   if (usualProblem.empty()) return {usual, {}};
   const auto home = homeFolder();
-  if (!home) return {std::nullopt, usualProblem + ", and HOME is not set"};
+  if (!home)
+    return {std::nullopt, usualProblem + ", and user " + std::to_string(::geteuid()) +
+                              " has no home folder in the password database"};
   const std::string homeProblem = strictPrivateFolderProblem(*home);
   if (homeProblem.empty()) return {*home, usualProblem + "; " + home->string() + " is used instead"};
   return {std::nullopt, usualProblem + ", and " + homeProblem};

@@ -1,9 +1,13 @@
 #pragma once
 // The private folder in which programs meet: the sockets of the window-message bus and the
-// single-instance lock files. $XDG_RUNTIME_DIR/mirabant, or /tmp/mirabant-<uid> where that
-// variable is unset. It is taken only when it is the calling user's own with mode 0700 (made
-// so when missing): a folder another user made first, or one others could enter, is passed
-// over for ".mirabant-bus-<host>" in the user's home folder, which nobody else can forestall.
+// single-instance lock files. It is named by the system root, the user and the machine alone,
+// never by the environment of a start, so that every start of a user's programs on a machine
+// finds the others (a copy started from a desktop session and one from a cron job, a service
+// or `env -i` alike): "tmp/mirabant-<uid>" below the system root (/tmp/mirabant-<uid>). It is
+// taken only when it is the calling user's own with mode 0700 (made so when missing): a folder
+// another user made first, or one others could enter, is passed over for
+// ".mirabant-bus-<host>" in the user's home folder as the password database names it (below
+// the system root), which nobody else can forestall.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +28,8 @@ struct MessageFolderChoice {
 MessageFolderChoice chooseMessageFolder();
 
 /// Every folder chooseMessageFolder may choose, the usual one first (the one in the home
-/// folder only while HOME is set). Made by nothing.
+/// folder only when the user has a home folder in the password database). Makes nothing but
+/// a missing "tmp" below a simulated system root.
 std::vector<std::filesystem::path> messageFolderCandidates();
 
 /// chooseMessageFolder's folder.

@@ -16,8 +16,22 @@ namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
-std::int64_t nanoseconds(const timespec& time) {
-  return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+/// Only a span since the system started fits nanoseconds in 64 bits for certain: a file's time
+/// may lie centuries away.
+std::int64_t nanoseconds(const timespec& sinceBoot) {
+  return static_cast<std::int64_t>(sinceBoot.tv_sec) * kNanosecondsPerSecond + sinceBoot.tv_nsec;
+}
+
+/// `now` less `span` nanoseconds (a span since the system started), as a calendar time.
+timespec before(const timespec& now, std::int64_t span) {
+  const std::int64_t nanos = now.tv_nsec - span % kNanosecondsPerSecond;
+  const std::int64_t carry = nanos < 0 ? -1 : nanos >= kNanosecondsPerSecond ? 1 : 0;
+  return {now.tv_sec - static_cast<std::time_t>(span / kNanosecondsPerSecond) + carry,
+          static_cast<long>(nanos - carry * kNanosecondsPerSecond)};
+}
+
+bool notLaterThan(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec <= b.tv_nsec;
 }
 
 /// When process `pid` started, in nanoseconds since the system started (the clock that
@@ -54,8 +68,7 @@ bool writerMayStillRun(pid_t pid, const timespec& written) {
       ::clock_gettime(CLOCK_REALTIME, &now) != 0)
     return true;
   const std::int64_t running = nanoseconds(sinceBoot) - *start;
-  const std::int64_t sinceWritten = nanoseconds(now) - nanoseconds(written);
-  return running >= sinceWritten;
+  return notLaterThan(before(now, running), written);
 }
 
 }  // namespace platform

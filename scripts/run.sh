@@ -5,7 +5,9 @@
 # again when MBPressmate ends. Without a display it runs on a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "Checking the Debian packages the build needs (scripts/install-deps.sh)..."
 bash scripts/install-deps.sh
+echo "Configuring the build in build/ (cmake)..."
 cmake -S . -B build -G Ninja >/dev/null
 # Every program of the suite in one build, so that each one the README starts is there after it.
 cmake --build build --target mbsim MBPressmate MBStowmate MBTunemate MBController NRMirabant
@@ -36,7 +38,43 @@ stop_simulator() {
   fi
   [ -z "$simulator_log" ] || rm -f "$simulator_log"
 }
-trap stop_simulator EXIT
+
+# Without a display MBPressmate runs on a virtual X server in a session of its own: Ctrl-C in
+# this terminal, meant for MBPressmate (which closes on it and writes its settings), would end
+# the server at once and could take MBPressmate's display away before it has closed. xvfb-run
+# keeps the server while a placeholder command runs, and ends it when that ends.
+display_run_pid=""
+display_placeholder_pid=""
+start_virtual_display() {
+  local facts
+  facts=$(mktemp)
+  setsid xvfb-run -a -s "-screen 0 1280x800x24" \
+    bash -c 'echo "$$ $DISPLAY $XAUTHORITY" >"$0"; exec sleep infinity' "$facts" &
+  display_run_pid=$!
+  for _ in $(seq 300); do
+    [ -s "$facts" ] && break
+    kill -0 "$display_run_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  read -r display_placeholder_pid DISPLAY XAUTHORITY <"$facts" || true
+  rm -f "$facts"
+  if [ -z "$display_placeholder_pid" ]; then
+    echo "run.sh: the virtual X server did not start" >&2
+    exit 1
+  fi
+  export DISPLAY XAUTHORITY
+}
+stop_virtual_display() {
+  [ -n "$display_run_pid" ] || return 0
+  if [ -n "$display_placeholder_pid" ]; then
+    kill "$display_placeholder_pid" 2>/dev/null || true
+  else
+    kill -- "-$display_run_pid" 2>/dev/null || true  # its session, still starting
+  fi
+  wait "$display_run_pid" 2>/dev/null || true
+}
+
+trap 'stop_virtual_display; stop_simulator' EXIT
 trap "exit 130" INT TERM
 
 if [ -z "${MIRABANT_SYSROOT:-}" ] && ! pl2303_attached; then
@@ -54,9 +92,7 @@ if [ -z "${MIRABANT_SYSROOT:-}" ] && ! pl2303_attached; then
   echo "Simulated loader: MIRABANT_SYSROOT=$MIRABANT_SYSROOT"
 fi
 
-program=build/burning/mainwindow/MBPressmate
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
-else
-  "$program" "$@"
+  start_virtual_display
 fi
+build/burning/mainwindow/MBPressmate "$@"

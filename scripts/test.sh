@@ -3,8 +3,10 @@
 # runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "Checking the Debian packages the build needs (scripts/install-deps.sh)..."
 bash scripts/install-deps.sh
 bash scripts/check-layers.sh
+echo "Configuring the build in build/ with warnings as errors (cmake)..."
 cmake -S . -B build -G Ninja -DMIRABANT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen

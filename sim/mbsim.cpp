@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,13 +30,17 @@ struct Options {
 
 constexpr int kDefaultDiscsPerTank = 5;
 constexpr int kMostLoaders = 23;  // one drive letter each, D: to Z:
+/// A desktop loader's tank holds some tens of discs. Each simulated disc is a file written and
+/// synced (a copy of --iso's image, when given) before the loaders serve: a hundred take a
+/// second or two, tens of thousands minutes.
+constexpr int kMostDiscsPerTank = 100;
 
 constexpr const char* kUsage =
     "usage: mbsim [--loaders N] [--tank COUNT[:KIND]] [--iso FILE] [--disc FILE]... [--demo]\n"
     "  --loaders N        number of loaders, 1 to 23 (default 1)\n"
-    "  --tank COUNT:KIND  discs in each input tank and their medium (default 5:DVD-R, or\n"
-    "                     none behind --disc; kinds: CD-R, CD-RW, DVD-R, DVD-RW, DVD+R,\n"
-    "                     DVD+RW, DVD+R-DL, ...)\n"
+    "  --tank COUNT:KIND  discs in each input tank, 0 to 100, and their medium (default\n"
+    "                     5:DVD-R, or none behind --disc; kinds: CD-R, CD-RW, DVD-R, DVD-RW,\n"
+    "                     DVD+R, DVD+RW, DVD+R-DL, ...)\n"
     "  --iso FILE         put a copy of this image on those discs (default: blank discs)\n"
     "  --disc FILE        put this disc on top of each tank, the first given on top: a disc\n"
     "                     a simulated drive has written, as its file was left in a tub\n"
@@ -86,8 +89,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     } else if (arg == "--tank" && hasValue) {
       const std::string_view value = argv[++i];
       const auto colon = value.find(':');
-      const auto count = parseCount(value.substr(0, colon), 0, std::numeric_limits<int>::max());
-      if (!count) return refuse(arg, value, "the number of discs is a whole number, 0 or more");
+      const auto count = parseCount(value.substr(0, colon), 0, kMostDiscsPerTank);
+      if (!count)
+        return refuse(arg, value,
+                      "the number of discs is a whole number from 0 to " +
+                          std::to_string(kMostDiscsPerTank));
       options.discsPerTank = *count;
       if (colon != std::string_view::npos) {
         const std::string_view kind = value.substr(colon + 1);
@@ -97,21 +103,20 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                         '"' + std::string(kind) + "\" is no disc kind; " + knownKinds());
       }
     } else if (arg == "--disc" && hasValue) {
-      const std::filesystem::path file = argv[++i];
+      const std::string_view value = argv[++i];
+      const std::filesystem::path file = value;
       const auto disc = sim::discOfFile(file);
-      if (!disc) {
-        std::cerr << "mbsim: " << file << " is not a disc file with its medium declared in "
-                  << platform::mediumDeclarationPath(file) << '\n';
-        return std::nullopt;
-      }
+      if (!disc)
+        return refuse(arg, value,
+                      "not a disc file with its medium declared in " +
+                          platform::mediumDeclarationPath(file).string());
       options.givenDiscs.push_back(*disc);
     } else if (arg == "--iso" && hasValue) {
-      options.image = argv[++i];
+      const std::string_view value = argv[++i];
+      options.image = value;
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(options.image, ec)) {
-        std::cerr << "mbsim: " << options.image << " is not a readable file\n";
-        return std::nullopt;
-      }
+      if (!std::filesystem::is_regular_file(options.image, ec))
+        return refuse(arg, value, "not a readable file");
     } else {
       const bool known = arg == "--loaders" || arg == "--tank" || arg == "--disc" || arg == "--iso";
       std::cerr << "mbsim: " << (known ? "a value is missing after " : "unknown option ") << arg

@@ -220,6 +220,7 @@ TEST_F(InstallationTest, AnOrdinaryUsersStartSaysOnStderrWhichPluginFolderItRefu
   fs::create_directories(program / "Bin");
   fs::create_directories(home.path() / "runtime");
   fs::permissions(home.path() / "runtime", fs::perms::owner_all);
+  fs::create_directories(home.path() / "machine");  // without loaders; the user meets there
   std::ofstream(program / "Bin" / kRobotPluginFileName) << "ours";
   std::ofstream(program / platform::app_paths::kStoreFileName)
       << "[RobotManager]\r\nPath=" << plugins.string() << "\r\n";
@@ -232,7 +233,7 @@ TEST_F(InstallationTest, AnOrdinaryUsersStartSaysOnStderrWhichPluginFolderItRefu
   setting.environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path()));
   setting.environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(home.path()));
   setting.environment.insert(QStringLiteral("MIRABANT_SYSROOT"),
-                             QString::fromStdString(home.path() / "no-machine"));
+                             QString::fromStdString(home.path() / "machine"));
   setting.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   const struct {
     const char* name;

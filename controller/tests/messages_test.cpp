@@ -144,10 +144,13 @@ TEST_F(ControllerTest, MessageWithoutLoadersIsDroppedAndAnUnpairedLoaderStillSer
   EXPECT_EQ(SendAsAnotherProgram(2049), kControllerCommandNotDone);
   EXPECT_EQ(state.gLoaderCount, 0);
 
-  // Drives and ports do not pair up (-1): the command still goes to loader 1.
+  // Drives and ports do not pair up (-1): the command still goes to loader 1. Programs meet on
+  // the machine they run on, so the controller is opened anew on this one (its load scans
+  // nothing: the message's own rescan finds the loader).
   sim::SystemSpec spec = sim::loadersWithDiscs(1, 1);
   spec.extraDrives.push_back({1, "MIRABANT", "DVDRW K47B3R", "KU44", true, 5});
   attach(spec);
+  open();
   EXPECT_EQ(SendAsAnotherProgram(2047), kControllerCommandDone);
   EXPECT_EQ(state.gLoaderCount, -1);
   EXPECT_EQ(loader().trayDisc(), "disc-1");

@@ -1,4 +1,5 @@
 // The controller program itself, started twice: the second start hands its command to the first.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,35 +249,23 @@ TEST_F(TwoProcessTest, Slow60s_SecondStartsQueuedPastTheirBoundAreNeverCarriedOu
   EXPECT_TRUE(first->running());
 }
 
-/// Points the message folder and the home folder of this test and its programs elsewhere.
+/// Where the programs meet on the simulated machine in force: the usual folder, and the user's
+/// home below the system root, in which the other one is made.
 class MessageFolderTest : public TwoProcessTest {
  protected:
-  MessageFolderTest() {
-    fs::remove_all(runtime_);
-    fs::remove_all(home_);
-    fs::create_directories(runtime_);
-    fs::create_directories(home_);
-    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    ::setenv("HOME", home_.c_str(), 1);
+  static fs::path root() { return std::getenv("MIRABANT_SYSROOT"); }
+  static fs::path usual() { return root() / "tmp" / ("mirabant-" + std::to_string(::geteuid())); }
+  /// Gives the user a home folder on the machine in force.
+  static void makeHome() {
+    const passwd* entry = ::getpwuid(::geteuid());
+    ASSERT_TRUE(entry && entry->pw_dir);
+    fs::create_directories(root() / fs::path(entry->pw_dir).relative_path());
   }
-  ~MessageFolderTest() override {
-    restore("XDG_RUNTIME_DIR", oldRuntime_);
-    restore("HOME", oldHome_);
+  /// Makes the usual folder with `mode`.
+  static void makeUsual(mode_t mode) {
+    fs::create_directories(usual());
+    ASSERT_EQ(::chmod(usual().c_str(), mode), 0);
   }
-  static std::optional<std::string> valueOf(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-  }
-
-  const std::optional<std::string> oldRuntime_ = valueOf("XDG_RUNTIME_DIR");
-  const std::optional<std::string> oldHome_ = valueOf("HOME");
-  const fs::path top_ = fs::path(ProgramFolder().toStdString()).parent_path();
-  const fs::path runtime_ = top_ / "r";
-  const fs::path home_ = top_ / "h";
-  const fs::path usual_ = runtime_ / "mirabant";
 };
 
 TEST_F(MessageFolderTest, AFolderOthersMadeOrMayEnterIsPassedOverForOneInTheHomeFolder) {
@@ -291,25 +280,25 @@ TEST_F(MessageFolderTest, AFolderOthersMadeOrMayEnterIsPassedOverForOneInTheHome
   for (const auto& c : cases) {
     if (c.othersOwnIt && ::geteuid() != 0) continue;  // only root can give a folder away
     attachLoaders(1, 3);
-    fs::remove_all(usual_);
-    ASSERT_EQ(::mkdir(usual_.c_str(), 0700), 0) << c.name;
-    ASSERT_EQ(::chmod(usual_.c_str(), c.mode), 0) << c.name;
+    makeHome();
+    makeUsual(c.mode);
     if (c.othersOwnIt) {
-      ASSERT_EQ(::chown(usual_.c_str(), 65534, 65534), 0) << c.name;
+      ASSERT_EQ(::chown(usual().c_str(), 65534, 65534), 0) << c.name;
     }
     auto first = startFirstCopy();
     ControllerProgram second({QStringLiteral("G")});
     EXPECT_EQ(second.finish(), kExitDone) << c.name;
-    EXPECT_TRUE(second.errors().contains(QString::fromStdString(usual_.string()))) << c.name;
+    EXPECT_TRUE(second.errors().contains(QString::fromStdString(usual().string()))) << c.name;
     EXPECT_TRUE(first->running()) << c.name;
-    EXPECT_TRUE(fs::is_empty(usual_)) << c.name << ": nothing of ours goes there";
+    EXPECT_TRUE(fs::is_empty(usual())) << c.name << ": nothing of ours goes there";
   }
 }
 
 TEST_F(MessageFolderTest, AFolderSpoiledWhileACopyRunsLetsNoSecondCopyStart) {
   attachLoaders(1, 3);
+  makeHome();
   auto first = startFirstCopy();
-  ASSERT_EQ(::chmod(usual_.c_str(), 0777), 0);  // later starts meet in the home folder
+  ASSERT_EQ(::chmod(usual().c_str(), 0777), 0);  // later starts meet in the home folder
   ControllerProgram second({QStringLiteral("G")});
   EXPECT_EQ(second.finish(), kExitNotDelivered) << "a second copy runs";
   EXPECT_TRUE(first->running());
@@ -317,15 +306,13 @@ TEST_F(MessageFolderTest, AFolderSpoiledWhileACopyRunsLetsNoSecondCopyStart) {
 }
 
 TEST_F(MessageFolderTest, WithoutAnyPrivateFolderAStartEndsAndSaysWhy) {
-  attachLoaders(1, 3);
-  ASSERT_EQ(::mkdir(usual_.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(usual_.c_str(), 0777), 0);
-  ::unsetenv("HOME");
+  attachLoaders(1, 3);  // the user has no home folder on this machine
+  makeUsual(0777);
   ControllerProgram start({QStringLiteral("G")});
   EXPECT_EQ(start.finish(), kExitNotDelivered);
   const QString errors = start.errors();
-  EXPECT_TRUE(errors.contains(QString::fromStdString(usual_.string()))) << errors.toStdString();
-  EXPECT_TRUE(errors.contains(QStringLiteral("HOME"))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QString::fromStdString(usual().string()))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("/.mirabant-bus-"))) << errors.toStdString();
   EXPECT_TRUE(CommandsOf(loader()).empty()) << "no copy runs without its lock";
 }
 

@@ -48,8 +48,12 @@ int runOffscreenTests(int argc, char** argv, const OffscreenTestSetup& setup) {
   if (!setup.pictureFolder.isEmpty())
     copyFiles(setup.pictureFolder, programFolder + QStringLiteral("/Bin"));
   setEnvironment("MIRABANT_HOME", programFolder);
+  // The programs meet below the system root: another run's copies must not be found there. A
+  // test that needs loaders puts its own simulated machine in force.
+  const QString machine = home.filePath(QStringLiteral("machine"));
+  QDir().mkpath(machine);
+  setEnvironment("MIRABANT_SYSROOT", machine);
   setEnvironment("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")));
-  // The single-copy locks are taken in the home folder too: another run's copies live there.
   setEnvironment("HOME", home.path());
   // Files the programs name themselves (a copy's image of the day, error logs) must not meet
   // those of another run on the machine.

@@ -1,8 +1,9 @@
 #pragma once
 // The main of every test program that needs a QApplication: Qt's offscreen platform (unless
-// the caller chose another), private program, message, home and temporary folders
-// (MIRABANT_HOME, XDG_RUNTIME_DIR, HOME and TMPDIR in a temporary folder of its own), the C
-// locale's number separators, and the wait pointer on the screen as the programs show it.
+// the caller chose another), a private program folder, an empty simulated machine (where the
+// programs meet), runtime, home and temporary folders (MIRABANT_HOME, MIRABANT_SYSROOT,
+// XDG_RUNTIME_DIR, HOME and TMPDIR in a temporary folder of its own), the C locale's number
+// separators, and the wait pointer on the screen as the programs show it.
 #include <QString>
 
 namespace framework::testing {

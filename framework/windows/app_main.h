@@ -12,9 +12,9 @@
 namespace framework {
 
 /// What keeps a started application the only one of its kind, and ends it well when the
-/// desktop asks: the single-instance lock, the main window, its close on SIGTERM and SIGHUP,
-/// and its title on the message bus (where other programs find windows by title). Keep it
-/// until the event loop has ended.
+/// desktop or a person asks: the single-instance lock, the main window, its close on SIGTERM,
+/// SIGHUP and SIGINT, and its title on the message bus (where other programs find windows by
+/// title). Keep it until the event loop has ended.
 class RunningApplication {
  public:
   RunningApplication(std::unique_ptr<platform::SingleInstanceLock> lock,
@@ -51,8 +51,9 @@ struct ApplicationStart {
 /// and the reason on stderr when there is no private folder in which to tell (a usual
 /// message folder passed over for the one in the home folder is named there too), sets
 /// gOptionsFile to the settings file in the program folder, then creates the main window,
-/// stores it in gMain and shows it, takes SIGTERM and SIGHUP over (close_on_termination.h)
-/// and lastly listens under its title. Every start that ends does so before any window exists.
+/// stores it in gMain and shows it, takes SIGTERM, SIGHUP and SIGINT over
+/// (close_on_termination.h) and lastly listens under its title. Every start that ends does so
+/// before any window exists.
 /// Thread: UI, after the QApplication exists and before its event loop runs.
 ApplicationStart Main(AppState& state, const AppProfile& profile,
                       const MainWindowFactory& createMainWindow);

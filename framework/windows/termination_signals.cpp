@@ -25,6 +25,10 @@ void onTerminationSignal(int number) {
   errno = savedErrno;
 }
 
+bool ignored(const struct sigaction& handling) {
+  return !(handling.sa_flags & SA_SIGINFO) && handling.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
@@ -40,8 +44,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
   handling.sa_handler = onTerminationSignal;
   sigemptyset(&handling.sa_mask);
   handling.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < kSignals.size(); ++i)
-    ::sigaction(kSignals[i], &handling, &previous_[i]);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i], nullptr, &previous_[i]);
+    if (!ignored(previous_[i])) ::sigaction(kSignals[i], &handling, nullptr);
+  }
 }
 
 TerminationSignals::~TerminationSignals() {

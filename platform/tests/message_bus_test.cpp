@@ -1,6 +1,7 @@
 #include "platform/message_bus.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -87,14 +88,28 @@ Exchange rawExchange(const fs::path& socketPath, std::int32_t message, std::int3
   return Exchange::Answered;
 }
 
+/// The user's home folder as the password database names it, below `root`.
+fs::path passwordHomeBelow(const fs::path& root) {
+  const passwd* entry = ::getpwuid(::geteuid());
+  return entry && entry->pw_dir ? root / fs::path(entry->pw_dir).relative_path() : fs::path();
+}
+
+/// ".mirabant-bus-<host>" in the user's home below `root`.
+fs::path homeMessageFolderBelow(const fs::path& root) {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return {};
+  return passwordHomeBelow(root) / (std::string(".mirabant-bus-") + host);
+}
+
+/// Each test on a simulated machine of its own, where its programs meet.
 class MessageBusTest : public ::testing::Test {
  protected:
   void SetUp() override { app(); }
-  void TearDown() override { fs::remove_all(runtime_); }
+  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path runtime_ = makeTempFolder();
-  ScopedEnv env_{"XDG_RUNTIME_DIR", runtime_.c_str()};
-  ScopedEnv home_{"HOME", runtime_.c_str()};  // the single-copy locks go there too
+  fs::path root_ = makeTempFolder();
+  ScopedEnv machine_{"MIRABANT_SYSROOT", root_.c_str()};
+  const fs::path usual_ = root_ / "tmp" / ("mirabant-" + std::to_string(::geteuid()));
 };
 
 TEST_F(MessageBusTest, SentMessageGetsTheHandlersAnswer) {
@@ -432,7 +447,7 @@ TEST_F(MessageBusTest, ListenerRefusesAPeerOfAnotherUser) {
   ASSERT_TRUE(listener);
   const auto path = *platform::bus::socketPathFor("Guarded");
   // Open the way to the socket, as a careless folder would, so that only the peer check stands.
-  fs::permissions(runtime_, fs::perms::all);
+  fs::permissions(root_, fs::perms::all);
   fs::permissions(path.parent_path(), fs::perms::all);
   fs::permissions(path, fs::perms::all);
 
@@ -459,17 +474,15 @@ TEST_F(MessageBusTest, ListenerRefusesAPeerOfAnotherUser) {
 }
 
 TEST_F(MessageBusTest, MessageFolderIsTakenOnlyWhenOursAndPrivateElseOneInTheHomeFolder) {
-  const fs::path usual = runtime_ / "mirabant";
-  const fs::path home = runtime_ / "home";
-  fs::create_directory(home);
-  char host[256] = {};
-  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
-  const fs::path inHome = home / (std::string(".mirabant-bus-") + host);
+  const fs::path usual = usual_;
+  const fs::path home = passwordHomeBelow(root_);
+  const fs::path inHome = homeMessageFolderBelow(root_);
+  ASSERT_FALSE(inHome.empty());
   const struct {
     const char* name;
     std::optional<fs::perms> usualMode;  // nullopt: missing
     bool othersOwnIt;                    // another user made it first
-    bool homeSet;
+    bool homeThere;
     std::optional<fs::path> chosen;
   } cases[] = {
       {"missing: made", std::nullopt, false, true, usual},
@@ -482,15 +495,15 @@ TEST_F(MessageBusTest, MessageFolderIsTakenOnlyWhenOursAndPrivateElseOneInTheHom
   for (const auto& c : cases) {
     if (c.othersOwnIt && ::geteuid() != 0) continue;  // only root can give a folder away
     fs::remove_all(usual);
-    fs::remove_all(inHome);
+    fs::remove_all(home);
+    if (c.homeThere) fs::create_directories(home);
     if (c.usualMode) {
-      fs::create_directory(usual);
+      fs::create_directories(usual);
       fs::permissions(usual, *c.usualMode);
       if (c.othersOwnIt) {
         ASSERT_EQ(::chown(usual.c_str(), 65534, 65534), 0) << c.name;
       }
     }
-    const ScopedEnv homeVariable("HOME", c.homeSet ? home.c_str() : nullptr);
     const platform::MessageFolderChoice choice = platform::chooseMessageFolder();
     EXPECT_EQ(choice.folder, c.chosen) << c.name;
     EXPECT_EQ(choice.problem.empty(), c.chosen == usual) << c.name << ": " << choice.problem;
@@ -511,6 +524,31 @@ TEST_F(MessageBusTest, MessageFolderIsTakenOnlyWhenOursAndPrivateElseOneInTheHom
               !c.chosen)
         << c.name;
   }
+}
+
+// A desktop session gives its programs XDG_RUNTIME_DIR and HOME; a cron job, a service or
+// `env -i` gives neither, and a shell may set HOME elsewhere. Every start of the user on the
+// machine meets in the same folder all the same, and finds a copy that runs.
+TEST_F(MessageBusTest, TheFolderAndTheLockDoNotFollowTheEnvironment) {
+  using Outcome = platform::SingleInstanceLock::Outcome;
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::optional<const char*> places[] = {std::nullopt, elsewhere.c_str(), ""};
+  const platform::SingleInstanceLock first("Mirabant Pressmate");
+  ASSERT_EQ(first.outcome(), Outcome::Acquired);
+  for (const auto& runtime : places) {
+    for (const auto& home : places) {
+      const ScopedEnv runtimeVariable("XDG_RUNTIME_DIR", runtime.value_or(nullptr));
+      const ScopedEnv homeVariable("HOME", home.value_or(nullptr));
+      const std::string name = std::string("XDG_RUNTIME_DIR ") + runtime.value_or("unset") +
+                               ", HOME " + home.value_or("unset");
+      EXPECT_EQ(platform::messageFolder(), usual_) << name;
+      EXPECT_EQ(platform::SingleInstanceLock("Mirabant Pressmate").outcome(),
+                Outcome::HeldElsewhere)
+          << name;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing of ours goes there";
 }
 
 TEST(FileStemForTitle, IsSafeDistinctAndBounded) {
@@ -535,7 +573,8 @@ TEST_F(MessageBusTest, SecondInstanceIsToldAnotherRuns) {
 
 TEST_F(MessageBusTest, ACopyIsFoundWhicheverFolderALaterStartChooses) {
   using Outcome = platform::SingleInstanceLock::Outcome;
-  const fs::path usual = runtime_ / "mirabant";
+  const fs::path usual = usual_;
+  fs::create_directories(passwordHomeBelow(root_));
   const struct {
     const char* name;
     std::function<void()> spoilUsualFolder;

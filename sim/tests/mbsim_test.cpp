@@ -268,7 +268,7 @@ TEST(Mbsim, SaysWhichValueItRefusesAndWhy) {
       "DVD+R-DL, DDCD-ROM, DDCD-R, DDCD-RW, or an MMC profile number such as 0x11";
   const std::string loaders =
       "the number of loaders is a whole number from 1 to 23 (drive letters D: to Z:)";
-  const std::string discs = "the number of discs is a whole number, 0 or more";
+  const std::string discs = "the number of discs is a whole number from 0 to 100";
   const struct {
     std::vector<std::string> args;
     std::string said;
@@ -278,6 +278,12 @@ TEST(Mbsim, SaysWhichValueItRefusesAndWhy) {
       {{"--tank", "x"}, "mbsim: --tank x: " + discs},
       {{"--tank", "-1:CD-R"}, "mbsim: --tank -1:CD-R: " + discs},
       {{"--tank", ":DVD-R"}, "mbsim: --tank :DVD-R: " + discs},
+      {{"--tank", "101"}, "mbsim: --tank 101: " + discs},  // minutes to fill
+      {{"--iso", "/nonexistent/image.iso"},
+       "mbsim: --iso /nonexistent/image.iso: not a readable file"},
+      {{"--disc", "/nonexistent/disc.img"},
+       "mbsim: --disc /nonexistent/disc.img: not a disc file with its medium declared in "
+       "/nonexistent/disc.img.medium"},
       {{"--loaders", "0"}, "mbsim: --loaders 0: " + loaders},
       {{"--loaders", "24"}, "mbsim: --loaders 24: " + loaders},
       {{"--loaders", "two"}, "mbsim: --loaders two: " + loaders},

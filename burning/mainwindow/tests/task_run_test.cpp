@@ -141,13 +141,14 @@ TEST_F(TaskRunTest, StopDuringABurnLogsStopWritingOnceAndAbortsOnce) {
   EXPECT_FALSE(state.gPlayChime);
 }
 
-// A desktop that logs out ends the program with SIGTERM or SIGHUP while a task runs: the task
-// stops as Stop stops it, then the window closes as Task > Close does, which writes the
-// settings with the language chosen at the first start.
+// A desktop that logs out ends the program with SIGTERM or SIGHUP while a task runs, and a
+// person in the terminal that started it with Ctrl-C (SIGINT): the task stops as Stop stops it,
+// then the window closes as Task > Close does, which writes the settings with the language
+// chosen at the first start.
 TEST_F(TaskRunTest, ATerminationSignalStopsTheTaskThenClosesTheWindowAndKeepsTheSettings) {
   ::setenv("MIRABANT_SYSROOT", emptyRoot.path().toLocal8Bit().constData(), 1);
   windows.chosenLanguage = 4;
-  for (const int signal : {SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(::strsignal(signal));
     QFile::remove(state.gOptionsFile);
     frmMain* main = start();

@@ -1,7 +1,7 @@
-// The three disc programs themselves, each run in a child process on Qt's offscreen platform
-// against an empty simulated machine: how a start that cannot do its work ends, what a
-// running program does when the desktop asks it to end, and how the next start after a copy
-// that was ended comes up.
+// The programs themselves, each run in a child process on Qt's offscreen platform against a
+// simulated machine: how a start that cannot do its work ends, what a running program does when
+// the desktop or a person asks it to end, how the next start after a copy that was ended comes
+// up, and how a second start finds a copy that runs, whatever the environment of either.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,10 +23,12 @@
 #include <memory>
 #include <optional>
 
+#include "framework/controller_messages.h"
 #include "framework/testing/ordinary_user.h"
 #include "platform/message_bus.h"
 #include "platform/message_folder.h"
 #include "platform/unique_fd.h"
+#include "sim/simulator.h"
 
 namespace {
 
@@ -59,17 +63,18 @@ QProcessEnvironment ProgramEnvironment(const QString& programFolder, const QStri
   return environment;
 }
 
-/// One run of a program in a child process with `environment`; `asUser` runs in the child
-/// before the program (to become another user).
+/// One run of the program at `path` in a child process with `environment` and `arguments`;
+/// `inChild` runs in the child before the program (to become another user, say).
 class ProgramRun {
  public:
-  ProgramRun(const Program& program, const QProcessEnvironment& environment,
-             const std::function<void()>& asUser = {}) {
-    process_.setProgram(QString::fromLatin1(program.path));
+  ProgramRun(const char* path, const QProcessEnvironment& environment,
+             const std::function<void()>& inChild = {}, const QStringList& arguments = {}) {
+    process_.setProgram(QString::fromLatin1(path));
+    process_.setArguments(arguments);
     process_.setProcessEnvironment(environment);
-    if (asUser) process_.setChildProcessModifier(asUser);
+    if (inChild) process_.setChildProcessModifier(inChild);
     process_.start();
-    EXPECT_TRUE(process_.waitForStarted()) << program.path << " did not start";
+    EXPECT_TRUE(process_.waitForStarted()) << path << " did not start";
   }
   ~ProgramRun() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -85,6 +90,7 @@ class ProgramRun {
     return process_.exitCode();
   }
   bool running() const { return process_.state() == QProcess::Running; }
+  qint64 pid() const { return process_.processId(); }
   /// Whether `signal` could be sent.
   bool send(int signal) const {
     // A program that has ended has no process id: 0 would signal the tests' own process group.
@@ -107,13 +113,16 @@ class ProgramStartTest : public ::testing::Test {
   ProgramStartTest() {
     QDir().mkpath(folder(QStringLiteral("program")));
     QDir().mkpath(folder(QStringLiteral("machine")));
+    // This test looks for the programs where they meet on the machine they run on.
+    qputenv("MIRABANT_SYSROOT", folder(QStringLiteral("machine")).toLocal8Bit());
   }
+  ~ProgramStartTest() override { qputenv("MIRABANT_SYSROOT", machineBefore_); }
 
   QString folder(const QString& name) const { return top_.filePath(name); }
 
   /// Starts `program` and waits until it runs: it listens under its title.
   std::unique_ptr<ProgramRun> startRunning(const Program& program) {
-    auto run = std::make_unique<ProgramRun>(program, environment());
+    auto run = std::make_unique<ProgramRun>(program.path, environment());
     const bool up = WaitFor([&] {
       return !run->running() || platform::bus::isListening(program.title);
     });
@@ -128,37 +137,41 @@ class ProgramStartTest : public ::testing::Test {
     return ProgramEnvironment(folder(QStringLiteral("program")), folder(QStringLiteral("machine")));
   }
 
+  const QByteArray machineBefore_ = qgetenv("MIRABANT_SYSROOT");
   QTemporaryDir top_;
 };
 
+/// The folder in which the programs of user `uid` meet on the machine whose root is `root`.
+std::filesystem::path MeetingFolder(const QString& root, uid_t uid) {
+  return std::filesystem::path(root.toStdString()) / "tmp" / ("mirabant-" + std::to_string(uid));
+}
+
 // Without a folder in which the programs meet, a copy could not tell whether another one runs
-// and two copies would drive one loader.
+// and two copies would drive one loader. Here the usual folder is open to all and the user has
+// no home folder on the machine.
 TEST_F(ProgramStartTest, WithoutAPrivateFolderAStartEndsWithStatusTwoAndSaysWhy) {
-  const QString runtime = folder(QStringLiteral("runtime"));
-  const QString usual = runtime + QStringLiteral("/mirabant");
-  ASSERT_TRUE(QDir().mkpath(usual));
-  ASSERT_EQ(::chmod(runtime.toLocal8Bit().constData(), 0700), 0);
-  ASSERT_EQ(::chmod(usual.toLocal8Bit().constData(), 0777), 0);  // others may enter: unusable
+  const std::filesystem::path usual = MeetingFolder(folder(QStringLiteral("machine")), ::geteuid());
+  std::filesystem::create_directories(usual);
+  std::filesystem::permissions(usual, std::filesystem::perms::all);  // others may enter: unusable
   for (const Program& program : kPrograms) {
-    QProcessEnvironment environment = this->environment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.remove(QStringLiteral("HOME"));
-    ProgramRun run(program, environment);
+    ProgramRun run(program.path, environment());
     EXPECT_EQ(run.finish(), 2) << program.name;
     const QString errors = run.errors();
-    EXPECT_TRUE(errors.contains(usual)) << program.name << ": " << errors.toStdString();
-    EXPECT_TRUE(errors.contains(QStringLiteral("HOME"))) << program.name << ": "
-                                                          << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromStdString(usual.string())))
+        << program.name << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("/.mirabant-bus-"))) << program.name << ": "
+                                                                    << errors.toStdString();
     EXPECT_TRUE(errors.contains(QString::fromLatin1(program.name) + QStringLiteral(": ")))
         << errors.toStdString();
   }
 }
 
-// A desktop that logs out ends its programs with SIGHUP or SIGTERM: the window closes as
-// Task > Close does, so that the settings are written and the language chosen stays chosen.
-TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
+// A desktop that logs out ends its programs with SIGHUP or SIGTERM, and a person stops one
+// started in a terminal with Ctrl-C (SIGINT): the window closes as Task > Close does, so that
+// the settings are written and the language chosen stays chosen.
+TEST_F(ProgramStartTest, SigtermSighupAndSigintCloseTheWindowWhichWritesTheSettings) {
   for (const Program& program : kPrograms) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
       SCOPED_TRACE(std::string(program.name) + " " + ::strsignal(signal));
       const QString settings = QDir(folder(QStringLiteral("program"))).filePath(
           QString::fromLatin1(program.settingsFile));
@@ -180,10 +193,46 @@ TEST_F(ProgramStartTest, SigtermAndSighupCloseTheWindowWhichWritesTheSettings) {
   }
 }
 
+/// The signals of `kind` ("SigIgn": ignored, "SigCgt": caught) of process `pid` as its status
+/// in /proc tells them; 0 when it cannot be read.
+std::uint64_t SignalMask(qint64 pid, const char* kind) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray prefix = QByteArray(kind) + ':';
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().toULongLong(nullptr, 16);
+  return 0;
+}
+
+constexpr std::uint64_t BitOf(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// A program started with a signal ignored keeps it ignored: nohup keeps the hang-up of a
+// terminal that closes away, and a script's background job the Ctrl-C typed for the script's
+// foreground.
+TEST_F(ProgramStartTest, ASignalIgnoredWhenTheProgramStartsStaysIgnored) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    ProgramRun run(program.path, environment(), [] {
+      ::signal(SIGHUP, SIG_IGN);
+      ::signal(SIGINT, SIG_IGN);
+    });
+    ASSERT_TRUE(WaitFor([&] {
+      return !run.running() || platform::bus::isListening(program.title);
+    })) << "did not come up: " << run.errors().toStdString();
+    ASSERT_TRUE(run.running()) << run.errors().toStdString();
+    const std::uint64_t ignored = SignalMask(run.pid(), "SigIgn");
+    EXPECT_EQ(ignored & (BitOf(SIGHUP) | BitOf(SIGINT)), BitOf(SIGHUP) | BitOf(SIGINT))
+        << std::hex << ignored;
+    EXPECT_NE(SignalMask(run.pid(), "SigCgt") & BitOf(SIGTERM), 0u) << "SIGTERM still closes";
+    ASSERT_TRUE(run.send(SIGTERM));
+    EXPECT_EQ(run.finish(), 0) << run.errors().toStdString();
+  }
+}
+
 /// Folders that an ordinary user reaches, where such a user can run a program: a home, a
-/// runtime and a temporary folder of the user's own, an empty simulated machine and a program
-/// folder that the user cannot write. Root runs the program as "nobody" (root writes anywhere),
-/// another user as itself.
+/// runtime and a temporary folder of the user's own, an empty simulated machine (with a /tmp)
+/// and a program folder that the user cannot write. Root runs the program as "nobody" (root
+/// writes anywhere), another user as itself.
 class OrdinaryUserFolders {
  public:
   OrdinaryUserFolders() {
@@ -198,7 +247,10 @@ class OrdinaryUserFolders {
       if (::mkdir(path.constData(), 0700) != 0) return;
       if (anotherUser && ::chown(path.constData(), user.uid, user.gid) != 0) return;
     }
+    const QByteArray machineTemporary = (folder("machine") + QStringLiteral("/tmp")).toLocal8Bit();
     ready_ = ::mkdir(folder("machine").toLocal8Bit().constData(), 0755) == 0 &&
+             ::mkdir(machineTemporary.constData(), 01777) == 0 &&
+             ::chmod(machineTemporary.constData(), 01777) == 0 &&
              ::mkdir(folder("program").toLocal8Bit().constData(), anotherUser ? 0755 : 0555) == 0;
   }
   ~OrdinaryUserFolders() {
@@ -231,7 +283,7 @@ TEST_F(ProgramStartTest, AProgramFolderThatCannotBeWrittenIsSaidOnceAtStart) {
     const OrdinaryUserFolders user;
     ASSERT_TRUE(user.ready());
     const QString folder = user.folder("program");
-    ProgramRun run(program, user.environment(), framework::testing::BecomeOrdinaryUser);
+    ProgramRun run(program.path, user.environment(), framework::testing::BecomeOrdinaryUser);
     const auto said = [&] { return run.errors().contains(folder + QStringLiteral(" cannot")); };
     ASSERT_TRUE(WaitFor([&] { return said() || !run.running(); }) && said())
         << "nothing said: " << run.errors().toStdString();
@@ -264,7 +316,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     QProcessEnvironment environment = user.environment();
     environment.insert(QStringLiteral("MIRABANT_HOME"), user.folder("home"));
     const std::filesystem::path socket =
-        std::filesystem::path(user.folder("runtime").toStdString()) / "mirabant" /
+        MeetingFolder(user.folder("machine"), framework::testing::OrdinaryUserToRunAs().uid) /
         (platform::fileStemForTitle(program.title) + ".sock");
     // Up when it listens under its title; a start that ends on its own never gets there.
     const auto comesUp = [&](ProgramRun& run) {
@@ -278,7 +330,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     } ends[] = {{SIGTERM, false}, {SIGKILL, true}};
     for (const auto& end : ends) {
       SCOPED_TRACE(::strsignal(end.signal));
-      ProgramRun first(program, environment, framework::testing::BecomeOrdinaryUser);
+      ProgramRun first(program.path, environment, framework::testing::BecomeOrdinaryUser);
       ASSERT_TRUE(comesUp(first)) << "the first start did not come up: "
                                   << first.errors().toStdString();
       ASSERT_TRUE(first.send(end.signal));
@@ -286,7 +338,7 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
       EXPECT_EQ(std::filesystem::exists(socket), end.socketLeft);
       EXPECT_FALSE(ListensAt(socket));
 
-      ProgramRun second(program, environment, framework::testing::BecomeOrdinaryUser);
+      ProgramRun second(program.path, environment, framework::testing::BecomeOrdinaryUser);
       EXPECT_TRUE(comesUp(second)) << "the next start did not come up: "
                                    << second.errors().toStdString();
       EXPECT_TRUE(second.running());
@@ -296,5 +348,124 @@ TEST_F(ProgramStartTest, AStartAfterACopyEndedBySigtermOrKilledComesUp) {
     }
   }
 }
+
+/// A program as its second start meets it: a disc program is started bare, the controller
+/// with the letter of a command for the running copy.
+struct StartedTwice {
+  const char* name;
+  const char* path;
+  const char* title;
+  QStringList secondStartArguments;
+};
+
+void PrintTo(const StartedTwice& program, std::ostream* out) { *out << program.name; }
+
+const StartedTwice kEveryProgram[] = {
+    {"MBPressmate", PRESSMATE_PROGRAM, "Mirabant Pressmate", {}},
+    {"MBStowmate", STOWMATE_PROGRAM, "Mirabant Stowmate", {}},
+    {"MBTunemate", TUNEMATE_PROGRAM, "Tunemate for Mirabant", {}},
+    {"MBController", CONTROLLER_PROGRAM, framework::ControllerWindowTitle, {QStringLiteral("G")}},
+};
+
+/// Whether process `pid` listens on a socket named for `title`, in whichever folder: one of
+/// the listening sockets in /proc/net/unix is among its open files.
+bool ListensUnderTitle(qint64 pid, const char* title) {
+  QSet<QByteArray> held;
+  const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QFileInfo& entry : descriptors.entryInfoList(QDir::Files | QDir::System))
+    if (const QString target = entry.symLinkTarget(); !target.isEmpty())
+      held.insert(QFileInfo(target).fileName().toLatin1());
+  QFile sockets(QStringLiteral("/proc/net/unix"));
+  if (!sockets.open(QIODevice::ReadOnly)) return false;
+  constexpr char kListening[] = "00010000";
+  const QByteArray name = '/' + QByteArray::fromStdString(platform::fileStemForTitle(title)) +
+                          ".sock";
+  for (const QByteArray& line : sockets.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    // Num RefCount Protocol Flags Type St Inode Path
+    if (fields.size() == 8 && fields[3] == kListening && fields[7].endsWith(name) &&
+        held.contains("socket:[" + fields[6] + ']'))
+      return true;
+  }
+  return false;
+}
+
+/// Where a start may find its runtime folder and its home: what a desktop session gives, or
+/// what a cron job, a service or `env -i` leaves out.
+enum class Places { RuntimeAndHome, RuntimeOnly, HomeOnly, Neither };
+
+const char* NameOf(Places places) {
+  switch (places) {
+    case Places::RuntimeAndHome: return "runtime folder and home";
+    case Places::RuntimeOnly: return "runtime folder only";
+    case Places::HomeOnly: return "home only";
+    case Places::Neither: return "neither";
+  }
+  return "?";
+}
+
+class OneCopyTest : public ProgramStartTest, public ::testing::WithParamInterface<StartedTwice> {
+ protected:
+  OneCopyTest() {
+    QDir().mkpath(folder(QStringLiteral("home")));
+    QDir().mkpath(folder(QStringLiteral("runtime")));
+    ::chmod(folder(QStringLiteral("runtime")).toLocal8Bit().constData(), 0700);
+    qputenv("MIRABANT_SYSROOT", machineRoot().toLocal8Bit());
+  }
+
+  QString machineRoot() const { return QString::fromStdString(machine_.root().string()); }
+
+  /// The programs' environment on the machine with one loader, with only the `places` given.
+  QProcessEnvironment environmentWith(Places places) const {
+    QProcessEnvironment environment = ProgramEnvironment(folder(QStringLiteral("program")),
+                                                         machineRoot());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("HOME"));
+    if (places == Places::RuntimeAndHome || places == Places::RuntimeOnly)
+      environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder(QStringLiteral("runtime")));
+    if (places == Places::RuntimeAndHome || places == Places::HomeOnly)
+      environment.insert(QStringLiteral("HOME"), folder(QStringLiteral("home")));
+    return environment;
+  }
+
+  sim::SimulatedSystem machine_{sim::loadersWithDiscs(1, 1)};
+};
+
+// One copy of a program per user on a machine, whatever the environment of either start: a
+// second start ends at once, and the controller's hands its command to the running copy,
+// which carries it out.
+TEST_P(OneCopyTest, ASecondStartInAnotherEnvironmentFindsTheRunningCopy) {
+  const StartedTwice& program = GetParam();
+  const struct {
+    Places first;
+    Places second;
+  } pairs[] = {
+      {Places::RuntimeAndHome, Places::Neither},
+      {Places::RuntimeOnly, Places::Neither},
+      {Places::HomeOnly, Places::Neither},
+      {Places::Neither, Places::RuntimeAndHome},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string("first: ") + NameOf(pair.first) + ", second: " +
+                 NameOf(pair.second));
+    ProgramRun first(program.path, environmentWith(pair.first));
+    const bool up = WaitFor([&] {
+      return !first.running() || ListensUnderTitle(first.pid(), program.title);
+    });
+    ASSERT_TRUE(up && first.running())
+        << "the first start did not come up: " << first.errors().toStdString();
+
+    ProgramRun second(program.path, environmentWith(pair.second), {},
+                      program.secondStartArguments);
+    EXPECT_EQ(second.finish(), 0) << "a second copy runs, or its command was lost: "
+                                  << second.errors().toStdString();
+    EXPECT_TRUE(first.running()) << first.errors().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, OneCopyTest, ::testing::ValuesIn(kEveryProgram),
+                         [](const ::testing::TestParamInfo<StartedTwice>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
