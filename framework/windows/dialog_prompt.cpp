@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTreeView>
 #include <algorithm>
 
@@ -119,12 +120,17 @@ QStringList withNamesTyped(const QFileDialog& dialog) {
   } else {
     names << typed;
   }
+  // A selection of thousands of files puts every name into the box: a set keeps this linear.
+  QSet<QString> listed(files.begin(), files.end());
   const QDir folder = dialog.directory();
   for (const QString& name : names) {
     if (name.isEmpty()) continue;
     const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
     const QFileInfo file(path);
-    if (file.exists() && !file.isDir() && !files.contains(path)) files << path;
+    if (file.exists() && !file.isDir() && !listed.contains(path)) {
+      listed.insert(path);
+      files << path;
+    }
   }
   return files;
 }
