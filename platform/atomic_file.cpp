@@ -15,7 +15,7 @@
 namespace platform {
 namespace fs = std::filesystem;
 
-bool writeFileAtomically(const fs::path& target, std::string_view content) {
+bool writeFileAtomically(const fs::path& target, std::string_view content, Durability durability) {
   const fs::path parent = target.parent_path();
   const UniqueFd folder(
       ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -35,7 +35,8 @@ bool writeFileAtomically(const fs::path& target, std::string_view content) {
   // The temporary file is made 0600: keep the mode of the file it replaces, else 0644.
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  return ok && ::fchmod(file->fd(), mode) == 0 && ::fsync(file->fd()) == 0 &&
+  return ok && ::fchmod(file->fd(), mode) == 0 &&
+         (durability == Durability::Unsynced || ::fsync(file->fd()) == 0) &&
          file->placeAt(target.filename().c_str());
 }
 

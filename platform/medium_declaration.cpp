@@ -151,7 +151,8 @@ std::optional<MediumDeclaration> readMediumDeclaration(const fs::path& node) {
   return medium;
 }
 
-bool writeMediumDeclaration(const fs::path& node, const MediumDeclaration& medium) {
+bool writeMediumDeclaration(const fs::path& node, const MediumDeclaration& medium,
+                            Durability durability) {
   std::ostringstream out;
   out << "[" << kSection << "]\r\n"
       << "profile=" << profileName(medium.profile) << "\r\n"
@@ -160,7 +161,7 @@ bool writeMediumDeclaration(const fs::path& node, const MediumDeclaration& mediu
   if (medium.freeBlocks) out << "free_blocks=" << *medium.freeBlocks << "\r\n";
   out << "read_speeds_kBs=" << joinSpeeds(medium.readSpeedsKBs) << "\r\n"
       << "write_speeds_kBs=" << joinSpeeds(medium.writeSpeedsKBs) << "\r\n";
-  return writeFileAtomically(mediumDeclarationPath(node), out.str());
+  return writeFileAtomically(mediumDeclarationPath(node), out.str(), durability);
 }
 
 namespace {

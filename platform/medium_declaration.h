@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/atomic_file.h"
+
 namespace platform {
 
 enum class DiscState { Blank, Appendable, Closed };
@@ -47,7 +49,8 @@ std::filesystem::path mediumDeclarationPath(const std::filesystem::path& node);
 /// used: the data is the node's).
 std::filesystem::path cueSheetPath(const std::filesystem::path& node);
 std::optional<MediumDeclaration> readMediumDeclaration(const std::filesystem::path& node);
-bool writeMediumDeclaration(const std::filesystem::path& node, const MediumDeclaration& medium);
+bool writeMediumDeclaration(const std::filesystem::path& node, const MediumDeclaration& medium,
+                            Durability durability = Durability::Synced);
 
 /// The read speed last set on a simulated drive, what a real drive keeps in itself: kB/s as
 /// decimal text in "<node>.speed". The disc library records it; tests read it. nullopt when

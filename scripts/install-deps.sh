@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the suite needs.
+# Installs every Debian package that building, running and testing the suite needs, and the
+# packages named as arguments (what a by-hand script needs beyond them).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   udftools genisoimage dbus-daemon
   clang libclang-rt-dev
   xvfb xauth
+  "$@"
 )
 
 missing=()

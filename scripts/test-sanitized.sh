@@ -4,7 +4,8 @@
 # undefined behaviour stops the program, and leaks are checked when each program ends.
 # The sanitizers slow the programs several times over, so each test's limit is tripled.
 # MIRABANT_BUILD_JOBS and MIRABANT_TEST_JOBS set the parallelism (default: the tools' own); the
-# tests labelled growth_bound run last, one per core, whatever MIRABANT_TEST_JOBS says.
+# tests labelled heavy or growth_bound run last, one per core, whatever MIRABANT_TEST_JOBS says
+# (scripts/lib/suite.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,12 +23,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+source scripts/lib/suite.sh
 start=$(date +%s)
 status=0
-ctest --test-dir build-sanitized --output-on-failure -LE growth_bound \
-  -j"${MIRABANT_TEST_JOBS:-$(( $(nproc) * 4 ))}" || status=$?
-# The tests whose limit bounds how a restore's time grows run after the others, one per core:
-# crowded among the rest they would measure the crowd.
-ctest --test-dir build-sanitized --output-on-failure -L growth_bound -j"$(nproc)" || status=$?
+run_suite build-sanitized "${MIRABANT_TEST_JOBS:-$(( $(nproc) * 4 ))}" || status=$?
 echo "test-sanitized.sh: the sanitized suite ran in $(( $(date +%s) - start )) s"
 exit "$status"

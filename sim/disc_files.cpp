@@ -27,6 +27,14 @@ void renameIfPresent(const fs::path& from, const fs::path& to) {
 
 constexpr std::int64_t kBlockBytes = 2048;
 
+// The simulated machine lives in a temporary folder and needs no durability: a flush on a busy
+// disk takes seconds, and a loader's reply that waited for it would come too late.
+constexpr auto kNoFlush = platform::Durability::Unsynced;
+
+bool replaceFile(const fs::path& target, const std::string& content) {
+  return platform::writeFileAtomically(target, content, kNoFlush);
+}
+
 bool writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -67,7 +75,7 @@ std::string readAll(int fd) {
 DiscFiles::DiscFiles(fs::path folder, fs::path trayNode)
     : folder_(std::move(folder)), trayNode_(std::move(trayNode)) {
   for (const char* bin : {"tank", "tub", "reject"}) fs::create_directories(folder_ / bin);
-  if (!platform::writeFileAtomically(trayNode_, ""))
+  if (!replaceFile(trayNode_, ""))
     throw fs::filesystem_error("cannot write", trayNode_, std::make_error_code(std::errc::io_error));
 }
 
@@ -77,7 +85,7 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
   const fs::path file = folder_ / "tank" / (number + fileSafe(disc.name) + ".img");
   std::error_code ec;
   const bool content = disc.image.empty()
-                           ? platform::writeFileAtomically(file, "")
+                           ? replaceFile(file, "")
                            : fs::copy_file(disc.image, file, fs::copy_options::overwrite_existing, ec);
   // An audio CD's image (raw sectors) has its CUE sheet beside it.
   const fs::path cueSheet = disc.image.empty() ? fs::path() : platform::cueSheetPath(disc.image);
@@ -86,7 +94,8 @@ std::optional<StoredDisc> DiscFiles::putInTank(const Disc& disc) {
                                    fs::copy_options::overwrite_existing, ec);
   if (!content || !sheet ||
       !platform::writeMediumDeclaration(
-          file, disc.medium.value_or(platform::typicalMedium(disc.profile, disc.state)))) {
+          file, disc.medium.value_or(platform::typicalMedium(disc.profile, disc.state)),
+          kNoFlush)) {
     fs::remove(file, ec);
     fs::remove(platform::cueSheetPath(file), ec);
     return std::nullopt;
@@ -106,9 +115,9 @@ StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
   renameIfPresent(platform::mediumDeclarationPath(trayNode_), platform::mediumDeclarationPath(target));
   renameIfPresent(platform::cueSheetPath(trayNode_), platform::cueSheetPath(target));
   if (sealedTray_.valid()) {
-    const bool kept = platform::writeFileAtomically(target, readAll(sealedTray_.get()));
+    const bool kept = replaceFile(target, readAll(sealedTray_.get()));
     if (kept) {
-      platform::writeFileAtomically(trayNode_, "");
+      replaceFile(trayNode_, "");
       sealedTray_.reset();
     }
     return StoredDisc{disc.name, target, disc.writableBlocks, disc.writeProtected};
@@ -117,7 +126,7 @@ StoredDisc DiscFiles::moveFromTray(const StoredDisc& disc, Bin bin) {
   // one step: the node never goes missing.
   std::error_code ec;
   const bool kept = ::link(trayNode_.c_str(), target.c_str()) == 0 || fs::copy_file(trayNode_, target, ec);
-  if (kept) platform::writeFileAtomically(trayNode_, "");
+  if (kept) replaceFile(trayNode_, "");
   return StoredDisc{disc.name, target, disc.writableBlocks, disc.writeProtected};
 }
 

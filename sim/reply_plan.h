@@ -10,7 +10,8 @@
 namespace sim {
 
 struct ReplyPiece {
-  int pauseBeforeMs = 0;
+  int pauseBeforeMs = 0;  // the first piece's counts from the frame's arrival, each other's from
+                          // the time the piece before it was due
   std::string bytes;
   bool operator==(const ReplyPiece&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -57,6 +58,8 @@ fs::path makeTemporaryRoot() {
 }
 
 fs::path deviceNode(const fs::path& root, const std::string& name) { return root / "dev" / name; }
+
+using SteadyClock = std::chrono::steady_clock;
 
 /// Wakes the serving thread; a counter, so no wake-up is lost between two polls.
 class WakeSignal {
@@ -112,14 +115,24 @@ struct SimulatedLoader::Impl {
       if (fds[0].revents) wake.clear();
       if (vanishRequested && pty.masterFd() >= 0) endLine();
       if (count == 2 && (fds[1].revents & POLLIN)) {
-        for (const auto& frame : splitter.feed(pty.readAvailable())) answer(frame);
+        const auto frames = splitter.feed(pty.readAvailable());
+        auto arrived = SteadyClock::now();
+        // The loader takes one command at a time: a frame that came while it answered the one
+        // before is begun when that one is done.
+        for (const auto& frame : frames) {
+          answer(frame, arrived);
+          arrived = SteadyClock::now();
+        }
       } else if (count == 2 && fds[1].revents) {
-        pauseUnlessStopping(20);  // a line error without data: do not spin on it
+        // A line error without data: do not spin on it.
+        pauseUnlessStopping(SteadyClock::now() + std::chrono::milliseconds(20));
       }
     }
   }
 
-  void answer(const std::string& frame) {
+  /// Carries the command out and answers it. A fault's pauses count from `arrived`, so that
+  /// the time the command takes on the file system is spent inside them, not added to them.
+  void answer(const std::string& frame, SteadyClock::time_point arrived) {
     std::vector<ReplyPiece> pieces;
     {
       std::lock_guard lock(mutex);
@@ -130,18 +143,27 @@ struct SimulatedLoader::Impl {
       if (answeredRight) ++answeredBeforeFault;
       pieces = planReply(*command, mechanics.answer(*command), answeredRight ? Fault() : fault);
     }
-    for (const auto& piece : pieces) {
-      pauseUnlessStopping(piece.pauseBeforeMs);
+    auto due = arrived;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+      due += std::chrono::milliseconds(pieces[n].pauseBeforeMs);
+      pauseUnlessStopping(due);
       if (stopping || vanishRequested) return;
-      pty.write(piece.bytes);
+      // Logged before its last bytes go out, so that whoever has read the reply finds it logged.
+      if (n + 1 == pieces.size()) logReply(frame, due - arrived, SteadyClock::now() - arrived);
+      pty.write(pieces[n].bytes);
     }
   }
 
-  void pauseUnlessStopping(int milliseconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  void logReply(const std::string& frame, SteadyClock::duration due, SteadyClock::duration took) {
+    using std::chrono::microseconds;
+    std::lock_guard lock(mutex);
+    replies.push_back({frame, std::chrono::duration_cast<microseconds>(due),
+                       std::chrono::duration_cast<microseconds>(took)});
+  }
+
+  void pauseUnlessStopping(SteadyClock::time_point deadline) {
     while (!stopping && !vanishRequested) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) return;
       pollfd wakeFd{wake.fd(), POLLIN, 0};
       if (::poll(&wakeFd, 1, static_cast<int>(left.count())) > 0) wake.clear();
@@ -198,6 +220,7 @@ struct SimulatedLoader::Impl {
   Fault fault;
   int answeredBeforeFault = 0;  // commands of the fault answered right since it was set
   std::vector<std::string> frames;
+  std::vector<ReplyTime> replies;
   std::unique_ptr<PortHolder> holder;
   bool lineEnded = false;
   std::condition_variable lineEndedChanged;
@@ -221,6 +244,11 @@ fs::path SimulatedLoader::portNode() const { return impl_->portNode; }
 std::vector<std::string> SimulatedLoader::receivedFrames() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->frames;
+}
+
+std::vector<ReplyTime> SimulatedLoader::replyTimes() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->replies;
 }
 
 std::size_t SimulatedLoader::tankCount() const {
@@ -264,6 +292,26 @@ bool SimulatedLoader::addToTank(const Disc& disc) {
 }
 
 void SimulatedLoader::setFault(const Fault& fault) { impl_->setFault(fault); }
+
+std::string describeReplyTimes(const std::vector<ReplyTime>& replies) {
+  if (replies.empty()) return "no replies";
+  const auto pastDue = [](const ReplyTime& reply) { return reply.took - reply.due; };
+  const ReplyTime& furthest =
+      *std::max_element(replies.begin(), replies.end(),
+                        [&](const auto& a, const auto& b) { return pastDue(a) < pastDue(b); });
+  std::vector<std::chrono::microseconds> late;
+  for (const auto& reply : replies) late.push_back(pastDue(reply));
+  const auto middle = late.begin() + static_cast<std::ptrdiff_t>(late.size() / 2);
+  std::nth_element(late.begin(), middle, late.end());
+  const auto ms = [](std::chrono::microseconds time) {
+    return std::to_string(time.count() / 1000) + "." + std::to_string(time.count() / 100 % 10) +
+           " ms";
+  };
+  return std::to_string(replies.size()) + " replies, half of them within " + ms(*middle) +
+         " of their due time; the furthest past it answered " + furthest.frame + " " +
+         ms(furthest.took) + " after it arrived, " + ms(pastDue(furthest)) + " past its delay of " +
+         ms(furthest.due);
+}
 
 std::optional<Disc> discOfFile(const fs::path& file) {
   std::error_code ec;

@@ -6,6 +6,7 @@
 //
 // Threads: every port is served on a thread of its own from construction until destruction.
 // All observation and fault methods may be called from any thread.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -100,15 +101,16 @@ enum class FaultKind {
   Silent,          // frames are read, never answered
   WrongReply,      // another well-formed frame instead of the right reply
   LowerCaseReply,  // the right reply in lower case
-  SplitReply,      // the reply in two pieces (3 bytes, then the rest) `delayMs` apart
-  LateReply,       // the right reply after `delayMs`
-  TrailingBytes,   // the right reply, then `extraBytes` (after `delayMs`, when not 0)
+  SplitReply,      // the reply in two pieces (3 bytes, then the rest `delayMs` after the frame)
+  LateReply,       // the right reply `delayMs` after the frame
+  TrailingBytes,   // the right reply, then `extraBytes` (`delayMs` after the frame, when not 0)
   EmptyTank,       // LoadDisc releases nothing, whatever the tank holds
   PortHeld,        // another process holds the port open and locked until the fault changes
   Vanish,          // the adapter is unplugged: node gone, line dead; cannot be undone
 };
 
-/// Reply faults change only what is answered: the command still takes effect.
+/// Reply faults change only what is answered: the command still takes effect. Their delays count
+/// from the moment the frame arrived, and the command is carried out within them.
 struct Fault {
   Fault(FaultKind kind = FaultKind::None, std::string onlyCode = {}, int delayMs = 100,
         std::string extraBytes = "!ZRT", int afterGood = 0)
@@ -123,6 +125,21 @@ struct Fault {
   int afterGood;           // reply faults only: the first `afterGood` commands they apply to
                            // (counted from setFault) are answered right
 };
+
+/// One reply as it went onto the line: the frame it answers, when after the frame's arrival its
+/// fault meant it to be complete (0 without a delay) and when it was. The command is carried
+/// out inside that time, so `took` exceeds `due` only by the moment the machine takes to write
+/// it, unless carrying the command out took longer than `due` itself.
+struct ReplyTime {
+  std::string frame;
+  std::chrono::microseconds due;
+  std::chrono::microseconds took;
+};
+
+/// For a person reading a test's output: how many replies there were, how far past its due time
+/// the middle one came, and the one that came furthest past it ("no replies" when there were
+/// none).
+std::string describeReplyTimes(const std::vector<ReplyTime>& replies);
 
 class SimulatedSystem;
 
@@ -141,6 +158,9 @@ class SimulatedLoader {
 
   /// Every 8-character frame received, in order (known or not).
   std::vector<std::string> receivedFrames() const;
+  /// Every reply sent whole, in order, each logged as its last bytes go onto the line; a frame
+  /// left unanswered has none.
+  std::vector<ReplyTime> replyTimes() const;
   std::size_t tankCount() const;
   std::optional<std::string> trayDisc() const;
   std::vector<std::string> tubDiscs() const;     // in the order they arrived

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -106,6 +107,16 @@ class ControllerTest : public ::testing::Test {
     state.gOptionsFile = QDir(ProgramFolder()).filePath(QStringLiteral("Options.mbf"));
     framework::bindAppState(state);
     attach({});  // never the real machine's loaders
+  }
+  /// How soon the simulated loaders answered, in the test's XML record and, when it failed,
+  /// on stderr: a reply that comes past the loader library's bound spoils the replies after it.
+  void TearDown() override {
+    if (!system) return;
+    for (std::size_t n = 0; n < system->loaderCount(); ++n) {
+      const std::string times = sim::describeReplyTimes(system->loader(n).replyTimes());
+      RecordProperty("loader" + std::to_string(n + 1) + "_replies", times);
+      if (HasFailure()) std::cerr << "loader " << n + 1 << ": " << times << '\n';
+    }
   }
   ~ControllerTest() override {
     window.reset();

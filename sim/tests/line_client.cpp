@@ -22,10 +22,11 @@ void LineClient::send(std::string_view frame) {
   port_->write("\r\n");
 }
 
-std::string LineClient::collectFor(std::chrono::milliseconds window) {
+std::string LineClient::gather(const std::function<bool(const std::string&)>& enough,
+                               std::chrono::milliseconds bound) {
   std::string bytes;
-  const auto end = std::chrono::steady_clock::now() + window;
-  while (std::chrono::steady_clock::now() < end) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!enough(bytes) && std::chrono::steady_clock::now() < end) {
     const auto waiting = port_->bytesWaiting();
     if (waiting) bytes += port_->read(waiting);
     else std::this_thread::sleep_for(kPoll);
@@ -33,15 +34,17 @@ std::string LineClient::collectFor(std::chrono::milliseconds window) {
   return bytes;
 }
 
+std::string LineClient::collectFor(std::chrono::milliseconds window) {
+  return gather([](const std::string&) { return false; }, window);
+}
+
+std::string LineClient::collect(std::size_t count, std::chrono::milliseconds bound) {
+  return gather([count](const std::string& bytes) { return bytes.size() >= count; }, bound);
+}
+
 std::string LineClient::readLine(std::chrono::milliseconds bound) {
-  std::string bytes;
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (bytes.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-    const auto waiting = port_->bytesWaiting();
-    if (waiting) bytes += port_->read(waiting);
-    else std::this_thread::sleep_for(kPoll);
-  }
-  return bytes;
+  return gather([](const std::string& bytes) { return bytes.find('\n') != std::string::npos; },
+                bound);
 }
 
 std::string LineClient::exchange(std::string_view frame, std::chrono::milliseconds bound) {

@@ -1,6 +1,7 @@
 #pragma once
 // The programs' side of a simulated serial line, opened the way the programs open it.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 #include "platform/serial_port.h"
 
 namespace sim {
+
+/// How long a test waits for bytes it expects: an answer comes within milliseconds, but on a
+/// machine busy with other work the serving thread may wait long for its turn.
+inline constexpr std::chrono::milliseconds kArrivalBound = std::chrono::seconds(60);
 
 class LineClient {
  public:
@@ -20,13 +25,18 @@ class LineClient {
   void send(std::string_view frame);
   /// Every byte that arrives within `window`, however long it is.
   std::string collectFor(std::chrono::milliseconds window);
+  /// Bytes until `count` of them have arrived or `bound` passes.
+  std::string collect(std::size_t count, std::chrono::milliseconds bound = kArrivalBound);
   /// Bytes until a line end arrives or `bound` passes.
-  std::string readLine(std::chrono::milliseconds bound = std::chrono::milliseconds(1000));
+  std::string readLine(std::chrono::milliseconds bound = kArrivalBound);
   /// send, then readLine.
-  std::string exchange(std::string_view frame,
-                       std::chrono::milliseconds bound = std::chrono::milliseconds(1000));
+  std::string exchange(std::string_view frame, std::chrono::milliseconds bound = kArrivalBound);
 
  private:
+  /// Bytes until `enough` says so of what has come or `bound` passes.
+  std::string gather(const std::function<bool(const std::string&)>& enough,
+                     std::chrono::milliseconds bound);
+
   std::unique_ptr<platform::SerialPort> port_;
 };
 

@@ -55,7 +55,7 @@ class RunningSimulator {
   RunningSimulator& operator=(const RunningSimulator&) = delete;
 
   /// The next output line; empty at the end of the output or when `bound` passes.
-  std::string nextLine(std::chrono::milliseconds bound = 5s) {
+  std::string nextLine(std::chrono::milliseconds bound = kArrivalBound) {
     const auto end = std::chrono::steady_clock::now() + bound;
     for (;;) {
       if (const auto newline = buffered_.find('\n'); newline != std::string::npos) {
@@ -74,7 +74,7 @@ class RunningSimulator {
   }
 
   /// Every line until the output ends (or `bound` passes).
-  std::vector<std::string> remainingLines(std::chrono::milliseconds bound) {
+  std::vector<std::string> remainingLines(std::chrono::milliseconds bound = kArrivalBound) {
     std::vector<std::string> lines;
     const auto end = std::chrono::steady_clock::now() + bound;
     while (std::chrono::steady_clock::now() < end) {
@@ -89,7 +89,7 @@ class RunningSimulator {
 
   /// Exit status, or -1 when it did not exit normally or not within `bound` (it is then
   /// killed, so that a simulator that goes on serving fails the test instead of hanging it).
-  int wait(std::chrono::milliseconds bound = 10s) {
+  int wait(std::chrono::milliseconds bound = kArrivalBound) {
     const auto end = std::chrono::steady_clock::now() + bound;
     int status = 0;
     pid_t done = 0;
@@ -137,7 +137,7 @@ TEST(Mbsim, PrintsTheRootAndItsLoadersServesThemAndCleansUpOnASignal) {
 
 TEST(Mbsim, DemoPlaysASessionAndEnds) {
   RunningSimulator mbsim({"--demo", "--tank", "1"});
-  const auto lines = mbsim.remainingLines(20s);
+  const auto lines = mbsim.remainingLines();
   EXPECT_EQ(mbsim.wait(), 0);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], "loader 1: drive D:, port 1, 1 DVD-R disc(s) in the tank");
@@ -218,7 +218,7 @@ TEST(Mbsim, GivenDiscFilesGoOnTopOfTheTankInOrderWithTheirMediumAndCueSheet) {
 
 TEST(Mbsim, HelpPrintsTheUsageAndEnds) {
   RunningSimulator mbsim({"--help"});
-  const auto lines = mbsim.remainingLines(5s);
+  const auto lines = mbsim.remainingLines();
   EXPECT_EQ(mbsim.wait(), 0);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().rfind("usage: mbsim", 0), 0u);
@@ -235,7 +235,7 @@ TEST(Mbsim, RefusesBadOptions) {
       {"--disc", "/nonexistent/disc.img"}, {"--disc"}, {"--disc", MBSIM_PATH} /* no medium */};
   for (const auto& args : bad) {
     RunningSimulator mbsim(args);
-    const auto lines = mbsim.remainingLines(5s);
+    const auto lines = mbsim.remainingLines();
     EXPECT_EQ(mbsim.wait(), 2) << args[0];
     ASSERT_FALSE(lines.empty()) << args[0];
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
@@ -256,7 +256,7 @@ TEST(Mbsim, NamesAnOptionItDoesNotKnowOrWhoseValueIsMissing) {
   };
   for (const auto& c : cases) {
     RunningSimulator mbsim(c.args);
-    const auto lines = mbsim.remainingLines(5s);
+    const auto lines = mbsim.remainingLines();
     EXPECT_EQ(mbsim.wait(), 2) << c.said;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.said), lines.end()) << c.said;
   }
@@ -290,7 +290,7 @@ TEST(Mbsim, SaysWhichValueItRefusesAndWhy) {
   };
   for (const auto& c : cases) {
     RunningSimulator mbsim(c.args);
-    const auto lines = mbsim.remainingLines(5s);
+    const auto lines = mbsim.remainingLines();
     EXPECT_EQ(mbsim.wait(), 2) << c.said;
     ASSERT_FALSE(lines.empty()) << c.said;
     EXPECT_EQ(lines.front(), c.said) << "the reason comes first, then the usage";

@@ -1,6 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/device_facts.h"
@@ -19,6 +26,12 @@ std::string line(std::string_view reply) { return std::string(reply) + "\r\n"; }
 
 std::string fileText(const fs::path& file) {
   return platform::readWholeFile(file).value_or("");
+}
+
+/// How long after `since` it is now.
+std::chrono::milliseconds msSince(std::chrono::steady_clock::time_point since) {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now() - since);
 }
 
 class ServedLoader : public testing::Test {
@@ -199,7 +212,7 @@ struct ReplyFaultCase {
   const char* what;
   Fault fault;
   Command command;
-  std::string reply;  // everything that arrives within the window
+  std::string reply;  // everything that arrives
 };
 
 void PrintTo(const ReplyFaultCase& c, std::ostream* out) { *out << c.what; }
@@ -210,7 +223,10 @@ TEST_P(ReplyFault, ShapesWhatArrives) {
   const auto& c = GetParam();
   loader_.setFault(c.fault);
   client_.send(frameOf(c.command));
-  EXPECT_EQ(client_.collectFor(250ms), c.reply) << c.what;
+  // What is due arrives however busy the machine is; nothing more comes after it.
+  std::string arrived = client_.collect(c.reply.size());
+  arrived += client_.collectFor(250ms);
+  EXPECT_EQ(arrived, c.reply) << c.what;
   EXPECT_EQ(loader_.receivedFrames().back(), frameOf(c.command));
   loader_.setFault({});
   EXPECT_EQ(send(Command::Detect), line(frameOf(Command::Detect)));
@@ -240,17 +256,97 @@ TEST_F(ServedLoader, AFaultAfterGoodRepliesStrikesOnlyLaterCommandsOfItsCode) {
 }
 
 TEST_F(ServedLoader, SplitReplyArrivesInTwoPiecesThatJoin) {
-  loader_.setFault({FaultKind::SplitReply, "", 150});
+  // Long enough apart that a reader busy elsewhere still finds the first piece alone.
+  constexpr auto kApart = 2000ms;
+  loader_.setFault({FaultKind::SplitReply, "", static_cast<int>(kApart.count())});
+  const auto sent = std::chrono::steady_clock::now();
   client_.send(frameOf(Command::ArmUp));
-  EXPECT_EQ(client_.collectFor(75ms), "!ZR");
+  EXPECT_EQ(client_.collect(3), "!ZR");
   EXPECT_EQ(client_.readLine(), "TPHB9\r\n");
+  EXPECT_GE(msSince(sent), kApart);
 }
 
-TEST_F(ServedLoader, LateReplyArrivesAfterItsDelay) {
-  loader_.setFault({FaultKind::LateReply, "", 250});
+TEST_F(ServedLoader, LateReplyArrivesAfterItsDelayAndIsLoggedWithIt) {
+  constexpr auto kDelay = 250ms;
+  loader_.setFault({FaultKind::LateReply, "", static_cast<int>(kDelay.count())});
+  const auto sent = std::chrono::steady_clock::now();
   client_.send(frameOf(Command::ArmUp));
-  EXPECT_EQ(client_.collectFor(120ms), "");
   EXPECT_EQ(client_.readLine(), line("!ZRTPHB9"));
+  EXPECT_GE(msSince(sent), kDelay);
+  const auto replies = loader_.replyTimes();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].frame, frameOf(Command::ArmUp));
+  EXPECT_EQ(replies[0].due, kDelay);
+  EXPECT_GE(replies[0].took, replies[0].due) << describeReplyTimes(replies);
+}
+
+/// The drive's door state as a pipe: whoever looks at the door waits until the test answers, as
+/// a command does whose files wait on a busy disk.
+class StalledDoor {
+ public:
+  explicit StalledDoor(const fs::path& node) : path_(platform::doorStatePath(node)) {
+    std::error_code ec;
+    fs::remove(path_, ec);
+    made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+  }
+  ~StalledDoor() {
+    // Whoever still waits to look is let through, and nobody comes to wait after the test.
+    const int anyone = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    platform::writeFileAtomically(path_, "closed\n", platform::Durability::Unsynced);
+    if (anyone >= 0) ::close(anyone);
+    if (writer_ >= 0) ::close(writer_);
+  }
+  StalledDoor(const StalledDoor&) = delete;
+  StalledDoor& operator=(const StalledDoor&) = delete;
+
+  bool made() const { return made_; }
+
+  /// Waits until someone looks at the door; false when nobody does within `bound`.
+  bool awaitLook(std::chrono::milliseconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+      writer_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer_ >= 0) return true;
+      if (errno != ENXIO) {  // ENXIO: nobody has the pipe open for reading yet
+        ADD_FAILURE() << "cannot open the door's pipe: " << std::strerror(errno);
+        return false;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+
+  /// Lets the look end, seeing `state`.
+  bool answer(const std::string& state) {
+    const bool written =
+        ::write(writer_, state.data(), state.size()) == static_cast<ssize_t>(state.size());
+    ::close(writer_);
+    writer_ = -1;
+    return written;
+  }
+
+ private:
+  fs::path path_;
+  bool made_ = false;
+  int writer_ = -1;
+};
+
+TEST_F(ServedLoader, ATimeTheCommandTakesIsSpentInsideTheReplyDelayNotAddedToIt) {
+  constexpr std::chrono::milliseconds kDelay = 4s;
+  loader_.setFault({FaultKind::LateReply, "", static_cast<int>(kDelay.count())});
+  StalledDoor door(loader_.driveNode());
+  ASSERT_TRUE(door.made());
+  client_.send(frameOf(Command::LoadDisc));
+  ASSERT_TRUE(door.awaitLook(60s)) << "the loader never looked at the door";
+  // The frame has arrived: once its delay has passed, the command has taken all of it.
+  std::this_thread::sleep_for(kDelay);
+  ASSERT_TRUE(door.answer("open\n"));
+  const auto doorAnswered = std::chrono::steady_clock::now();
+  EXPECT_EQ(client_.readLine(), line(frameOf(Command::LoadDisc)));
+  const auto replyAfter = msSince(doorAnswered);
+  EXPECT_LT(replyAfter, kDelay) << "the reply came " << replyAfter.count()
+                                << " ms after the command was done: its delay began only then";
+  EXPECT_EQ(loader_.trayDisc(), "disc-1");
 }
 
 TEST_F(ServedLoader, EmptyTankFaultReleasesNothingUntilLifted) {
