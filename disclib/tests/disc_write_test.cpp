@@ -71,6 +71,8 @@ class DiscWriteTest : public SelectedDriveTest {
   }
 };
 
+using DiscWriteDeathTest = DiscWriteTest;
+
 TEST_F(DiscWriteTest, NestedLayoutIsBurnedAndReadsBackByteForByte) {
   std::string longName(96, 'L');
   longName += ".txt";  // 100 characters
@@ -413,6 +415,22 @@ TEST_F(DiscWriteTest, AHungEraseWaitsForItsHangAndErasesNoOtherDisc) {
       EXPECT_TRUE(readFile(system_.node()) == otherData) << "the other disc was written";
     }
   }
+}
+
+// A program ends while its drive hangs in an erase: the library's end does not wait for a drive
+// that ignores the stop, and the disc stays as it was.
+TEST_F(DiscWriteDeathTest, AProgramEndsWhileItsEraseHangs) {
+  ASSERT_NO_FATAL_FAILURE(insertUsedCdRw());
+  ASSERT_TRUE(platform::declareEraseHang(system_.node(), true));
+  EXPECT_EXIT(
+      {
+        // Were the end to wait for the drive, the program would end here, by SIGALRM.
+        ::alarm(120);
+        std::exit(do_EraseDisc(-1, &Completions::done) != 0 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(platform::declareEraseHang(system_.node(), false));
+  EXPECT_EQ(system_.declaration().state, DiscState::Appendable);
 }
 
 TEST_F(DiscWriteTest, WriteLargerThanTheDiscFails) {
