@@ -1,5 +1,7 @@
 #include "disclib/disc_jobs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +15,9 @@
 #include "disclib/medium_facts.h"
 #include "disclib/spawned_threads.h"
 #include "disclib/speed_choice.h"
+#include "platform/erase_faults.h"
 #include "platform/medium_declaration.h"
+#include "platform/unique_fd.h"
 
 namespace disclib::detail {
 
@@ -223,6 +227,21 @@ std::shared_ptr<IsoImage> sessionImage(burn_drive* drive, const LayoutSnapshot& 
   return error == kErrorNone ? image : nullptr;
 }
 
+/// A simulated drive declared to hang in its erase (platform::eraseHangs) takes no notice of
+/// anything, an abort included, until the declaration goes. Then it goes on only with the disc
+/// it was given: false when that disc has left the tray meanwhile (as the loader may take it),
+/// so that a disc put in since is never erased in its place.
+bool sitOutEraseHang(const DriveAddress& drive) {
+  if (!drive.simulated || !platform::eraseHangs(drive.node)) return true;
+  // Held open, the disc's file keeps its identity wherever it is moved, even when removed.
+  const platform::UniqueFd given(::open(drive.node.c_str(), O_RDONLY | O_CLOEXEC));
+  while (platform::eraseHangs(drive.node)) std::this_thread::sleep_for(kPollInterval);
+  struct stat givenDisc {}, trayDisc {};
+  return given.valid() && ::fstat(given.get(), &givenDisc) == 0 &&
+         ::stat(drive.node.c_str(), &trayDisc) == 0 && givenDisc.st_dev == trayDisc.st_dev &&
+         givenDisc.st_ino == trayDisc.st_ino;
+}
+
 }  // namespace
 
 std::shared_ptr<PreparedImage> composeFreshImage(const Layout& layout,
@@ -375,6 +394,7 @@ std::int32_t eraseDiscJob(const DriveAddress& drive, bool quick, OperationContro
   const auto facts = readMediumFacts(drive);
   if (!facts) return kErrorNotReady;
   if (!facts->erasable) return kErrorMedium;
+  if (!sitOutEraseHang(drive)) return kErrorNotReady;
   if (control.abortRequested.load()) return kErrorAborted;
   {
     auto grabbed = GrabbedDrive::acquire(drive, kGrabPlain);

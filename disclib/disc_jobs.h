@@ -56,7 +56,10 @@ std::int32_t buildImageFileJob(const LayoutSnapshot& snapshot, const std::filesy
 std::int32_t burnImageFileJob(const DriveAddress& drive, const SpeedRequest& speeds,
                               const WriteOptions& options, const std::filesystem::path& image,
                               OperationControl& control);
-/// An erase that has begun runs to its end; an abort asked for before that stops it.
+/// An erase that has begun runs to its end; an abort asked for before that stops it. A simulated
+/// drive declared to hang in its erase (platform/erase_faults.h) holds it before it begins, deaf
+/// to the abort, for as long as the declaration is there; then it erases only the disc it was
+/// given: kErrorNotReady when that disc has left the tray meanwhile.
 std::int32_t eraseDiscJob(const DriveAddress& drive, bool quick, OperationControl& control);
 
 /// Composes the layout on a new image (sources are listed anew, so that what changed since the

@@ -11,7 +11,9 @@
 // (then no completion routine is ever called). A started operation ends with exactly one call
 // of its completion routine on the worker thread, with 0 (success) or 1 (failure); an abort or
 // a failure while it was starting also ends that way. Besides the routines it was handed, the
-// worker touches nothing of the caller's.
+// worker touches nothing of the caller's. At the end of the process a running operation is asked
+// to stop and no longer reports its end; one that takes no notice (a drive that hangs) is left to
+// end with the process.
 //
 // Flags are passed as the programs pass them: -1 (or any non-zero value) for on, 0 for off.
 // Texts are UTF-8. Paths inside the disc layout use "\" as separator, "\" alone is the root.

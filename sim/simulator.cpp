@@ -17,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/device_facts.h"
+#include "platform/erase_faults.h"
 #include "sim/mechanics.h"
 #include "sim/port_holder.h"
 #include "sim/pseudo_terminal.h"
@@ -289,6 +290,11 @@ Lamp SimulatedLoader::lamp() const {
 bool SimulatedLoader::addToTank(const Disc& disc) {
   std::lock_guard lock(impl_->mutex);
   return impl_->mechanics.addToTank(disc);
+}
+
+bool SimulatedLoader::setEraseHang(bool hangs) {
+  return !impl_->driveNode.empty() &&
+         platform::declareEraseHang(impl_->driveNode, hangs, platform::Durability::Unsynced);
 }
 
 void SimulatedLoader::setFault(const Fault& fault) { impl_->setFault(fault); }

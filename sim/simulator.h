@@ -173,6 +173,12 @@ class SimulatedLoader {
   /// port has no drive.
   bool addToTank(const Disc& disc);
 
+  /// While `hangs`, the drive takes an erase and does not end it, whatever is asked of it (a
+  /// burner that hangs and ignores the stop); an erase it holds goes on once this is cleared.
+  /// Declared beside the drive's node (platform/erase_faults.h), where it stays while discs come
+  /// and go. False when the declaration could not be changed or the port has no drive.
+  bool setEraseHang(bool hangs);
+
   /// Replaces the current fault. PortHeld blocks until the holding process has the lock and
   /// throws std::runtime_error (changing nothing) when it cannot get it, e.g. while a program
   /// has the port open; leaving PortHeld blocks until that process has gone. Vanish blocks

@@ -15,6 +15,7 @@
 
 #include "disclib/disclib.h"
 #include "iso_reader.h"
+#include "platform/erase_faults.h"
 #include "pseudo_drive.h"
 #include "sim/source_change.h"
 
@@ -57,7 +58,20 @@ class DiscWriteTest : public SelectedDriveTest {
     return path;
   }
 
+  /// Puts a CD-RW with a session on it into D:, an erase's work.
+  void insertUsedCdRw() {
+    ASSERT_EQ(do_ClearAll(), 1);
+    system_.insertDisc(0x0A, DiscState::Blank, 2'000);
+    ASSERT_EQ(do_InsertFileWithName("\\", source("e.txt", "erase me").string(), "e.txt", "", 0, 0,
+                                    0, 0),
+              1);
+    ASSERT_GT(do_Prepare(), 0);
+    ASSERT_TRUE(burn());
+    ASSERT_EQ(system_.declaration().state, DiscState::Appendable);
+  }
 };
+
+using DiscWriteDeathTest = DiscWriteTest;
 
 TEST_F(DiscWriteTest, NestedLayoutIsBurnedAndReadsBackByteForByte) {
   std::string longName(96, 'L');
@@ -336,13 +350,7 @@ TEST_F(DiscWriteTest, ImportedSessionKeepsOldItemsAndNewOnesReplaceTheirNamesake
 }
 
 TEST_F(DiscWriteTest, EraseMakesAnAppendableDiscBlank) {
-  system_.insertDisc(0x0A, DiscState::Blank, 2'000);
-  ASSERT_EQ(do_InsertFileWithName("\\", source("e.txt", "erase me").string(), "e.txt", "", 0, 0, 0,
-                                  0),
-            1);
-  ASSERT_GT(do_Prepare(), 0);
-  ASSERT_TRUE(burn());
-  ASSERT_EQ(system_.declaration().state, DiscState::Appendable);
+  ASSERT_NO_FATAL_FAILURE(insertUsedCdRw());
   ASSERT_LT(do_GetFreeBlocksOnDisc(), 2'000);
 
   for (const std::int16_t quick : {std::int16_t{-1}, std::int16_t{0}}) {
@@ -359,6 +367,70 @@ TEST_F(DiscWriteTest, EraseMakesAnAppendableDiscBlank) {
   Completions::reset();
   EXPECT_FALSE(finished(do_EraseDisc(-1, &Completions::done)));
   EXPECT_EQ(do_GetErrorNumber(), kErrorMedium);
+}
+
+// A drive that hangs in its erase holds it, deaf to the abort, for as long as the hang is
+// declared; then it erases the disc it was given, and only that one: a disc that the loader put
+// into its tray meanwhile is left as it is.
+TEST_F(DiscWriteTest, AHungEraseWaitsForItsHangAndErasesNoOtherDisc) {
+  const struct {
+    const char* name;
+    bool abort;
+    bool discChanged;
+    std::int32_t error;
+  } cases[] = {
+      {"the hang ends", false, false, kErrorNone},
+      {"an abort during the hang", true, false, kErrorAborted},
+      {"another disc put in during the hang", false, true, kErrorNotReady},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(insertUsedCdRw());
+    ASSERT_TRUE(platform::declareEraseHang(system_.node(), true));
+    Completions::reset();
+    ASSERT_NE(do_EraseDisc(-1, &Completions::done), 0);
+    if (c.abort) {
+      EXPECT_EQ(do_AbortBurn(), 1);
+    }
+    // Time enough for an erase that took no notice of the hang to have ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(do_GetState(), 1);
+    EXPECT_EQ(Completions::doneCalls.load(), 0);
+    EXPECT_EQ(system_.declaration().state, DiscState::Appendable);
+    const std::string otherData = "another disc's data";
+    if (c.discChanged) {
+      // As the simulated loader moves discs: the given one leaves with its file, another comes.
+      fs::rename(system_.node(), system_.scratch() / "taken-out.img");
+      system_.removeDisc();
+      system_.insertDisc(0x0A, DiscState::Appendable, 2'000);
+      writeFile(system_.node(), otherData);
+    }
+    ASSERT_TRUE(platform::declareEraseHang(system_.node(), false));
+    ASSERT_TRUE(Completions::waitIdle()) << "the erase did not end when its hang did";
+    EXPECT_EQ(Completions::lastResult.load(), c.error == kErrorNone ? 0 : 1);
+    EXPECT_EQ(do_GetErrorNumber(), c.error);
+    const bool erased = c.error == kErrorNone;
+    EXPECT_EQ(system_.declaration().state, erased ? DiscState::Blank : DiscState::Appendable);
+    if (c.discChanged) {
+      EXPECT_TRUE(readFile(system_.node()) == otherData) << "the other disc was written";
+    }
+  }
+}
+
+// A program ends while its drive hangs in an erase: the library's end does not wait for a drive
+// that ignores the stop, and the disc stays as it was.
+TEST_F(DiscWriteDeathTest, AProgramEndsWhileItsEraseHangs) {
+  ASSERT_NO_FATAL_FAILURE(insertUsedCdRw());
+  ASSERT_TRUE(platform::declareEraseHang(system_.node(), true));
+  EXPECT_EXIT(
+      {
+        // Were the end to wait for the drive, the program would end here, by SIGALRM.
+        ::alarm(120);
+        std::exit(do_EraseDisc(-1, &Completions::done) != 0 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(platform::declareEraseHang(system_.node(), false));
+  EXPECT_EQ(system_.declaration().state, DiscState::Appendable);
 }
 
 TEST_F(DiscWriteTest, WriteLargerThanTheDiscFails) {

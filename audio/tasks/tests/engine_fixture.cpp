@@ -1,7 +1,11 @@
 #include "audio/tasks/tests/engine_fixture.h"
 
+#include <QDeadlineTimer>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "disclib/disclib.h"
 #include "framework/app_state.h"
 #include "framework/loader_control.h"
 #include "framework/testing/silent_loader_host.h"
@@ -28,7 +32,18 @@ Machine::Machine(std::vector<sim::Disc> discs, bool otherDriveFirst) {
   framework::ScanLoaders(host, false);
 }
 
-Machine::~Machine() { ::unsetenv("MIRABANT_SYSROOT"); }
+Machine::~Machine() {
+  endEraseHang();
+  ::unsetenv("MIRABANT_SYSROOT");
+}
+
+void Machine::endEraseHang() {
+  EXPECT_TRUE(loader().setEraseHang(false));
+  const QDeadlineTimer bound(std::chrono::minutes(1));
+  while (do_GetState() != 0 && !bound.hasExpired())
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(do_GetState(), 0) << "the disc library still runs the erase the drive held";
+}
 
 framework::tasks::SelectedLoader Machine::selected() {
   return {1, QChar(loader().driveLetter())};

@@ -64,12 +64,16 @@ class HeadlessHost final : public framework::tasks::testing::RecordingHost, publ
 /// A simulated machine with one loader whose tank holds `discs` (top first); it is the system
 /// root while it lives, and its loader is found and its burner ready in the disc library.
 /// With `otherDriveFirst` a drive of no loader comes first in the drive list (D:), the
-/// loader's burner after it.
+/// loader's burner after it. It goes only after an erase that its drive held has ended.
 class Machine {
  public:
   explicit Machine(std::vector<sim::Disc> discs, bool otherDriveFirst = false);
   ~Machine();
   sim::SimulatedLoader& loader() { return system_->loader(0); }
+  /// Takes the erase hang off the drive (sim::SimulatedLoader::setEraseHang) and waits until
+  /// the disc library has ended the erase the drive held, so that its late end reaches this
+  /// test's state and no other.
+  void endEraseHang();
   framework::tasks::SelectedLoader selected();
   /// The file of a disc that went to "tub" or "reject", by its name.
   std::filesystem::path discFile(const std::string& bin, const std::string& discName) const;

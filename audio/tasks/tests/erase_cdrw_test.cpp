@@ -159,27 +159,30 @@ TEST_F(EraseTest, StopWhileADiscIsLoadedLeavesItUntouchedAndEjectsIt) {
   EXPECT_EQ(host.events.last(), "Task stop by user.");
 }
 
+// The burner takes the erase and never ends it. When it comes to itself after the task, the
+// erase it held touches no disc: the one it was given has left the tray.
 TEST_F(EraseTest, AnEraseThatNeverEndsFailsItsDiscAndTheTask) {
   Machine machine({used("stuck", kCdRw), used("untouched", kCdRw)});
+  ASSERT_TRUE(machine.loader().setEraseHang(true));
   host.loader = machine.selected();
-  int started = 0;
-  // The burner takes the erase and never reports its end.
-  doEraseCDRW(host, {.quick = std::chrono::milliseconds(200), .full = std::chrono::seconds(30)},
-              [&](bool) {
-                ++started;
-                return std::int16_t{1};
-              });
-  EXPECT_EQ(started, 1);
-  ASSERT_EQ(host.rows.size(), 1u);
-  EXPECT_EQ(host.rows[0][TaskResultRow::TaskResult], "Failed");
+  doEraseCDRW(host, {.quick = std::chrono::milliseconds(200), .full = std::chrono::seconds(30)});
+  EXPECT_EQ(host.events.count("Erase disc..."), 1);
+  EXPECT_EQ(results().join(u'\n').toStdString(),
+            "1|Failed|Error: The burner did not finish the erase in time.");
   EXPECT_EQ(machine.loader().tankCount(), 1u) << "no other disc goes into a busy burner";
   EXPECT_TRUE(host.hasEvent("Task interrupted by device error."));
+
+  machine.endEraseHang();
+  EXPECT_EQ(machine.loader().tubDiscs(), std::vector<std::string>{"stuck"});
+  EXPECT_EQ(stateOf(machine.discFile("tub", "stuck")), DiscState::Appendable);
+  EXPECT_EQ(machine.loader().tankCount(), 1u);
 }
 
 // The burner's answers to an erase, each on a rewritable disc: refused at the start, ended in
-// error, or never ending under the limit of the erase mode chosen (the other mode's limit is
-// an hour: a mix-up would let the erase run on until the test ends it as written). An erase
-// that did not end says so, and does not call a disc that may be sound corrupted.
+// error (a write-protected disc), or never ending under the limit of the erase mode chosen (the
+// other mode's limit is an hour: a mix-up would let the erase run on until the test lets the
+// burner end it as written). An erase that did not end says so, and does not call a disc that
+// may be sound corrupted.
 TEST_F(EraseTest, EachWayAnEraseFailsFailsItsDisc) {
   enum class Burner { Refuses, EndsInError, NeverEnds };
   const struct {
@@ -204,28 +207,29 @@ TEST_F(EraseTest, EachWayAnEraseFailsFailsItsDisc) {
     host.events.clear();
     host.erase.quick = c.quick;
     host.erase.discCount = 1;
-    Machine machine({used("disc", kCdRw)});
+    sim::Disc disc = used("disc", kCdRw);
+    disc.writeProtected = c.burner == Burner::EndsInError;
+    Machine machine({disc});
     host.loader = machine.selected();
-    QTimer writtenAtLast;  // ends a wait the limit should have ended
-    writtenAtLast.setSingleShot(true);
-    QObject::connect(&writtenAtLast, &QTimer::timeout,
-                     [&] { state.gDone.store(true, std::memory_order_release); });
-    std::vector<bool> modes;
+    QTimer endedAtLast;  // ends a wait the limit should have ended
+    endedAtLast.setSingleShot(true);
+    QObject::connect(&endedAtLast, &QTimer::timeout,
+                     [&] { machine.loader().setEraseHang(false); });
+    if (c.burner == Burner::NeverEnds) {
+      ASSERT_TRUE(machine.loader().setEraseHang(true));
+      endedAtLast.start(20'000);
+    }
+    std::vector<bool> refusedModes;
+    const EraseStarter refuses = [&](bool quick) {
+      refusedModes.push_back(quick);
+      return std::int16_t{0};
+    };
     doEraseCDRW(host,
                 {.quick = c.quick ? shortLimit : longLimit, .full = c.quick ? longLimit : shortLimit},
-                [&](bool quick) {
-                  modes.push_back(quick);
-                  switch (c.burner) {
-                    case Burner::Refuses: return std::int16_t{0};
-                    case Burner::EndsInError:
-                      state.gDoneCode.store(1, std::memory_order_release);
-                      state.gDone.store(true, std::memory_order_release);
-                      break;
-                    case Burner::NeverEnds: writtenAtLast.start(20'000); break;
-                  }
-                  return std::int16_t{1};
-                });
-    EXPECT_EQ(modes, std::vector<bool>{c.quick});
+                c.burner == Burner::Refuses ? refuses : EraseStarter{});
+    if (c.burner == Burner::Refuses) {
+      EXPECT_EQ(refusedModes, std::vector<bool>{c.quick});
+    }
     ASSERT_EQ(results().size(), 1);
     EXPECT_TRUE(results()[0].startsWith(QLatin1String(c.result))) << results()[0].toStdString();
     EXPECT_EQ(host.hasEvent("Task interrupted by device error."), c.deviceError);
