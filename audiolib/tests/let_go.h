@@ -61,15 +61,17 @@ inline bool MakePipe(const QString& path) {
 
 // Lets go of a reader stuck on a pipe after `limit`: opening the write end and closing it
 // again ends the reader's wait with an end of file, so a test that would hang fails instead.
+// The limit counts from the guard's making: make it when the pipe is there.
 class PipeRelease {
  public:
   PipeRelease(const QString& pipe, std::chrono::milliseconds limit)
       : guard_(limit, [this, path = QFile::encodeName(pipe)] {
-          const int end = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-          if (end >= 0) {
-            released_ = true;
-            ::close(end);
-          }
+          const int end = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (end < 0) return;
+          // A regular file in the pipe's place opens for writing with no reader at all.
+          struct stat opened {};
+          if (::fstat(end, &opened) == 0 && S_ISFIFO(opened.st_mode)) released_ = true;
+          ::close(end);
         }) {}
   /// Whether a reader was waiting on the pipe when the limit passed.
   bool released() const { return released_; }

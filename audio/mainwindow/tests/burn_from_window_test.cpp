@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 #include <sys/stat.h>
 
 #include "audio/mainwindow/tests/pipe_release.h"
@@ -131,7 +132,7 @@ TEST_F(BurnFromWindowTest, ATrackSwappedForAPipeFailsItsDiscWhileTheWindowAnswer
   const QString swapped = addTitle(QStringLiteral("Two"), "two.wav");
   addTitle(QStringLiteral("Three"), "three.wav");
   addTitle(QStringLiteral("Four"), "four.wav");
-  const PipeRelease release(swapped, 30s);
+  std::optional<PipeRelease> release;
   bool pipeIn = false;
   int ticksWithThePipe = 0;
   bool stopPressed = false;
@@ -142,6 +143,7 @@ TEST_F(BurnFromWindowTest, ATrackSwappedForAPipeFailsItsDiscWhileTheWindowAnswer
       EXPECT_FALSE(lines.contains(QStringLiteral("Load disc #2"))) << "the pipe comes too late";
       ASSERT_TRUE(QFile::remove(swapped));
       ASSERT_TRUE(MakePipe(swapped));
+      release.emplace(swapped, 30s);
       pipeIn = true;
     } else if (pipeIn) {
       ++ticksWithThePipe;
@@ -167,7 +169,8 @@ TEST_F(BurnFromWindowTest, ATrackSwappedForAPipeFailsItsDiscWhileTheWindowAnswer
   struct stat info{};
   ASSERT_EQ(::stat(QFile::encodeName(swapped).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe stayed where the track was";
-  EXPECT_FALSE(release.released()) << "the burn waited on the pipe until the guard let it go";
+  ASSERT_TRUE(release.has_value());
+  EXPECT_FALSE(release->released()) << "the burn waited on the pipe until the guard let it go";
   EXPECT_FALSE(framework::G().gTaskBusy);
 }
 

@@ -1,13 +1,17 @@
 // A task whose drive ignores Stop still ends within its limits, run from the window: the
 // writer or grabber is given up, the disc fails, the event list says why, and the window can
 // be closed.
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "audio/mainwindow/burn_title_editor.h"
@@ -66,23 +70,51 @@ class TaskLimitsTest : public WindowTest {
     return main;
   }
 
-  /// Runs the page's task, pressing Stop at the event line that starts with `stopAt`; true
-  /// when the window closes afterwards.
-  bool runStopAndClose(frmMain& main, int page, const QString& stopAt) {
+  /// What runStopAndClose saw.
+  struct StoppedRun {
+    bool stopLineCame = false;  // Stop was pressed at the line, not at the bound
+    bool driveLetGo = false;    // after Stop the drive had to be let go of
+    bool closed = false;        // the window closed after the task
+    QStringList events;         // the page's event list when the task had ended
+  };
+
+  /// Runs the page's task, pressing Stop at the event line that starts with `stopAt`, and
+  /// closes the window afterwards. Each wait has a bound of its own: the line gets kLineBound
+  /// (then Stop is pressed all the same, with the drive let go of by `letGoOfDrive`), and from
+  /// Stop on the drive is let go of once kAfterStopBound has passed, so that a window that
+  /// waits for it fails its test rather than hangs.
+  StoppedRun runStopAndClose(frmMain& main, int page, const QString& stopAt,
+                             const std::function<void()>& letGoOfDrive) {
+    static constexpr auto kLineBound = 60s;
+    static constexpr auto kAfterStopBound = 30s;
+    StoppedRun run;
+    std::optional<audiolib::test::LetGoAfter> afterStop;
+    const QDeadlineTimer lineBound(kLineBound);
     const mainwindow::TaskPageControls& controls = main.controls().page[page]->controls();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-      const QTableWidget& events = *controls.vsEventLOG;
-      for (int row = 0; row < events.rowCount(); ++row) {
-        if (!mainwindow::CellText(events, row, 1).startsWith(stopAt)) continue;
-        watch.stop();
-        controls.PBStop->click();
-        return;
-      }
+      run.stopLineCame = std::ranges::any_of(
+          eventLines(main, page), [&](const QString& line) { return line.startsWith(stopAt); });
+      if (!run.stopLineCame && !lineBound.hasExpired()) return;
+      watch.stop();
+      if (!run.stopLineCame) letGoOfDrive();
+      afterStop.emplace(kAfterStopBound, letGoOfDrive);
+      controls.PBStop->click();
     });
     watch.start(20ms);
     controls.PBNext->click();
-    return main.close();
+    run.driveLetGo = afterStop && afterStop->fired();
+    afterStop.reset();
+    run.events = eventLines(main, page);
+    run.closed = main.close();
+    return run;
+  }
+
+  static QStringList eventLines(const frmMain& main, int page) {
+    const QTableWidget& events = *main.controls().page[page]->controls().vsEventLOG;
+    QStringList lines;
+    for (int row = 0; row < events.rowCount(); ++row) lines << mainwindow::CellText(events, row, 1);
+    return lines;
   }
 
   QStringList results(const frmMain& main, int page) const {
@@ -113,16 +145,15 @@ TEST_F(TaskLimitsTest, ABurnWhoseWriterIgnoresStopEndsAndTheWindowCloses) {
         },
         {.write = std::chrono::minutes(10), .settle = 500ms});
   };
-  bool closed = false;
-  {
-    const audiolib::test::LetGoAfter letGo(20s, [&drive] { drive.released = true; });
-    closed = runStopAndClose(main, 1, QStringLiteral("Write speed:"));
-    ASSERT_FALSE(letGo.fired()) << "the window waited for the drive that ignores the abort";
-  }
+  const StoppedRun run =
+      runStopAndClose(main, 1, QStringLiteral("Write speed:"), [&drive] { drive.released = true; });
   drive.release();
+  ASSERT_TRUE(run.stopLineCame) << "no line to press Stop at came; the events:\n"
+                                << run.events.join(u'\n').toStdString();
+  ASSERT_FALSE(run.driveLetGo) << "the window waited for the drive that ignores the abort";
   EXPECT_EQ(engines.pages, std::vector<int>{1});
   EXPECT_EQ(results(main, 1), QStringList{"Failed|Write error: The write did not end."});
-  EXPECT_TRUE(closed);
+  EXPECT_TRUE(run.closed);
 }
 
 TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
@@ -161,25 +192,21 @@ TEST_F(TaskLimitsTest, ARipWhoseDriveIgnoresStopEndsAndTheWindowCloses) {
         host, [] { return std::make_unique<audiolib::AudioCdGrabber>(); },
         {.grab = std::chrono::minutes(30), .grabAfterStop = 300ms});
   };
-  bool closed = false;
-  {
-    const audiolib::test::LetGoAfter letGo(20s,
-                                           [&hang] { QFile::remove(QString::fromStdString(hang)); });
-    closed = runStopAndClose(main, 2, QStringLiteral("Start ripping"));
-    ASSERT_FALSE(letGo.fired()) << "the window waited for the drive that ignores the stop";
-  }
+  const StoppedRun run = runStopAndClose(main, 2, QStringLiteral("Start ripping"), [&hang] {
+    QFile::remove(QString::fromStdString(hang));
+  });
   // Lets the abandoned grab end.
   QFile::remove(QString::fromStdString(hang));
+  ASSERT_TRUE(run.stopLineCame) << "no line to press Stop at came; the events:\n"
+                                << run.events.join(u'\n').toStdString();
+  ASSERT_FALSE(run.driveLetGo) << "the window waited for the drive that ignores the stop";
   EXPECT_EQ(engines.pages, std::vector<int>{2});
   EXPECT_EQ(results(main, 2), QStringList{"Stop|Stop by user."});
-  const QTableWidget& events = *main.controls().page[2]->controls().vsEventLOG;
-  QStringList lines;
-  for (int row = 0; row < events.rowCount(); ++row) lines << mainwindow::CellText(events, row, 1);
-  EXPECT_TRUE(lines.contains(QStringLiteral("The drive did not answer: the track was given up.")))
-      << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(run.events.contains(QStringLiteral("The drive did not answer: the track was given up.")))
+      << run.events.join(u'\n').toStdString();
   ASSERT_TRUE(earlierRip.open(QIODevice::ReadOnly));
   EXPECT_EQ(earlierRip.readAll(), "the earlier rip");
-  EXPECT_TRUE(closed);
+  EXPECT_TRUE(run.closed);
 }
 
 }  // namespace

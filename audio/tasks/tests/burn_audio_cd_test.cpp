@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "audio/tasks/tests/engine_fixture.h"
@@ -544,14 +545,15 @@ TEST_F(BurnTest, ATrackSwappedForAPipeFailsItsDiscWithoutWaitingOnIt) {
     WriteSilentWav(track("b.wav"), 1000);
     titles({"a.wav", "b.wav", "c.wav"});
     int load = 0;
+    std::optional<audiolib::test::PipeRelease> release;
     host.onEvent = [&](const QString& line) {
       if (line.startsWith("Load disc #")) ++load;
       if (load == 2 && line == QLatin1String(c.swappedAt)) {
         ASSERT_TRUE(QFile::remove(track("b.wav")));
         ASSERT_TRUE(audiolib::test::MakePipe(track("b.wav")));
+        release.emplace(track("b.wav"), std::chrono::seconds(20));
       }
     };
-    const audiolib::test::PipeRelease release(track("b.wav"), std::chrono::seconds(20));
     Machine machine({blank("1"), blank("2"), blank("3")});
     host.loader = machine.selected();
     doBurnAudioCD(host);
@@ -561,7 +563,8 @@ TEST_F(BurnTest, ATrackSwappedForAPipeFailsItsDiscWithoutWaitingOnIt) {
     EXPECT_EQ(rows[1], QLatin1String(c.row));
     EXPECT_TRUE(rows[2].startsWith("3|c.wav|Success|")) << rows[2].toStdString();
     EXPECT_TRUE(host.hasEvent(c.line)) << host.events.join(u'\n').toStdString();
-    EXPECT_FALSE(release.released()) << "the burn waited on the pipe until the guard let it go";
+    ASSERT_TRUE(release.has_value()) << "the track was never swapped for the pipe";
+    EXPECT_FALSE(release->released()) << "the burn waited on the pipe until the guard let it go";
   }
 }
 
