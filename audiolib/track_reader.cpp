@@ -44,15 +44,16 @@ struct ReadGuard {
   }
 
   // A slow or hung simulated drive: its reads take their time, do not come back before the
-  // grab is stopped, or do not come back at all while it hangs.
+  // grab is stopped, or do not come back at all while it hangs. A slow read's time is counted
+  // on the clock, so that a busy machine's late wake-ups do not add up over its steps.
   void takeTheDrivesTime(lsn_t start, long count) {
-    constexpr int kStepMs = 5;
-    for (int waited = 0;
-         faults->hangs(start, count) ||
-         ((faults->stalls(start, count) || waited < faults->readPauseMs()) &&
-          !observer->stopRequested());
-         waited += kStepMs)
-      std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    const auto slowUntil =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(faults->readPauseMs());
+    while (faults->hangs(start, count) ||
+           ((faults->stalls(start, count) || std::chrono::steady_clock::now() < slowUntil) &&
+            !observer->stopRequested()))
+      std::this_thread::sleep_for(kStep);
   }
 
   void readSector(std::uint8_t* buffer, lsn_t sector) {

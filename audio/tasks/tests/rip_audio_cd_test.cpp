@@ -180,8 +180,11 @@ TEST_F(RipTest, StopWaitsForASlowGrabAndJudgesItsWholeFile) {
 }
 
 // The grab limit counts time without progress: a long grab that keeps going is not cut off,
-// one that hangs is given up and ends the task as a device fault.
+// one that hangs is given up and ends the task as a device fault. The slow drive takes 20 ms
+// for each of the ten-second track's 750 sectors, a progress step every 26: its grab lasts
+// half as long again as the limit while each step stays far inside it on a busy machine.
 TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
+  constexpr auto kGrabLimit = std::chrono::seconds(10);
   const struct {
     const char* drive;
     TrackOutcome outcome;
@@ -196,12 +199,12 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
     host.tracks.clear();
     host.events.clear();
     host.ripList = {{"Long", "<ALL>"}};
-    Machine machine({audioCd("long", 1, false, 3000)});
+    Machine machine({audioCd("long", 1, false, 10000)});
     host.onEvent = nullptr;
     driveBecomes(machine, c.drive);
-    rip(machine, {.grab = std::chrono::seconds(2), .settle = std::chrono::seconds(30)});
+    rip(machine, {.grab = kGrabLimit, .settle = std::chrono::seconds(30)});
     ASSERT_EQ(host.tracks.size(), 1u);
-    EXPECT_EQ(host.tracks[0].outcome, c.outcome);
+    EXPECT_EQ(host.tracks[0].outcome, c.outcome) << host.events.join(u'\n').toStdString();
     EXPECT_EQ(host.hasEvent("Task interrupted by device error."), c.deviceError);
   }
 }
