@@ -4,7 +4,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <sys/stat.h>
 
 #include "framework/folder_lister.h"
@@ -46,7 +45,7 @@ LeftOutItem::Reason leftOutReason(framework::PassedOver why) {
 
 struct SourceFacts {
   enum Kind { Unusable, Folder, File } kind = Unusable;
-  std::optional<LeftOutItem::Reason> unusableBecause;  // none: left out without a word
+  LeftOutItem::Reason unusableBecause = LeftOutItem::Reason::NotFileOrFolder;  // when Unusable
   bool isLink = false;
   std::int64_t size = 0;
   std::int64_t modified = 0;
@@ -219,7 +218,7 @@ class Scanner {
       const QString name = lastPart(sourcePath).toString();
       const SourceFacts facts = factsOf(sourcePath);
       if (facts.kind == SourceFacts::Unusable) {
-        if (facts.unusableBecause) leaveOut(sourcePath, *facts.unusableBecause);
+        leaveOut(sourcePath, facts.unusableBecause);
         continue;
       }
       if (host_.cancelRequested()) return false;

@@ -85,8 +85,8 @@ TEST_F(SourceScanTest, AFolderWithoutSubfoldersListsOnlyTheFilesInside) {
 
 // The system root has no name of its own to go under on the disc, and holds the system's own
 // folders: a project that holds it (written before the list refused it, or by hand) has it
-// accounted for, never dropped unseen.
-TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndTheMissingAndRootOnesAccountedFor) {
+// accounted for, never dropped unseen; so has an item that is gone or is now a pipe.
+TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndAccountedFor) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(tree_.path("pipe")).constData(), 0600), 0);
   const ScanResult result = scan({{tree_.path("gone"), true},
                                   {tree_.path("pipe"), true},
@@ -97,6 +97,7 @@ TEST_F(SourceScanTest, MissingFifoAndRootItemsAreLeftOutAndTheMissingAndRootOnes
   EXPECT_TRUE(host_.asked.isEmpty());
   EXPECT_EQ(result.leftOut,
             (std::vector<LeftOutItem>{{tree_.path("gone"), LeftOutItem::Reason::Missing},
+                                      {tree_.path("pipe"), LeftOutItem::Reason::NotFileOrFolder},
                                       {"/", LeftOutItem::Reason::SystemRoot},
                                       {"/", LeftOutItem::Reason::SystemRoot}}));
 }
