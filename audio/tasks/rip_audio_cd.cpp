@@ -251,8 +251,8 @@ class DiscRip {
   }
 
   /// Waits until `done` holds (true) or `deadline` runs out (false). Stop, once seen, is
-  /// announced in the event list and leaves no more than the short limit to the deadline: the
-  /// user then waits for the task, whatever the drive does.
+  /// announced in the event list and leaves no more than its share of the bound after Stop to
+  /// the deadline: the user then waits for the task, whatever the drive does.
   bool waitWithin(QDeadlineTimer& deadline, const std::function<bool()>& done) {
     const framework::AppState& state = host_.appState();
     for (;;) {
@@ -263,12 +263,16 @@ class DiscRip {
       stopNoticed_ = true;
       host_.doAddEvent(GetLangText(texts::kStopsAfterTrack));
       deadline = QDeadlineTimer(std::min(deadline.remainingTimeAsDuration(),
-                                         std::chrono::nanoseconds(limits_.grabAfterStop)));
+                                         std::chrono::nanoseconds(afterStopShare())));
     }
   }
 
+  /// Each of the two waits after Stop, for a sign of life and for the stopped grab to end, gets
+  /// half of the bound so that together they keep to it.
+  std::chrono::milliseconds afterStopShare() const { return limits_.grabAfterStop / 2; }
+
   std::chrono::milliseconds signLimit() const {
-    return stopNoticed_ ? limits_.grabAfterStop : limits_.grab;
+    return stopNoticed_ ? afterStopShare() : limits_.grab;
   }
 
   /// Stops a grab that shows no sign of life; one that does not end then is abandoned. The
@@ -276,7 +280,7 @@ class DiscRip {
   /// Without Stop the drive is at fault and the task ends.
   void giveUp(audiolib::AudioCdGrabber& grabber) {
     grabber.stopGrab();
-    QDeadlineTimer settleDeadline(stopNoticed_ ? std::min(limits_.settle, limits_.grabAfterStop)
+    QDeadlineTimer settleDeadline(stopNoticed_ ? std::min(limits_.settle, afterStopShare())
                                                : limits_.settle);
     waitWithin(settleDeadline, [&grabber] { return grabber.grabState() == 0; });
     const bool abandoned = grabber.grabState() != 0;

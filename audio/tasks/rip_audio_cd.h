@@ -14,10 +14,10 @@
 // The CD title is cleaned of the characters that cannot stand in a file name, so every file
 // stays inside the destination folder. Before each disc the chosen loader's burner is
 // selected and the done code of the disc before is cleared. A grab that shows no sign of life
-// for `limits.grab` (after Stop, `limits.grabAfterStop`) is stopped and fails its track, and an
-// event line says that the drive did not answer; one given up without Stop ends the task as a
-// device error, and one that does not end within `limits.settle` of being stopped (after Stop,
-// `limits.grabAfterStop`) is abandoned, so that the task ends whatever the drive does.
+// for `limits.grab` is stopped and fails its track, and an event line says that the drive did
+// not answer; one given up without Stop ends the task as a device error, and one that does not
+// end within `limits.settle` of being stopped is abandoned, so that the task ends whatever the
+// drive does. After Stop both waits together take at most `limits.grabAfterStop`.
 //
 // Thread: UI; returns when the task has ended; pumps events throughout and blocks on every
 // loader command and while the grabber reads a disc's table of contents.
@@ -38,8 +38,9 @@ struct RipLimits {
   /// How long a grab may go without a progress or retry event before it is given up: a
   /// careful rip of a long track from a slow disc may take hours, a stalled one never ends.
   std::chrono::milliseconds grab = std::chrono::minutes(30);
-  /// The same once Stop was pressed: the user waits for the track to end. It also bounds, from
-  /// then on, how long a grab that was told to stop may take to end.
+  /// Once Stop was pressed, the longest the user waits for a grab that shows no sign of life:
+  /// the first half for a sign (the track then goes on to its end), the second for the grab,
+  /// then told to stop, to end before it is abandoned.
   std::chrono::milliseconds grabAfterStop = std::chrono::seconds(10);
   /// How long a grab that was told to stop may take to end before it is abandoned.
   std::chrono::milliseconds settle = std::chrono::minutes(2);

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
+#include <string_view>
 
 #include "audio/tasks/tests/engine_fixture.h"
 #include "audiolib/tests/audio_fixtures.h"
@@ -210,11 +212,13 @@ TEST_F(RipTest, AGrabIsGivenUpOnlyWhenItStopsMakingProgress) {
 }
 
 // A drive that hangs ends the rip within the limits whatever it does: after Stop the track is
-// waited for only as long as the short limit (an event line says the task stops after it); a
+// waited for only within the bound after Stop (an event line says the task stops after it); a
 // drive that ignores the stop too has its grab abandoned once the settle limit runs out, or,
-// once Stop was pressed, the short limit, however long the settle limit: Stop pressed while a
-// grab given up without it waits to end cuts that wait short too. The event list says that the
-// drive did not answer and the track was given up, Stop or not.
+// once Stop was pressed, within that bound, however long the settle limit: Stop pressed while
+// a grab given up without it waits to end cuts that wait short too. The event list says that
+// the drive did not answer and the track was given up, Stop or not. A stalled drive answers
+// the stop: it gets the program's own bound, so that a busy machine's slowness in ending its
+// grab is not taken for a drive that ignores the stop.
 TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
   enum class Stop { None, AtTheGrab, WhileTheGivenUpGrabEnds };
   const struct {
@@ -251,8 +255,9 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
       const audiolib::test::LetGoAfter drive(std::chrono::seconds(20),
                                              [&] { fs::remove(declaration); });
       const auto shortLimit = std::chrono::milliseconds(300);
+      const bool answersStop = std::string_view(c.drive) == "stall";
       rip(machine, {.grab = c.stop == Stop::AtTheGrab ? RipLimits{}.grab : shortLimit,
-                    .grabAfterStop = shortLimit,
+                    .grabAfterStop = answersStop ? RipLimits{}.grabAfterStop : shortLimit,
                     .settle = c.stop == Stop::WhileTheGivenUpGrabEnds ? RipLimits{}.settle
                                                                        : shortLimit});
       ASSERT_FALSE(drive.fired()) << "the task waited for the drive that ignores the stop";
@@ -268,6 +273,35 @@ TEST_F(RipTest, AHungDriveEndsTheRipWithinItsLimits) {
     EXPECT_TRUE(host.hasEvent(c.end)) << host.events.join(u'\n').toStdString();
     EXPECT_EQ(machine.loader().tankCount(), 1u);
   }
+}
+
+// After Stop a drive that hangs and ignores the stop keeps the user waiting no longer than the
+// bound after Stop in all: the wait for a sign of life and the wait for the stopped grab to end
+// share it rather than each taking it whole.
+TEST_F(RipTest, AfterStopAHungDriveKeepsTheUserWithinTheOneBound) {
+  constexpr auto kAfterStop = std::chrono::seconds(8);
+  host.ripList = {{"Hung", "<ALL>"}};
+  Machine machine({audioCd("hung", 1)});
+  const fs::path declaration = machine.loader().driveNode().string() + ".unreadable";
+  // Half as long again as the bound: a rip that waits the bound twice over runs into it.
+  std::optional<audiolib::test::LetGoAfter> drive;
+  host.onEvent = [&](const QString& line) {
+    if (!line.startsWith("Start ripping")) return;
+    state.gCancel = true;
+    drive.emplace(kAfterStop * 3 / 2, [&] { fs::remove(declaration); });
+  };
+  driveBecomes(machine, "hang");
+  rip(machine, {.grabAfterStop = kAfterStop});
+  ASSERT_TRUE(drive.has_value()) << host.events.join(u'\n').toStdString();
+  EXPECT_FALSE(drive->fired()) << "the rip waited past its bound after Stop";
+  drive.reset();
+  // Lets the abandoned grab end.
+  fs::remove(declaration);
+  ASSERT_EQ(host.tracks.size(), 1u);
+  EXPECT_EQ(host.tracks[0].outcome, TrackOutcome::Failed);
+  EXPECT_TRUE(host.hasEvent("The drive did not answer: the track was given up."))
+      << host.events.join(u'\n').toStdString();
+  EXPECT_TRUE(host.hasEvent("Task stop by user.")) << host.events.join(u'\n').toStdString();
 }
 
 // Ripping again keeps the earlier file until the new one is whole: a grab that fails leaves
