@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -28,8 +30,10 @@ bool eraseHangs(const fs::path& node) {
   return false;
 }
 
-bool declareEraseHang(const fs::path& node, bool hangs, Durability durability) {
-  if (hangs) return writeFileAtomically(eraseFaultsPath(node), std::string(kHang) + '\n', durability);
+bool declareEraseHang(const fs::path& node, bool hangs) {
+  if (hangs)
+    return writeFileAtomically(eraseFaultsPath(node), std::string(kHang) + '\n',
+                               Durability::Unsynced);
   std::error_code ec;
   fs::remove(eraseFaultsPath(node), ec);
   return !ec;

@@ -10,16 +10,14 @@
 // The loader simulator writes and removes it; the disc library reads it.
 #include <filesystem>
 
-#include "platform/atomic_file.h"
-
 namespace platform {
 
 std::filesystem::path eraseFaultsPath(const std::filesystem::path& node);
 /// Whether the drive at `node` hangs in an erase now (no declaration: it does not).
 bool eraseHangs(const std::filesystem::path& node);
 /// Declares the hang, or takes the declaration away. False when the file could not be written
-/// or removed.
-bool declareEraseHang(const std::filesystem::path& node, bool hangs,
-                      Durability durability = Durability::Synced);
+/// or removed. Not flushed to the disk: it belongs to a simulated machine, which lives in a
+/// temporary folder.
+bool declareEraseHang(const std::filesystem::path& node, bool hangs);
 
 }  // namespace platform

@@ -30,9 +30,9 @@ struct Options {
 
 constexpr int kDefaultDiscsPerTank = 5;
 constexpr int kMostLoaders = 23;  // one drive letter each, D: to Z:
-/// A desktop loader's tank holds some tens of discs. Each simulated disc is a file written and
-/// synced (a copy of --iso's image, when given) before the loaders serve: a hundred take a
-/// second or two, tens of thousands minutes.
+/// A desktop loader's tank holds some tens of discs. Each simulated disc is a file written (a
+/// copy of --iso's image, when given) before the loaders serve: a hundred take a second or two,
+/// tens of thousands minutes.
 constexpr int kMostDiscsPerTank = 100;
 
 constexpr const char* kUsage =

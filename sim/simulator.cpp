@@ -294,7 +294,7 @@ bool SimulatedLoader::addToTank(const Disc& disc) {
 
 bool SimulatedLoader::setEraseHang(bool hangs) {
   return !impl_->driveNode.empty() &&
-         platform::declareEraseHang(impl_->driveNode, hangs, platform::Durability::Unsynced);
+         platform::declareEraseHang(impl_->driveNode, hangs);
 }
 
 void SimulatedLoader::setFault(const Fault& fault) { impl_->setFault(fault); }
@@ -372,7 +372,8 @@ SimulatedSystem::SimulatedSystem(const SystemSpec& spec) : root_(makeTemporaryRo
       const auto& wanted = spec.extraDrives[i];
       const int sr = srIndexes[loaderCount + i];
       sysfs.addOpticalDrive({sr, wanted.vendor, wanted.model, wanted.revision, wanted.scsiType, wanted.usb});
-      if (!platform::writeFileAtomically(deviceNode(root_, "sr" + std::to_string(sr)), ""))
+      if (!platform::writeFileAtomically(deviceNode(root_, "sr" + std::to_string(sr)), "",
+                                         platform::Durability::Unsynced))
         throw std::runtime_error("simulated system: cannot write a drive node");
     }
     for (std::size_t i = 0; i < spec.extraPorts.size(); ++i) {

@@ -8,9 +8,8 @@
 // is passed over), and on DVD every file above 1.5 GiB is cut into pieces of 1 GiB.
 // What the set will lack is accounted for: missing project items, the system root as an item,
 // links to folders, dangling links, unreadable folders, pipes, sockets and devices inside a
-// folder, and names the user chose to leave out; so is a link to a file, which the set holds as
-// a copy of the file it leads to. A project item that is a pipe, socket or device is left out
-// without a word.
+// folder or as an item, and names the user chose to leave out; so is a link to a file, which the
+// set holds as a copy of the file it leads to.
 // Thread: the caller's; blocking; events are pumped through the host.
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 // A running application asked to end by SIGTERM or SIGHUP (a desktop that logs out) or SIGINT
 // (Ctrl-C in the terminal that started it) ends as its user would end it, so that its settings
-// are written: the task that runs is asked to stop
-// as its Stop button asks (gCancel), and once neither a task nor a loader command runs, the
-// main window closes as Task > Close closes it and the event loop ends.
+// are written: the task that runs is asked to stop as its Stop button asks (gCancel), and once
+// neither a task nor a loader command runs, the main window closes as Task > Close closes it
+// and the event loop ends.
 //
 // Thread: UI. The window must outlive this object.
 #include <QObject>
